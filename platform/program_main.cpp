@@ -1,0 +1,84 @@
+#include "platform/program_main.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+#include "platform/front_end_loader.h"
+#include "platform/pc.h"
+
+namespace varnel::platform {
+namespace {
+
+constexpr const char* kVersion = "1.10";
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void printHelp(const ProgramInfo& info) {
+    std::printf(
+        "Usage: %s\n%s\n\n"
+        "The program takes no arguments; it is used from the keyboard.\n\n"
+        "Environment:\n"
+        "  VARNEL_UI=terminal|window|script  where the PC screen is shown (default: terminal\n"
+        "                                    when standard input is a terminal, otherwise script)\n"
+        "  VARNEL_ADAPTER=vga|ega|egamono    the graphics adapter (default vga)\n"
+        "  VARNEL_RECORD=DIR                 write a snapshot of the screen before every key\n"
+        "%s",
+        info.name.c_str(), info.description.c_str(), info.settings.c_str());
+}
+
+std::string chosenFrontEnd() {
+    std::string kind = environment("VARNEL_UI");
+    if (!kind.empty()) return kind;
+    return ::isatty(STDIN_FILENO) ? "terminal" : "script";
+}
+
+int runBody(Pc& pc, const ProgramInfo& info, const std::function<void(Pc&)>& body) {
+    try {
+        body(pc);
+        return 0;
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    } catch (const KeyboardEnded&) {
+        std::fprintf(stderr, "%s: keyboard input ended\n", info.name.c_str());
+        return 3;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), error.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int runProgram(int argc, char** argv, const ProgramInfo& info, const std::function<void(Pc&)>& body) {
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        printHelp(info);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("%s %s\n", info.name.c_str(), kVersion);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: %s (no arguments; see %s --help)\n", info.name.c_str(), info.name.c_str());
+        return 2;
+    }
+    auto choice = makeFrontEnd(chosenFrontEnd(), info.name);
+    if (!choice.frontEnd) {
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), choice.error.c_str());
+        return choice.errorStatus;
+    }
+    const std::string recordDirectory = environment("VARNEL_RECORD");
+    Pc pc(std::move(choice.frontEnd), recordDirectory.empty() ? Recorder() : Recorder(recordDirectory));
+    const int status = runBody(pc, info, body);
+    pc.finish(status);
+    return status;
+}
+
+}  // namespace varnel::platform

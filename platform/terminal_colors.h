@@ -1,0 +1,18 @@
+#pragma once
+// How the PC's 16 colours are shown on a terminal with a given number of
+// colours: exactly where the terminal takes RGB values, from xterm's colour
+// cube on 256-colour terminals, otherwise as the nearest ANSI colour.
+
+#include <cstdint>
+
+namespace varnel::platform {
+
+enum class TerminalColorDepth { Ansi8, Ansi16, Cube256, Redefinable, Direct };
+
+TerminalColorDepth colorDepthFor(int colors, bool canChangeColor);
+
+// The terminal colour number for a PC colour 0..15. With Ansi8 a bright colour
+// gives its dark twin; the caller adds bold.
+int terminalColor(TerminalColorDepth depth, int pcColor);
+
+}  // namespace varnel::platform

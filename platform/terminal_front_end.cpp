@@ -1,0 +1,213 @@
+// The terminal front-end: the PC's text screen drawn in a terminal through
+// ncurses, keys decoded from the terminal, the tone as the terminal bell.
+// Built as a module that the programs load only when it is chosen.
+
+#include <curses.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/front_end.h"
+#include "platform/pc.h"
+#include "platform/terminal_colors.h"
+#include "platform/terminal_graphics.h"
+#include "platform/terminal_keys.h"
+
+namespace varnel::platform {
+namespace {
+
+// What a signal handler needs to give the terminal back: the modes saved at
+// start and the terminal's own sequences, written with async-signal-safe calls.
+struct TerminalRestore {
+    termios modes{};
+    char sequence[256] = "";
+    std::size_t sequenceLength = 0;
+};
+TerminalRestore restore;
+
+void appendCapability(const char* name) {
+    const char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+    const std::size_t length = std::strlen(value);
+    if (restore.sequenceLength + length >= sizeof restore.sequence) return;
+    std::memcpy(restore.sequence + restore.sequenceLength, value, length);
+    restore.sequenceLength += length;
+}
+
+extern "C" void endOnSignal(int signalNumber) {
+    [[maybe_unused]] auto written = ::write(STDOUT_FILENO, restore.sequence, restore.sequenceLength);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.modes);
+    ::_exit(128 + signalNumber);
+}
+
+void installSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = endOnSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signalNumber, &action, nullptr);
+}
+
+class TerminalFrontEnd : public FrontEnd {
+public:
+    TerminalFrontEnd() {
+        ::tcgetattr(STDIN_FILENO, &restore.modes);
+        initscr();
+        cbreak();
+        noecho();
+        nonl();
+        keypad(stdscr, TRUE);
+        set_escdelay(40);
+        setupColors();
+        appendCapability("sgr0");
+        appendCapability("cnorm");
+        appendCapability("rmcup");
+        installSignalHandlers();
+    }
+
+    std::optional<std::uint8_t> waitKey(const Pc& pc) override {
+        while (pending_.empty()) {
+            draw(pc);
+            readTerminalKey(pc, true);
+        }
+        return takePending();
+    }
+
+    bool keyWaiting(const Pc& pc) override {
+        if (pending_.empty()) readTerminalKey(pc, false);
+        return !pending_.empty();
+    }
+
+    void tone(int, int durationMs) override {
+        ::beep();
+        napms(durationMs);
+    }
+
+    void present(const Pc& pc) override { draw(pc); }
+
+    void finish(const Pc&, int) override {
+        endwin();
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.modes);
+    }
+
+private:
+    void setupColors() {
+        if (!has_colors()) return;
+        start_color();
+        depth_ = colorDepthFor(COLORS, can_change_color());
+        if (depth_ == TerminalColorDepth::Redefinable) {
+            static constexpr int kLevels[16][3] = {
+                {0, 0, 0},       {0, 0, 667},     {0, 667, 0},      {0, 667, 667},
+                {667, 0, 0},     {667, 0, 667},   {667, 333, 0},    {667, 667, 667},
+                {333, 333, 333}, {333, 333, 1000}, {333, 1000, 333}, {333, 1000, 1000},
+                {1000, 333, 333}, {1000, 333, 1000}, {1000, 1000, 333}, {1000, 1000, 1000},
+            };
+            for (int color = 0; color < 16; ++color)
+                init_color(static_cast<short>(color), static_cast<short>(kLevels[color][0]),
+                           static_cast<short>(kLevels[color][1]), static_cast<short>(kLevels[color][2]));
+        }
+        for (int background = 0; background < 8; ++background)
+            for (int foreground = 0; foreground < 16; ++foreground)
+                init_extended_pair(pairOf(background * 16 + foreground), terminalColor(depth_, foreground),
+                                   terminalColor(depth_, background));
+    }
+
+    static int pairOf(int attribute) { return 1 + (attribute & 0x7F); }
+
+    attr_t attributesOf(std::uint8_t attribute) const {
+        attr_t extra = A_NORMAL;
+        if (depth_ == TerminalColorDepth::Ansi8 && (attribute & 8)) extra = A_BOLD;
+        return extra;
+    }
+
+    bool fits() const { return LINES >= TextConsole::kRows && COLS >= TextConsole::kColumns; }
+
+    void draw(const Pc& pc) {
+        if (!fits()) {
+            showTooSmall();
+            return;
+        }
+        if (pc.graphics.active()) {
+            if (!showingGraphics_ || pc.graphics.revision() != drawnGraphicsRevision_) {
+                drawGraphicsScreen(pc.graphics, stdscr);
+                drawnGraphicsRevision_ = pc.graphics.revision();
+            }
+            showingGraphics_ = true;
+            curs_set(0);
+            refresh();
+            return;
+        }
+        if (showingGraphics_) clearok(stdscr, TRUE);
+        showingGraphics_ = false;
+        drawText(pc.console);
+    }
+
+    void drawText(const TextConsole& console) {
+        for (int row = 1; row <= TextConsole::kRows; ++row) {
+            for (int column = 1; column <= TextConsole::kColumns; ++column) {
+                const Cell& cell = console.cell(column, row);
+                wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), 0};
+                cchar_t shown;
+                const int pair = pairOf(cell.attribute);
+                setcchar(&shown, text, attributesOf(cell.attribute), 0, &pair);
+                mvadd_wch(row - 1, column - 1, &shown);
+            }
+        }
+        move(console.row() - 1, console.column() - 1);
+        curs_set(1);
+        refresh();
+    }
+
+    void showTooSmall() {
+        erase();
+        mvprintw(0, 0, "The terminal needs 80 x 25 characters (it has %d x %d); please make it larger.", COLS,
+                 LINES);
+        refresh();
+    }
+
+    void readTerminalKey(const Pc& pc, bool wait) {
+        nodelay(stdscr, wait ? FALSE : TRUE);
+        wint_t value = 0;
+        const int result = get_wch(&value);
+        if (result == ERR) return;
+        if (result == KEY_CODE_YES && value == KEY_RESIZE) {
+            clearok(stdscr, TRUE);
+            showingGraphics_ = false;
+            draw(pc);
+            return;
+        }
+        if (!fits()) return;  // keys typed at the notice are not meant for the program
+        for (auto code : pcKeyCodes(result == KEY_CODE_YES, static_cast<std::uint32_t>(value)))
+            pending_.push_back(code);
+    }
+
+    std::uint8_t takePending() {
+        const auto code = pending_.front();
+        pending_.pop_front();
+        return code;
+    }
+
+    TerminalColorDepth depth_ = TerminalColorDepth::Ansi8;
+    std::deque<std::uint8_t> pending_;
+    bool showingGraphics_ = false;
+    std::uint64_t drawnGraphicsRevision_ = 0;
+};
+
+}  // namespace
+}  // namespace varnel::platform
+
+extern "C" varnel::platform::FrontEnd* varnel_create_front_end(const char*, char* error, unsigned long errorSize) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::snprintf(error, errorSize, "the terminal front-end needs a terminal on standard input and output");
+        return nullptr;
+    }
+    std::setlocale(LC_ALL, "");
+    if (std::getenv("TERM") == nullptr) ::setenv("TERM", "xterm-256color", 0);
+    return new varnel::platform::TerminalFrontEnd();
+}
