@@ -1,0 +1,142 @@
+#include "tools/escp2png/escp_interpreter.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace varnel::tools {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 27;
+constexpr int kNeedles = 8;
+constexpr int kFinestDotsPerInch = 360;
+// ESC '2' and the printer's power-on line spacing: 1/6 inch.
+constexpr int kSixthInch = 12;
+
+// Dots per inch across of the bit-image densities picprint uses.
+std::optional<int> densityDotsPerInch(std::uint8_t m) {
+    switch (m) {
+        case 0: return 60;
+        case 1: return 120;
+        case 6: return 90;
+        default: return std::nullopt;
+    }
+}
+
+// One dot column: its left edge in 1/360 inch, its top row, its needle byte.
+struct Column {
+    int left = 0;
+    int top = 0;
+    int dotsPerInch = 0;
+    std::uint8_t needles = 0;
+};
+
+struct Layout {
+    std::vector<Column> columns;
+    std::vector<int> densities;  // in the order first used
+    int right = 0;               // 1/360 inch
+    int bottom = 0;              // rows of 1/72 inch
+};
+
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> stream) : stream_(stream) {}
+
+    PrintedPage run() {
+        while (page_.ok() && at_ < stream_.size()) step();
+        if (!page_.ok()) return std::move(page_);
+        layout_.bottom = std::max(layout_.bottom, y_);
+        draw();
+        return std::move(page_);
+    }
+
+private:
+    void step() {
+        const std::size_t start = at_;
+        const std::uint8_t byte = stream_[at_++];
+        if (byte == 13) {
+            x_ = 0;
+        } else if (byte == 10) {
+            y_ += spacing_;
+        } else if (byte == kEsc) {
+            escape(start);
+        } else {
+            refuse(start, "byte " + std::to_string(byte) + " is not a command this reader knows");
+        }
+    }
+
+    void escape(std::size_t start) {
+        if (at_ >= stream_.size()) return refuse(start, "the stream ends after ESC");
+        const std::uint8_t command = stream_[at_++];
+        if (command == '2') {
+            spacing_ = kSixthInch;
+        } else if (command == 'A') {
+            if (at_ >= stream_.size()) return refuse(start, "the stream ends inside ESC A");
+            spacing_ = stream_[at_++];
+        } else if (command == '*') {
+            bitImage(start);
+        } else {
+            refuse(start, "ESC " + std::to_string(command) + " is not a command this reader knows");
+        }
+    }
+
+    void bitImage(std::size_t start) {
+        if (at_ + 3 > stream_.size()) return refuse(start, "the stream ends inside ESC *");
+        const std::uint8_t m = stream_[at_];
+        const auto dotsPerInch = densityDotsPerInch(m);
+        if (!dotsPerInch) return refuse(start, "ESC * with the density " + std::to_string(m) + " is not read here");
+        const std::size_t count = stream_[at_ + 1] + 256u * stream_[at_ + 2];
+        at_ += 3;
+        const std::size_t available = std::min(count, stream_.size() - at_);
+        if (available < count) {
+            page_.notes.push_back("the stream ends after " + std::to_string(available) + " of the " +
+                                  std::to_string(count) + " data bytes of the bit image at offset " +
+                                  std::to_string(start));
+        }
+        if (std::find(layout_.densities.begin(), layout_.densities.end(), *dotsPerInch) == layout_.densities.end()) {
+            layout_.densities.push_back(*dotsPerInch);
+        }
+        const int step = kFinestDotsPerInch / *dotsPerInch;
+        for (std::size_t i = 0; i < available; ++i) {
+            layout_.columns.push_back({x_, y_, *dotsPerInch, stream_[at_ + i]});
+            x_ += step;
+        }
+        at_ += available;
+        layout_.right = std::max(layout_.right, x_);
+        if (available > 0) layout_.bottom = std::max(layout_.bottom, y_ + kNeedles);
+    }
+
+    void refuse(std::size_t offset, const std::string& what) {
+        page_.error = "offset " + std::to_string(offset) + ": " + what;
+    }
+
+    // One pixel per dot column when the stream keeps to one density.
+    void draw() {
+        const int across = layout_.densities.size() == 1 ? layout_.densities.front() : kFinestDotsPerInch;
+        const int unitsPerPixel = kFinestDotsPerInch / across;
+        page_.dotsPerInchAcross = across;
+        page_.image = InkImage(layout_.right / unitsPerPixel, layout_.bottom);
+        for (const auto& column : layout_.columns) {
+            const int left = column.left / unitsPerPixel;
+            const int width = across / column.dotsPerInch;
+            for (int j = 0; j < kNeedles; ++j) {
+                if ((column.needles & (0x80 >> j)) == 0) continue;
+                for (int dx = 0; dx < width; ++dx) page_.image.set(left + dx, column.top + j, true);
+            }
+        }
+    }
+
+    std::span<const std::uint8_t> stream_;
+    std::size_t at_ = 0;
+    int x_ = 0;  // 1/360 inch
+    int y_ = 0;  // 1/72 inch
+    int spacing_ = kSixthInch;
+    Layout layout_;
+    PrintedPage page_;
+};
+
+}  // namespace
+
+PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream) { return Reader(stream).run(); }
+
+}  // namespace varnel::tools

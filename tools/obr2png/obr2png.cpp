@@ -1,0 +1,53 @@
+// obr2png FILE.OBR [OUT.png]: a picture file as a black-on-white PNG, 640
+// pixels wide, one row per record. Without OUT the PNG goes beside the picture
+// with the extension .png.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "shared/picture_file.h"
+#include "tools/bitmap_png/ink_image.h"
+
+namespace {
+
+bool isShapeProblem(varnel::PictureProblem problem) {
+    using varnel::PictureProblem;
+    return problem == PictureProblem::NoCompleteRecord || problem == PictureProblem::TooManyRecords ||
+           problem == PictureProblem::BadCountByte;
+}
+
+int refuse(const std::string& file, const std::string& reason) {
+    std::fprintf(stderr, "obr2png: %s: %s\n", file.c_str(), reason.c_str());
+    return 1;
+}
+
+varnel::tools::InkImage imageOf(const varnel::PictureLoad& picture) {
+    varnel::tools::InkImage image(varnel::kPictureWidthPixels, static_cast<int>(picture.rows.size()));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) image.set(x, y, picture.rows[static_cast<std::size_t>(y)].isInk(x));
+    }
+    return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: obr2png FILE.OBR [OUT.png]\n");
+        return 2;
+    }
+    const std::string input = argv[1];
+    const std::filesystem::path output =
+        argc == 3 ? std::filesystem::path(argv[2]) : std::filesystem::path(input).replace_extension(".png");
+
+    const auto picture = varnel::readPictureFile(input);
+    if (!picture.ok()) {
+        return refuse(input, isShapeProblem(picture.problem) ? "not a picture: " + picture.reason : picture.reason);
+    }
+    const auto png = varnel::tools::encodeInkPng(imageOf(picture));
+    if (!png.error.empty()) return refuse(output.string(), png.error);
+    const auto stored = varnel::storeFileSafely(output, png.bytes);
+    if (!stored.stored) return refuse(output.string(), stored.reason);
+    return 0;
+}
