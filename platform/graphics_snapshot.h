@@ -9,6 +9,12 @@ namespace varnel::platform {
 
 class GraphicsAdapter;
 
+// The visible screen as an 8-bit palette PNG: pixel values 0..15 are the
+// colour numbers, the palette the colours they show as. False when the file
+// cannot be written.
+bool writeGraphicsPng(const GraphicsAdapter& graphics, const std::filesystem::path& pngPath);
+
+// The JSON snapshot of the graphics screen; writes its picture as `pngPath`.
 nlohmann::json graphicsSnapshot(const GraphicsAdapter& graphics, int keys, int tones,
                                 const std::filesystem::path& pngPath);
 
