@@ -23,9 +23,8 @@ constexpr std::array<int, 16> kDirectRgb = {
 
 }  // namespace
 
-TerminalColorDepth colorDepthFor(int colors, bool canChangeColor) {
+TerminalColorDepth colorDepthFor(int colors) {
     if (colors >= 0x1000000) return TerminalColorDepth::Direct;
-    if (canChangeColor && colors >= 16) return TerminalColorDepth::Redefinable;
     if (colors >= 256) return TerminalColorDepth::Cube256;
     if (colors >= 16) return TerminalColorDepth::Ansi16;
     return TerminalColorDepth::Ansi8;
@@ -36,8 +35,6 @@ int terminalColor(TerminalColorDepth depth, int pcColor) {
     switch (depth) {
         case TerminalColorDepth::Direct:
             return kDirectRgb[pcColor];
-        case TerminalColorDepth::Redefinable:
-            return pcColor;
         case TerminalColorDepth::Cube256: {
             const auto& level = kCubeLevels[pcColor];
             return 16 + 36 * level[0] + 6 * level[1] + level[2];

@@ -100,18 +100,7 @@ private:
     void setupColors() {
         if (!has_colors()) return;
         start_color();
-        depth_ = colorDepthFor(COLORS, can_change_color());
-        if (depth_ == TerminalColorDepth::Redefinable) {
-            static constexpr int kLevels[16][3] = {
-                {0, 0, 0},       {0, 0, 667},     {0, 667, 0},      {0, 667, 667},
-                {667, 0, 0},     {667, 0, 667},   {667, 333, 0},    {667, 667, 667},
-                {333, 333, 333}, {333, 333, 1000}, {333, 1000, 333}, {333, 1000, 1000},
-                {1000, 333, 333}, {1000, 333, 1000}, {1000, 1000, 333}, {1000, 1000, 1000},
-            };
-            for (int color = 0; color < 16; ++color)
-                init_color(static_cast<short>(color), static_cast<short>(kLevels[color][0]),
-                           static_cast<short>(kLevels[color][1]), static_cast<short>(kLevels[color][2]));
-        }
+        depth_ = colorDepthFor(COLORS);
         for (int background = 0; background < 8; ++background)
             for (int foreground = 0; foreground < 16; ++foreground)
                 init_extended_pair(pairOf(background * 16 + foreground), terminalColor(depth_, foreground),

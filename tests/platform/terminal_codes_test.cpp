@@ -50,18 +50,16 @@ TEST(TerminalColors, PcColoursMapToTheRightTerminalColours) {
         {TerminalColorDepth::Cube256, 3, 37},      {TerminalColorDepth::Cube256, 7, 145},
         {TerminalColorDepth::Cube256, 15, 231},    {TerminalColorDepth::Cube256, 6, 130},
         {TerminalColorDepth::Direct, 6, 0xAA5500}, {TerminalColorDepth::Direct, 11, 0x55FFFF},
-        {TerminalColorDepth::Redefinable, 11, 11},
     };
     for (const auto& c : cases)
         EXPECT_EQ(terminalColor(c.depth, c.pcColor), c.terminalColor) << static_cast<int>(c.depth) << "/" << c.pcColor;
 }
 
 TEST(TerminalColors, TheDepthFollowsWhatTheTerminalOffers) {
-    EXPECT_EQ(colorDepthFor(8, false), TerminalColorDepth::Ansi8);
-    EXPECT_EQ(colorDepthFor(16, false), TerminalColorDepth::Ansi16);
-    EXPECT_EQ(colorDepthFor(256, false), TerminalColorDepth::Cube256);
-    EXPECT_EQ(colorDepthFor(256, true), TerminalColorDepth::Redefinable);
-    EXPECT_EQ(colorDepthFor(0x1000000, false), TerminalColorDepth::Direct);
+    EXPECT_EQ(colorDepthFor(8), TerminalColorDepth::Ansi8);
+    EXPECT_EQ(colorDepthFor(16), TerminalColorDepth::Ansi16);
+    EXPECT_EQ(colorDepthFor(256), TerminalColorDepth::Cube256);
+    EXPECT_EQ(colorDepthFor(0x1000000), TerminalColorDepth::Direct);
 }
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST_F(TerminalFrontEnd, ShowsTheTitleScreenTakesKeysAndRestoresTheTerminalAfter
     EXPECT_NE(pane().find("►       V A R N E L         ◄"), std::string::npos);
     EXPECT_NE(pane().find("Choose type of filter : Active / Passive"), std::string::npos);
     tmux("send-keys -t " + session_ + " p");
-    ASSERT_TRUE(waitFor(" passive ")) << pane();
+    ASSERT_TRUE(waitFor("filter : passive")) << pane();
     tmux("send-keys -t " + session_ + " t");
-    ASSERT_TRUE(waitFor(" Tchebychev ")) << pane();
+    ASSERT_TRUE(waitFor("aproximation : Tchebychev")) << pane();
     tmux("send-keys -t " + session_ + " C-c");
     ASSERT_TRUE(waitForFile("after"));
     EXPECT_EQ(file("status"), "130\n");
