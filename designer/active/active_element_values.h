@@ -1,0 +1,25 @@
+#pragma once
+// Resistances and capacitances of the solved Sallen-Key chain.
+
+#include "designer/flow/design_state.h"
+
+namespace varnel {
+
+struct ActiveElement {
+    char letter = 'R';  // 'R' (ohm) or 'C' (farad)
+    Real value = 0;
+};
+
+// Index i of the chain has one element computed from x_i and one of the
+// common value of its section.
+struct ActiveElementPair {
+    ActiveElement solved;
+    ActiveElement equal;
+};
+
+// Element pair i (1..n) from order, responseType, edgeFrequency,
+// frequencyUnit ("kHz", anything else Hz), equalValueKind, equalValue,
+// valueRatio and normalizedValue.
+ActiveElementPair ActiveElementValues(const DesignState& state, int index);
+
+}  // namespace varnel
