@@ -68,8 +68,7 @@ void PictureRow::setInk(int x, bool ink) {
 
 PictureRow readScreenRow(const platform::GraphicsAdapter& graphics, int row) {
     PictureRow record;
-    if (row < 0 || row >= graphics.height()) return record;
-    for (int x = 0; x < kPictureWidthPixels; ++x) record.setInk(x, graphics.pixel(x, row) != 0);
+    if (row >= 0 && row < graphics.height()) record.pixels = graphics.readRowColourZero(row);
     return record;
 }
 
