@@ -1,0 +1,99 @@
+#include "designer/flow/title_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scripted_pc.h"
+
+namespace varnel {
+namespace {
+
+using testing::makeScriptedPc;
+using testing::runUntilKeysEnd;
+using testing::screenRow;
+
+std::string trimmed(std::string row) {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+TEST(TitleScreen, ShowsTheBannerTheChoicesAndTheirAnswers) {
+    auto pc = makeScriptedPc("PBBRP");
+    DesignState state;
+    showTitleScreen(*pc, state);
+    EXPECT_EQ(screenRow(*pc, 2), [] {
+        std::string line;
+        for (int i = 0; i < 80; ++i) line += "─";
+        return line;
+    }());
+    EXPECT_EQ(trimmed(screenRow(*pc, 4)), "                       ▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼");
+    EXPECT_EQ(trimmed(screenRow(*pc, 5)), "                       ►       V A R N E L         ◄");
+    EXPECT_EQ(trimmed(screenRow(*pc, 6)), "                       ▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲");
+    EXPECT_EQ(trimmed(screenRow(*pc, 8)), "         ( program for design passive and active filters, V 1.10 )");
+    EXPECT_EQ(screenRow(*pc, 10).substr(25, 24).size(), 24u);
+    EXPECT_EQ(screenRow(*pc, 11), screenRow(*pc, 2));
+    EXPECT_EQ(trimmed(screenRow(*pc, 14)), " Choose type of filter : passive");
+    EXPECT_EQ(trimmed(screenRow(*pc, 16)), " choose aproximation : Butherworth");
+    EXPECT_EQ(trimmed(screenRow(*pc, 18)), " Freq. characteristic : band-reject");
+    EXPECT_EQ(state.filterKind, 'P');
+    EXPECT_EQ(state.approximation, 'B');
+    EXPECT_EQ(state.approximationName, " Butherworth ");
+    EXPECT_EQ(state.responseType, 'Z');
+    EXPECT_EQ(state.maxOrder, 10);
+    EXPECT_EQ(state.stateCode, 'P');
+}
+
+TEST(TitleScreen, ColoursOfTheUpperAndLowerHalf) {
+    struct Case {
+        int graphDriver;
+        int versionAttribute;
+        int creditAttribute;
+    };
+    for (const Case c : {Case{9, 0x3F, 0x3A}, Case{5, 0x30, 0x30}}) {
+        auto pc = makeScriptedPc("");
+        DesignState state;
+        state.graphDriver = c.graphDriver;
+        EXPECT_TRUE(runUntilKeysEnd([&] { showTitleScreen(*pc, state); }));
+        EXPECT_EQ(pc->console.cell(30, 5).attribute, 0x30);
+        EXPECT_EQ(pc->console.cell(12, 8).attribute, c.versionAttribute);
+        EXPECT_EQ(pc->console.cell(30, 10).attribute, c.creditAttribute);
+        EXPECT_EQ(pc->console.cell(80, 25).attribute, 0x70);
+        EXPECT_EQ(pc->console.cell(1, 13).attribute, 0x70);
+    }
+}
+
+TEST(TitleScreen, ActiveFiltersOfferOnlyLowAndHighPass) {
+    auto pc = makeScriptedPc("yTbrH");
+    DesignState state;
+    EXPECT_TRUE(runUntilKeysEnd([&] { showTitleScreen(*pc, state); }));
+    EXPECT_EQ(trimmed(screenRow(*pc, 14)), " Choose type of filter : active");
+    EXPECT_EQ(trimmed(screenRow(*pc, 16)), " choose aproximation : Tchebychev");
+    EXPECT_EQ(trimmed(screenRow(*pc, 18)), " Freq. characteristic : high-pass");
+    EXPECT_EQ(state.responseType, 'H');
+    EXPECT_EQ(state.approximation, 'C');
+    EXPECT_EQ(pc->console.cell(25, 14).attribute, 0x0F);
+}
+
+TEST(TitleScreen, RepeatShowsTheScreenAgainWithoutTheEarlierAnswers) {
+    auto pc = makeScriptedPc("ATLxR");
+    DesignState state;
+    showTitleScreen(*pc, state);
+    EXPECT_EQ(state.stateCode, 'O');
+    EXPECT_EQ(state.maxOrder, 6);
+    EXPECT_TRUE(runUntilKeysEnd([&] { showTitleScreen(*pc, state); }));
+    EXPECT_EQ(trimmed(screenRow(*pc, 14)), " Choose type of filter : Active / Passive");
+    EXPECT_EQ(trimmed(screenRow(*pc, 16)), "");
+}
+
+TEST(ProceedOrRepeat, IgnoresOtherKeysAndDeletesItsLine) {
+    auto pc = makeScriptedPc("xyR");
+    DesignState state;
+    writeTextAt(*pc, 1, 25, "below");
+    proceedOrRepeat(*pc, state);
+    EXPECT_EQ(state.stateCode, 'O');
+    EXPECT_EQ(trimmed(screenRow(*pc, 24)), "below");
+    EXPECT_EQ(pc->console.column(), 1);
+    EXPECT_EQ(pc->console.row(), 24);
+}
+
+}  // namespace
+}  // namespace varnel
