@@ -1,7 +1,6 @@
 // Lines, arcs and circles on the substitute adapter, one pixel wide or, in
 // the thick line style, three pixels wide.
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -101,18 +100,20 @@ void GraphicsAdapter::drawArc(int x, int y, int startDegrees, int endDegrees, in
     double sweep = std::fmod(static_cast<double>(endDegrees - startDegrees), 360.0);
     if (sweep < 0) sweep += 360.0;
     if (sweep == 0 && endDegrees != startDegrees) sweep = 360.0;
+    if (lineWidth_ == LineWidth::Thick) {
+        // The thick curve is the ring of pixels within 1.5 of the radius.
+        for (int dy = -radius - 2; dy <= radius + 2; ++dy)
+            for (int dx = -radius - 2; dx <= radius + 2; ++dx)
+                if (std::abs(std::hypot(dx, dy) - radius) <= 1.5 && onArc(dx, dy, start, start + sweep))
+                    plotThin(x + dx, y + dy, box);
+        return;
+    }
     for (auto [dx, dy] : circlePoints(radius))
         if (onArc(dx, dy, start, start + sweep)) plotThin(x + dx, y + dy, box);
 }
 
 void GraphicsAdapter::arc(int x, int y, int startDegrees, int endDegrees, int radius) {
-    const ClipBox box = clipBox();
-    x += viewPort_.left, y += viewPort_.top;
-    if (lineWidth_ == LineWidth::Thick) {
-        for (int r = std::max(radius - 1, 0); r <= radius + 1; ++r) drawArc(x, y, startDegrees, endDegrees, r, box);
-    } else {
-        drawArc(x, y, startDegrees, endDegrees, radius, box);
-    }
+    drawArc(x + viewPort_.left, y + viewPort_.top, startDegrees, endDegrees, radius, clipBox());
     changed();
 }
 
