@@ -1,6 +1,7 @@
 #include "tools/escp2png/escp_interpreter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 
 namespace varnel::tools {
@@ -40,7 +41,7 @@ struct Layout {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> stream) : stream_(stream) {}
+    Reader(std::span<const std::uint8_t> stream, PrinterModel model) : stream_(stream), model_(model) {}
 
     PrintedPage run() {
         while (page_.ok() && at_ < stream_.size()) step();
@@ -69,10 +70,13 @@ private:
         if (at_ >= stream_.size()) return refuse(start, "the stream ends after ESC");
         const std::uint8_t command = stream_[at_++];
         if (command == '2') {
-            spacing_ = kSixthInch;
+            spacing_ = model_ == PrinterModel::Ibm ? storedSpacing_ : kSixthInch;
+            if (model_ == PrinterModel::Epson && start == afterSpacing_) noteIbmIdiom();
         } else if (command == 'A') {
             if (at_ >= stream_.size()) return refuse(start, "the stream ends inside ESC A");
-            spacing_ = stream_[at_++];
+            storedSpacing_ = stream_[at_++];
+            if (model_ == PrinterModel::Epson) spacing_ = storedSpacing_;
+            afterSpacing_ = at_;
         } else if (command == '*') {
             bitImage(start);
         } else {
@@ -106,6 +110,13 @@ private:
         if (available > 0) layout_.bottom = std::max(layout_.bottom, y_ + kNeedles);
     }
 
+    void noteIbmIdiom() {
+        if (ibmIdiomNoted_) return;
+        ibmIdiomNoted_ = true;
+        page_.notes.push_back("ESC 2 right after ESC A undoes it on an EPSON printer; an IBM printer takes the "
+                              "spacing into use (read the stream as IBM)");
+    }
+
     void refuse(std::size_t offset, const std::string& what) {
         page_.error = "offset " + std::to_string(offset) + ": " + what;
     }
@@ -130,13 +141,19 @@ private:
     std::size_t at_ = 0;
     int x_ = 0;  // 1/360 inch
     int y_ = 0;  // 1/72 inch
+    PrinterModel model_;
     int spacing_ = kSixthInch;
+    int storedSpacing_ = kSixthInch;
+    std::size_t afterSpacing_ = SIZE_MAX;  // offset just after the last ESC A n
+    bool ibmIdiomNoted_ = false;
     Layout layout_;
     PrintedPage page_;
 };
 
 }  // namespace
 
-PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream) { return Reader(stream).run(); }
+PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream, PrinterModel model) {
+    return Reader(stream, model).run();
+}
 
 }  // namespace varnel::tools

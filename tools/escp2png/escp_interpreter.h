@@ -1,8 +1,10 @@
 #pragma once
 // Reads the part of the 9-needle printer command language that picprint sends
-// and lays the dots out on a page: ESC 'A' n (line spacing n/72 inch), ESC '2'
-// (1/6 inch), CR, LF, and ESC '*' m n1 n2 with the densities m = 0 (60 dots
-// per inch across), 1 (120) and 6 (90). The page has one pixel per 1/72 inch
+// and lays the dots out on a page: ESC 'A' n, ESC '2', CR, LF, and
+// ESC '*' m n1 n2 with the densities m = 0 (60 dots per inch across), 1 (120)
+// and 6 (90). The printers differ in the line spacing: on an EPSON printer
+// ESC 'A' n sets n/72 inch and ESC '2' sets 1/6 inch; on an IBM printer ESC 'A'
+// n only stores n/72 inch and ESC '2' takes the stored spacing into use. The page has one pixel per 1/72 inch
 // down and one per dot column across; a stream that mixes densities is laid
 // out at 360 pixels per inch, each dot as wide as it is on paper.
 
@@ -27,6 +29,8 @@ struct PrintedPage {
     bool ok() const { return error.empty(); }
 };
 
-PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream);
+enum class PrinterModel { Epson, Ibm };
+
+PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream, PrinterModel model = PrinterModel::Epson);
 
 }  // namespace varnel::tools
