@@ -1,0 +1,31 @@
+#pragma once
+// Runs a built tool with arguments and reads back the PNG it writes.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace varnel::testing {
+
+struct ToolRun {
+    int status = -1;
+    std::string err;
+};
+
+ToolRun runTool(const std::string& tool, const std::vector<std::string>& arguments);
+
+struct GreyPng {
+    int width = 0;
+    int height = 0;
+    int bitDepth = 0;
+    std::vector<bool> ink;  // black pixels, row by row
+    double dotsPerInchAcross = 0;
+    double dotsPerInchDown = 0;
+
+    bool at(int x, int y) const { return ink[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Reads a 1-bit greyscale PNG; fails the test for anything else.
+GreyPng readGreyPng(const std::filesystem::path& path);
+
+}  // namespace varnel::testing
