@@ -90,6 +90,11 @@ std::optional<double> parseReal(std::string_view text) {
 }
 
 double readReal(Pc& pc, PromptAnchor& anchor, double lo, double hi) {
+    return readRealWhere(pc, anchor, lo, hi, [](double) { return true; });
+}
+
+double readRealWhere(Pc& pc, PromptAnchor& anchor, double lo, double hi,
+                     const std::function<bool(double)>& acceptable) {
     const int savedColumn = anchor.anchorColumn;
     anchorPrompt(pc, anchor);
     moveToAnchor(pc, anchor, 0);
@@ -102,7 +107,7 @@ double readReal(Pc& pc, PromptAnchor& anchor, double lo, double hi) {
         } while (line.find_first_not_of(" \t") == std::string::npos);
         moveToAnchor(pc, anchor, 0);
         const auto value = parseReal(line);
-        if (value && *value > lo && *value < hi) {
+        if (value && *value > lo && *value < hi && acceptable(*value)) {
             anchor.anchorColumn = savedColumn;
             return *value;
         }

@@ -5,6 +5,7 @@
 // blank part of a line. picprint uses the same operations with the
 // differences noted at each.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ std::optional<double> parseReal(std::string_view text);
 // Reads a number strictly between lo and hi at the prompt's anchor; anything
 // else sounds the tone, clears the field and asks again.
 double readReal(Pc& pc, PromptAnchor& anchor, double lo, double hi);
+
+// As readReal, refusing in the same way any number that `acceptable` rejects.
+double readRealWhere(Pc& pc, PromptAnchor& anchor, double lo, double hi,
+                     const std::function<bool(double)>& acceptable);
 
 // White on black at (|column|, row), clearing the rest of the line first when
 // column >= 0; then a line break, and black on light grey from then on.

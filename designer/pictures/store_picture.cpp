@@ -1,0 +1,7 @@
+#include "designer/pictures/store_picture.h"
+
+namespace varnel {
+
+void storePicture(Pc&, DesignState&) {}
+
+}  // namespace varnel
