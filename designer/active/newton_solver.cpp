@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "designer/active/section_equations.h"
+#include "designer/active/section_preparation.h"
 
 namespace varnel {
 
@@ -100,6 +101,9 @@ Real NewtonStep(DesignState& state) {
     SolverState& solver = state.solver;
     RealArray& x = solver.normalizedValue;
     const int n = state.order;
+    if (n < kLowestActiveOrder || n > kHighestActiveOrder) {
+        return Breakdown(state);
+    }
     const RealArray residualBefore = solver.residual;
 
     // The perturbed evaluations overwrite residual; a singular Jacobian must

@@ -21,7 +21,8 @@ void SolveLinearSystem(DesignState& state, int n);
 // A singular Jacobian sets jacobianSingular and returns 0 with x, residual
 // and iterationCount unchanged. An unknown that is exactly 0, or a residual,
 // Jacobian entry, correction or unknown that is not finite, sets
-// numericBreakdown and returns infinity: the attempt has failed.
+// numericBreakdown and returns infinity: the attempt has failed. So does an
+// order outside 2..6, which has no equations.
 Real NewtonStep(DesignState& state);
 
 }  // namespace varnel

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "designer/active/section_preparation.h"
+
 namespace varnel {
 
 namespace {
@@ -87,7 +89,7 @@ Real quadraticTermThirdOrderC(Real amplification, Real xd, Real xb, Real xa) {
 void ComputeResiduals(DesignState& state, Real amplification) {
     SolverState& solver = state.solver;
     const int n = state.order;
-    if (n < 2 || n > 6) {
+    if (n < kLowestActiveOrder || n > kHighestActiveOrder) {
         return;
     }
     const char set = EquationSet(state);
