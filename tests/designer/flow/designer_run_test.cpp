@@ -14,7 +14,12 @@ using testing::runProgram;
 TEST(DesignerRun, WalksFromTheTitleScreenThroughTheRequirementsWithSnapshots) {
     const auto record = freshDirectory("record");
     const auto run = runProgram("designer", "PTLP-1\n-40\nK1\n2\nP", {{"VARNEL_RECORD", record.string()}});
-    EXPECT_EQ(run.err, "");
+    // After P the design pass asks whether to change the order; the keys end there.
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "designer: keyboard input ended\n");
+    const auto order = readJson(record / "final.json");
+    EXPECT_EQ(order["keys"], 17);
+    EXPECT_EQ(order["rows"][1].get<std::string>().substr(0, 41), " The order is  5; do you want change it ?");
 
     const auto first = readJson(record / "0000.json");
     EXPECT_EQ(first["mode"], "text");
@@ -31,8 +36,8 @@ TEST(DesignerRun, WalksFromTheTitleScreenThroughTheRequirementsWithSnapshots) {
     EXPECT_EQ(scheme["cursor"], nlohmann::json::array({56, 17}));
     EXPECT_EQ(scheme["rows"][2].get<std::string>().substr(0, 9), "     ? ..");
 
-    const auto last = readJson(record / "final.json");
-    EXPECT_EQ(last["keys"], 17);
+    const auto last = readJson(record / "0016.json");
+    EXPECT_EQ(last["rows"][23].get<std::string>().substr(29, 16), "Proceed / Repeat");
     EXPECT_EQ(last["tones"], 0);
     EXPECT_EQ(last["rows"][1].get<std::string>().substr(36, 7), "  2.000");
     EXPECT_EQ(last["rows"][2].get<std::string>().substr(0, 9), "    -1.00");
