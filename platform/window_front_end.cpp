@@ -4,6 +4,8 @@
 // it is chosen, so that they need no display library otherwise.
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +52,31 @@ int initialScale() {
     return roomForPreferred ? kPreferredScale : 1;
 }
 
+// The sound libraries tell of a missing sound device on standard error; to the
+// program that only means a silent tone, so their messages stay off the terminal.
+class StandardErrorSilenced {
+public:
+    StandardErrorSilenced() : saved_(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~StandardErrorSilenced() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    StandardErrorSilenced(const StandardErrorSilenced&) = delete;
+    StandardErrorSilenced& operator=(const StandardErrorSilenced&) = delete;
+
+private:
+    int saved_;
+};
+
 SDL_AudioDeviceID openSpeaker() {
+    const StandardErrorSilenced silenced;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec wanted{};
     wanted.freq = kToneSampleRate;
