@@ -25,7 +25,8 @@ TEST_P(RefusedAdapter, EndsWithImproperGraphicCardAtColumnEighteenRowTen) {
     ASSERT_GE(screen.size(), 10u);
     EXPECT_EQ(screen[9], std::string(17, ' ') + "Improper graphic card.");
     for (std::size_t row = 0; row < screen.size(); ++row) {
-        if (row != 9) EXPECT_EQ(screen[row], "") << "row " << row + 1;
+        if (row == 9) continue;
+        EXPECT_EQ(screen[row], "") << "row " << row + 1;
     }
     EXPECT_EQ(run.err, "");
 }
