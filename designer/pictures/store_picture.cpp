@@ -1,7 +1,60 @@
 #include "designer/pictures/store_picture.h"
 
-namespace varnel {
+#include <filesystem>
+#include <vector>
 
-void storePicture(Pc&, DesignState&) {}
+#include "designer/graphics/graphics_mode.h"
+#include "shared/picture_file.h"
+#include "shared/picture_listing.h"
+
+namespace varnel {
+namespace {
+
+constexpr std::string_view kExtension = "OBR";
+constexpr int kNamePromptLength = 40;
+
+void askPictureName(Pc& pc, DesignState& state) {
+    state.stateCode = 'N';
+    do {
+        pc.console.lineBreak();
+        anchorPrompt(pc, state.anchor);
+        moveToAnchor(pc, state.anchor, -3);
+        writeText(pc, "Name of the file to store the picture : ");
+        if (!state.pictureFileName.empty()) {
+            pc.console.write(state.pictureFileName);
+            writeText(pc, " ? (Y/N)");
+            state.stateCode = chooseKey(pc, 'A', 'N', 'N', 'N');
+        }
+        if (state.stateCode == 'N') {
+            moveToAnchor(pc, state.anchor, kNamePromptLength + 2);
+            pc.console.clearToEndOfLine();
+            state.pictureFileName = enterPictureName(pc, ListingProgram::Designer, kExtension, state.stateCode);
+        }
+    } while (state.stateCode != 'A');
+}
+
+// A picture that could not be stored must not pass for a stored one: the
+// reason stays on the status line until a key is pressed.
+void reportStoreFailure(Pc& pc, const std::string& reason) {
+    clearStatus(pc);
+    showStatus(pc, "< the picture could not be stored: " + reason + " >");
+    beep(pc);
+    readKeyUpper(pc);
+}
+
+}  // namespace
+
+void storePicture(Pc& pc, DesignState& state) {
+    switchScreen(pc, state, 'A');
+    listPictures(pc, state.anchor, ListingProgram::Designer, kExtension);
+    askPictureName(pc, state);
+    switchScreen(pc, state, 'G');
+    restoreScreen(pc, state);
+    showStatus(pc, "< the picture is storing >");
+    std::vector<PictureRow> rows;
+    for (int row = 0; row < kDesignerPictureRows; ++row) rows.push_back(readScreenRow(pc.graphics, row));
+    const StoreOutcome outcome = writePictureFile(std::filesystem::current_path() / state.pictureFileName, rows);
+    if (!outcome.stored) reportStoreFailure(pc, outcome.reason);
+}
 
 }  // namespace varnel
