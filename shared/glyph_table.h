@@ -37,4 +37,18 @@ void restoreGlyphs(Pc& pc, GlyphTable& table);
 // table is installed or not.
 void putBackGlyphSource(Pc& pc, GlyphTable& table);
 
+// Remembers the glyph source for a program's run and puts it back however
+// the run ends.
+class GlyphSourceKeeper {
+public:
+    GlyphSourceKeeper(Pc& pc, GlyphTable& table) : pc_(pc), table_(table) { rememberGlyphSource(pc, table); }
+    ~GlyphSourceKeeper() { putBackGlyphSource(pc_, table_); }
+    GlyphSourceKeeper(const GlyphSourceKeeper&) = delete;
+    GlyphSourceKeeper& operator=(const GlyphSourceKeeper&) = delete;
+
+private:
+    Pc& pc_;
+    GlyphTable& table_;
+};
+
 }  // namespace varnel
