@@ -6,6 +6,10 @@
 
 namespace varnel {
 
+// Requirements that need a higher order than this (edges almost touching) are
+// reported as this order, which is far beyond any order the main loop offers.
+constexpr int kLargestEstimatedOrder = 32767;
+
 // Expects passAttenuation and stopAttenuation as positive dB magnitudes and
 // leaves the power ratios 10^(dB/10) there. For band-pass and band-reject it
 // first makes the edges geometrically symmetric by moving f1 up or f4 down.
@@ -18,9 +22,5 @@ int EstimateOrder(DesignState& state);
 // (stop ratio - 1) / (pass ratio - 1) and the selectivity of the equivalent
 // low-pass, 'B' Butterworth or 'C' Chebyshev.
 Real RealOrder(Approximation approximation, Real attenuationRatio, Real selectivity);
-
-// Requirements that need a higher order than this (edges almost touching) are
-// reported as this order, which is far beyond any order the main loop offers.
-constexpr int kLargestEstimatedOrder = 32767;
 
 }  // namespace varnel

@@ -18,8 +18,8 @@ struct ScaledValue {
 ScaledValue ScaleValue(Real value);
 
 // Unit text for letter 'L', 'C' or 'R' at a step of ScaleValue, UTF-8
-// ("mH", "µF", "kΩ"). Every step has an SI prefix (quecto to quetta);
-// steps beyond those write the remaining power of ten, e.g. "E-33 F".
+// ("mH", "µF", "kΩ"). Steps from -10 to 10 take the SI prefixes quetta to
+// quecto; steps beyond them show the power of ten instead, e.g. "E-33 F".
 std::string ValueUnitText(char letter, int step);
 
 }  // namespace varnel
