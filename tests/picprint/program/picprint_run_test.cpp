@@ -1,0 +1,159 @@
+// picprint run from keystroke scripts over a directory of pictures.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "shared/picture_file.h"
+#include "tests/support/program_run.h"
+
+namespace varnel {
+namespace {
+
+using testing::freshDirectory;
+using testing::readJson;
+using testing::runProgram;
+using namespace std::string_literals;
+
+std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::uint8_t> bytes(std::initializer_list<int> values) {
+    return std::vector<std::uint8_t>(values.begin(), values.end());
+}
+
+class PicprintRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work_ = freshDirectory("picprint");
+        record_ = freshDirectory("picprint-record");
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(work_);
+        std::filesystem::remove_all(record_);
+    }
+    // A designer-sized picture with a diagonal line.
+    void addPicture(const std::string& name) {
+        std::vector<PictureRow> rows(kDesignerPictureRows);
+        for (int y = 0; y < kDesignerPictureRows; ++y) rows[y].setInk(y, true);
+        ASSERT_TRUE(writePictureFile(work_ / name, rows).stored);
+    }
+    testing::ProgramRun run(const std::string& keys, std::map<std::string, std::string> environment = {}) {
+        environment["VARNEL_RECORD"] = record_.string();
+        return runProgram("picprint", keys, environment, work_);
+    }
+    std::vector<std::uint8_t> printed() { return fileBytes(work_ / "LPT1.PRN"); }
+    // Every text drawn on any recorded graphics screen.
+    std::string graphicsTexts() {
+        std::string texts;
+        for (const auto& entry : std::filesystem::directory_iterator(record_)) {
+            if (entry.path().extension() != ".json") continue;
+            const auto snapshot = readJson(entry.path());
+            if (snapshot["mode"] == "graphics") texts += snapshot["texts"].dump();
+        }
+        return texts;
+    }
+
+    std::filesystem::path work_, record_;
+};
+
+TEST_F(PicprintRun, EachPrinterKindAndSizeSendsItsBandHeader) {
+    struct Case {
+        std::string keys;
+        std::vector<std::uint8_t> header;
+    };
+    const Case cases[] = {
+        {"ePIC\ryHWQ", bytes({27, 65, 8, 13, 10, 27, 42, 6, 128, 2})},
+        {"iPIC\ryHNQ", bytes({27, 65, 8, 27, 50, 13, 10, 27, 42, 1, 128, 2})},
+        {"ePIC\ryVLQ", bytes({27, 65, 8, 13, 10, 27, 42, 0, 144, 1})},
+        {"iPIC\ryVMQ", bytes({27, 65, 8, 27, 50, 13, 10, 27, 42, 6, 144, 1})},
+        {"ePIC\ryVS\x1b", bytes({27, 65, 8, 13, 10, 27, 42, 1, 144, 1})},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(work_ / "LPT1.PRN");
+        addPicture("PIC.OBR");
+        const auto result = run(c.keys);
+        EXPECT_EQ(result.status, 0) << c.keys << result.err;
+        const auto stream = printed();
+        ASSERT_GE(stream.size(), c.header.size()) << c.keys;
+        EXPECT_EQ(std::vector<std::uint8_t>(stream.begin(), stream.begin() + c.header.size()), c.header) << c.keys;
+        EXPECT_EQ(std::vector<std::uint8_t>(stream.end() - 4, stream.end()), bytes({27, 50, 13, 10})) << c.keys;
+    }
+}
+
+TEST_F(PicprintRun, DontPrintAndOtherPictureSendNothing) {
+    addPicture("PIC.OBR");
+    addPicture("TWO.OBR");
+    const auto result = run("eRED\rNPIC\ryDOTWO\ryDQ");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(printed().empty());
+    EXPECT_NE(graphicsTexts().find("Other picture / Quit"), std::string::npos);
+}
+
+TEST_F(PicprintRun, PrintsAreAppendedToThePrinterFile) {
+    addPicture("PIC.OBR");
+    ASSERT_EQ(run("ePIC\ryHWOPIC\ryHWQ").status, 0);
+    const auto twice = printed().size();
+    std::filesystem::remove(work_ / "LPT1.PRN");
+    ASSERT_EQ(run("ePIC\ryHWQ").status, 0);
+    EXPECT_EQ(twice, 2 * printed().size());
+}
+
+TEST_F(PicprintRun, AKeyDuringLoadingStopsItAndAnswersTheLastMenu) {
+    addPicture("PIC.OBR");
+    const auto result = run("ePIC\ry\0\xffQ"s);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(graphicsTexts().find("Horizontal"), std::string::npos);
+}
+
+TEST_F(PicprintRun, UnmarkedKeysNeverCutALoadOrAPrintShort) {
+    addPicture("PIC.OBR");
+    const auto result = run("ePIC\ryHWQ");
+    EXPECT_EQ(result.status, 0);
+    // 50 bands, each the spacing, CR LF, ESC * m n1 n2 and 640 data bytes; then the closing bytes.
+    EXPECT_EQ(printed().size(), 50u * (3 + 2 + 3 + 2 + 640) + 4u);
+}
+
+TEST_F(PicprintRun, WithoutPicturesTheProgramEndsWithItsMessage) {
+    const auto result = run("e");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("   There is no file *.OBR on the disk.\n" + std::string(80, '=')), std::string::npos)
+        << result.out;
+}
+
+TEST_F(PicprintRun, APictureThatCannotBeOpenedEndsTheProgram) {
+    addPicture("PIC.OBR");
+    const auto result = run("eNOPE\ry");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find(" Obrázek NOPE.OBR na disku není."), std::string::npos) << result.out;
+}
+
+TEST_F(PicprintRun, ADamagedFileIsReportedAndTheLoopGoesOn) {
+    addPicture("PIC.OBR");
+    std::ofstream(work_ / "BAD.OBR", std::ios::binary) << std::string(200, '\x33');
+    const auto result = run("eBAD\ryOPIC\ryDQ");
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(graphicsTexts().find("* BAD.OBR is not a picture: "), std::string::npos);
+}
+
+TEST_F(PicprintRun, APrinterThatCannotBeOpenedIsReportedOnTheBottomLines) {
+    addPicture("PIC.OBR");
+    const auto result = run("ePIC\ryHWQ", {{"VARNEL_PRINTER", (work_ / "no-such-dir" / "printer").string()}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(graphicsTexts().find("* the picture could not be printed: "), std::string::npos);
+}
+
+TEST_F(PicprintRun, ACommandCanTakeThePrinterBytes) {
+    addPicture("PIC.OBR");
+    const auto result = run("ePIC\ryHWQ", {{"VARNEL_PRINTER", "|cat > piped.prn"}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(fileBytes(work_ / "piped.prn").size(), 50u * (3 + 2 + 3 + 2 + 640) + 4u);
+}
+
+}  // namespace
+}  // namespace varnel
