@@ -82,6 +82,16 @@ TEST(PageLayout, ReportsWhatIsOutsideTheCommandsPicprintSends) {
     }
 }
 
+TEST(PageLayout, RefusesAPageTooLargeToDraw) {
+    Bytes stream{27, 65, 255};
+    stream.insert(stream.end(), 5000, 10);
+    stream.insert(stream.end(), {27, 42, 0, 255, 255});
+    stream.insert(stream.end(), 65535, 128);
+    const auto page = interpretPrinterStream(stream);
+    EXPECT_EQ(page.error, "the page would be 65535 by 1275008 dots, too large to draw");
+    EXPECT_EQ(page.image.width, 0);
+}
+
 TEST(Escp2png, WritesThePageWithItsResolutionOrRefusesTheStreamInOneLine) {
     const auto directory = testing::freshDirectory("escp2png");
     const auto good = directory / "good.prn", bad = directory / "bad.prn";

@@ -13,6 +13,8 @@ constexpr int kNeedles = 8;
 constexpr int kFinestDotsPerInch = 360;
 // ESC '2' and the printer's power-on line spacing: 1/6 inch.
 constexpr int kSixthInch = 12;
+// A page beyond this many pixels is refused rather than drawn.
+constexpr std::int64_t kLargestPagePixels = std::int64_t{1} << 28;
 
 // Dots per inch across of the bit-image densities picprint uses.
 std::optional<int> densityDotsPerInch(std::uint8_t m) {
@@ -26,8 +28,8 @@ std::optional<int> densityDotsPerInch(std::uint8_t m) {
 
 // One dot column: its left edge in 1/360 inch, its top row, its needle byte.
 struct Column {
-    int left = 0;
-    int top = 0;
+    std::int64_t left = 0;
+    std::int64_t top = 0;
     int dotsPerInch = 0;
     std::uint8_t needles = 0;
 };
@@ -35,8 +37,8 @@ struct Column {
 struct Layout {
     std::vector<Column> columns;
     std::vector<int> densities;  // in the order first used
-    int right = 0;               // 1/360 inch
-    int bottom = 0;              // rows of 1/72 inch
+    std::int64_t right = 0;   // 1/360 inch
+    std::int64_t bottom = 0;  // rows of 1/72 inch
 };
 
 class Reader {
@@ -125,22 +127,29 @@ private:
     void draw() {
         const int across = layout_.densities.size() == 1 ? layout_.densities.front() : kFinestDotsPerInch;
         const int unitsPerPixel = kFinestDotsPerInch / across;
+        const std::int64_t width = layout_.right / unitsPerPixel;
+        if (width * layout_.bottom > kLargestPagePixels) {
+            page_.error = "the page would be " + std::to_string(width) + " by " + std::to_string(layout_.bottom) +
+                          " dots, too large to draw";
+            return;
+        }
         page_.dotsPerInchAcross = across;
-        page_.image = InkImage(layout_.right / unitsPerPixel, layout_.bottom);
+        page_.image = InkImage(static_cast<int>(width), static_cast<int>(layout_.bottom));
         for (const auto& column : layout_.columns) {
-            const int left = column.left / unitsPerPixel;
-            const int width = across / column.dotsPerInch;
+            const auto left = static_cast<int>(column.left / unitsPerPixel);
+            const int dotWidth = across / column.dotsPerInch;
             for (int j = 0; j < kNeedles; ++j) {
                 if ((column.needles & (0x80 >> j)) == 0) continue;
-                for (int dx = 0; dx < width; ++dx) page_.image.set(left + dx, column.top + j, true);
+                const auto row = static_cast<int>(column.top + j);
+                for (int dx = 0; dx < dotWidth; ++dx) page_.image.set(left + dx, row, true);
             }
         }
     }
 
     std::span<const std::uint8_t> stream_;
     std::size_t at_ = 0;
-    int x_ = 0;  // 1/360 inch
-    int y_ = 0;  // 1/72 inch
+    std::int64_t x_ = 0;  // 1/360 inch
+    std::int64_t y_ = 0;  // 1/72 inch
     PrinterModel model_;
     int spacing_ = kSixthInch;
     int storedSpacing_ = kSixthInch;
