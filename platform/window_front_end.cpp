@@ -16,6 +16,7 @@
 
 #include "platform/front_end.h"
 #include "platform/pc.h"
+#include "platform/recorder.h"
 #include "platform/window_keys.h"
 #include "platform/window_render.h"
 #include "platform/window_tone.h"
@@ -47,8 +48,8 @@ struct ShownScreen {
 int initialScale() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    const bool roomForPreferred = usable.w >= kPreferredScale * kFrameWidth &&
-                                  usable.h >= kPreferredScale * kFrameHeight + kDecorationAllowance;
+    const bool roomForPreferred =
+        usable.w >= kPreferredScale * kFrameWidth && usable.h >= kPreferredScale * kFrameHeight + kDecorationAllowance;
     return roomForPreferred ? kPreferredScale : 1;
 }
 
@@ -86,6 +87,19 @@ SDL_AudioDeviceID openSpeaker() {
     SDL_AudioSpec obtained{};
     // Without changes allowed, SDL converts to whatever the device plays.
     return SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+}
+
+// What a program leaves on the text screen when it ends (a message such as
+// "Improper graphic card.") stayed on the PC's screen after it; with the window
+// gone, it goes to the terminal instead. A cleared screen writes nothing.
+void writeTextLeftOnScreen(const TextConsole& console) {
+    std::vector<std::string> rows = textRows(console);
+    for (auto& row : rows) row.erase(row.find_last_not_of(' ') + 1);
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    std::size_t first = 0;
+    while (first < rows.size() && rows[first].empty()) ++first;
+    for (std::size_t i = first; i < rows.size(); ++i) std::printf("%s\n", rows[i].c_str());
+    std::fflush(stdout);
 }
 
 class WindowFrontEnd : public FrontEnd {
@@ -133,7 +147,10 @@ public:
         show(pc, false);
     }
 
-    void finish(const Pc&, int) override { close(); }
+    void finish(const Pc& pc, int) override {
+        close();
+        if (!pc.graphics.active()) writeTextLeftOnScreen(pc.console);
+    }
 
 private:
     void close() {
@@ -217,7 +234,8 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     SDL_AudioDeviceID speaker_;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+    std::vector<std::uint32_t> frame_ =
+        std::vector<std::uint32_t>(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
     std::deque<std::uint8_t> pending_;
     ShownScreen shown_;
     bool stale_ = true;
@@ -244,10 +262,10 @@ FrontEnd* openWindow(const char* programName, std::string& error) {
     SDL_Window* window = SDL_CreateWindow(programName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kFrameWidth * scale, kFrameHeight * scale, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = window != nullptr ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    SDL_Texture* texture = renderer != nullptr ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888,
-                                                                   SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
-                                                                   kFrameHeight)
-                                               : nullptr;
+    SDL_Texture* texture = renderer != nullptr
+                               ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                                   kFrameWidth, kFrameHeight)
+                               : nullptr;
     if (texture == nullptr) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);

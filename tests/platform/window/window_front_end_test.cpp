@@ -130,10 +130,12 @@ protected:
     void start(const std::map<std::string, std::string>& environment = {}) {
         designer_ = std::make_unique<WindowedDesigner>(directory_, environment);
         ASSERT_TRUE(eventually([&] {
-            const std::string found = shellOutput("xdotool search --onlyvisible --pid " + std::to_string(designer_->pid()));
+            const std::string found =
+                shellOutput("xdotool search --onlyvisible --pid " + std::to_string(designer_->pid()));
             window_ = std::strtoul(found.c_str(), nullptr, 10);
             return window_ != 0;
-        })) << "no window appeared; " << file("err");
+        })) << "no window appeared; "
+            << file("err");
         xdotool("windowfocus --sync " + std::to_string(window_));
     }
 
@@ -209,7 +211,8 @@ TEST_F(WindowFrontEnd, TitleScreenShowsTheBannerOnCyanAtTwiceTheSizeWithTheProgr
     ASSERT_TRUE(eventually([&] {
         shot = capture();
         return shot.width == 1280 && shot.height == 960 && CellView{shot, 2}.at(40, 1, 0, 0) == kCyan;
-    })) << "window " << shot.width << "x" << shot.height;
+    })) << "window "
+        << shot.width << "x" << shot.height;
     const CellView cells{shot, 2};
     // The banner: black PC arrows and letters on cyan, in the VGA's 8 x 16 glyphs.
     EXPECT_TRUE(cells.shows(23, 4, ' ', kBlack, kCyan));
@@ -271,7 +274,8 @@ TEST_F(WindowFrontEnd, PassiveDesignResultIsTheRecordedScreenAtTwiceTheSize) {
         for (const auto& entry : std::filesystem::directory_iterator(record))
             if (entry.path().extension() == ".png") resultPng = entry.path();
         return !resultPng.empty();
-    })) << "no graphics screen was recorded; " << file("err");
+    })) << "no graphics screen was recorded; "
+        << file("err");
     const auto snapshot = testing::readJson(std::filesystem::path(resultPng).replace_extension(".json"));
     EXPECT_EQ(snapshot["tones"], 1);
     const Picture recorded = readPng(resultPng);
@@ -308,10 +312,16 @@ TEST_F(WindowFrontEnd, CtrlCInTheWindowEndsTheProgramAtOnce) {
     EXPECT_EQ(statusWithin(), 130);
 }
 
+TEST_F(WindowFrontEnd, MessageLeftOnTheTextScreenAtTheEndReachesTheTerminal) {
+    designer_ =
+        std::make_unique<WindowedDesigner>(directory_, std::map<std::string, std::string>{{"VARNEL_ADAPTER", "cga"}});
+    EXPECT_EQ(statusWithin(), 0);
+    EXPECT_EQ(file("out"), std::string(17, ' ') + "Improper graphic card.\n");
+}
+
 TEST(WindowWithoutDisplay, EndsWithOneLineAndStatus2) {
-    const auto run = testing::runProgram("designer", "",
-                                         {{"VARNEL_UI", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""},
-                                          {"SDL_VIDEODRIVER", ""}});
+    const auto run = testing::runProgram(
+        "designer", "", {{"VARNEL_UI", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "designer: there is no display to open a window on (neither X11 nor Wayland runs)\n");
     EXPECT_EQ(run.out, "");

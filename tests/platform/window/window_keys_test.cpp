@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadDigitWithNumLockTypesText", SDLK_KP_7, KMOD_NUM, {}},
         KeyCase{"LetterTypesText", SDLK_p, KMOD_NONE, {}}, KeyCase{"ShiftedLetterTypesText", SDLK_p, KMOD_LSHIFT, {}},
         KeyCase{"DigitTypesText", SDLK_1, KMOD_NONE, {}}, KeyCase{"CtrlA", SDLK_a, KMOD_LCTRL, {1}},
-        KeyCase{"CtrlZ", SDLK_z, KMOD_RCTRL, {26}}, KeyCase{"CtrlAltLetterIsTextOfTheLayout", SDLK_e, KMOD_LCTRL | KMOD_RALT, {}},
+        KeyCase{"CtrlZ", SDLK_z, KMOD_RCTRL, {26}},
+        KeyCase{"CtrlAltLetterIsTextOfTheLayout", SDLK_e, KMOD_LCTRL | KMOD_RALT, {}},
         KeyCase{"ModifierAlone", SDLK_LSHIFT, KMOD_LSHIFT, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -60,14 +61,15 @@ TEST_P(WindowTextInput, GivesThePcCodes) {
     EXPECT_EQ(pcCodesForText(c.utf8), c.codes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WindowTextInput,
-    ::testing::Values(TextCase{"Letter", "p", {'p'}}, TextCase{"Capital", "P", {'P'}},
-                      TextCase{"Punctuation", "-.,", {'-', '.', ','}}, TextCase{"Space", " ", {' '}},
-                      TextCase{"Omega", "Ω", {234}}, TextCase{"Micro", "µ", {230}}, TextCase{"EAcute", "é", {130}},
-                      TextCase{"CharacterThePcLacks", "€", {}}, TextCase{"MixedKeepsOrder", "aΩ€b", {'a', 234, 'b'}},
-                      TextCase{"ControlCharacter", "\x7f", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, WindowTextInput,
+                         ::testing::Values(TextCase{"Letter", "p", {'p'}}, TextCase{"Capital", "P", {'P'}},
+                                           TextCase{"Punctuation", "-.,", {'-', '.', ','}},
+                                           TextCase{"Space", " ", {' '}}, TextCase{"Omega", "Ω", {234}},
+                                           TextCase{"Micro", "µ", {230}}, TextCase{"EAcute", "é", {130}},
+                                           TextCase{"CharacterThePcLacks", "€", {}},
+                                           TextCase{"MixedKeepsOrder", "aΩ€b", {'a', 234, 'b'}},
+                                           TextCase{"ControlCharacter", "\x7f", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WindowKeys, CtrlCAndCtrlBreakEndTheProgramOtherKeysDoNot) {
     EXPECT_TRUE(endsProgram(SDLK_c, KMOD_LCTRL));

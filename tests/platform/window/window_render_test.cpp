@@ -87,11 +87,11 @@ TEST_F(WindowFrame, BlinkingCharacterDisappearsInItsOffPhase) {
 
 TEST(WindowBlink, PhasesFollowTheVgaFrameCounter) {
     EXPECT_EQ(blinkPhaseAt(0), (BlinkPhase{true, true}));
-    EXPECT_EQ(blinkPhaseAt(114), (BlinkPhase{true, true}));  // frame 7
-    EXPECT_EQ(blinkPhaseAt(115), (BlinkPhase{false, true}));  // frame 8
-    EXPECT_EQ(blinkPhaseAt(229), (BlinkPhase{true, false}));  // frame 16
+    EXPECT_EQ(blinkPhaseAt(114), (BlinkPhase{true, true}));    // frame 7
+    EXPECT_EQ(blinkPhaseAt(115), (BlinkPhase{false, true}));   // frame 8
+    EXPECT_EQ(blinkPhaseAt(229), (BlinkPhase{true, false}));   // frame 16
     EXPECT_EQ(blinkPhaseAt(343), (BlinkPhase{false, false}));  // frame 24
-    EXPECT_EQ(blinkPhaseAt(458), (BlinkPhase{true, true}));  // frame 32
+    EXPECT_EQ(blinkPhaseAt(458), (BlinkPhase{true, true}));    // frame 32
 }
 
 TEST(WindowBlink, TimeToNextBlinkEndsExactlyWhereThePhaseChanges) {
@@ -127,7 +127,8 @@ TEST_F(WindowFrame, VgaGraphicsScreenFillsTheFramePixelForPixelInItsShownColours
     renderGraphicsScreen(graphics, frame());
     const auto palette = graphics.shownPalette();
     for (int y = 0; y < kFrameHeight; ++y)
-        for (int x = 0; x < kFrameWidth; ++x) ASSERT_EQ(at(x, y), rgbOf(palette[graphics.pixel(x, y)])) << x << "," << y;
+        for (int x = 0; x < kFrameWidth; ++x)
+            ASSERT_EQ(at(x, y), rgbOf(palette[graphics.pixel(x, y)])) << x << "," << y;
     EXPECT_EQ(at(0, 0), 0xAA0000u);
     EXPECT_EQ(at(1, 0), 0xAAAAAAu);
 }

@@ -49,7 +49,8 @@ Picture XDisplay::capture(unsigned long window) const {
     picture.width = attributes.width;
     picture.height = attributes.height;
     picture.pixels.reserve(static_cast<std::size_t>(picture.width) * picture.height);
-    const int red = maskShift(image->red_mask), green = maskShift(image->green_mask), blue = maskShift(image->blue_mask);
+    const int red = maskShift(image->red_mask), green = maskShift(image->green_mask),
+              blue = maskShift(image->blue_mask);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const unsigned long pixel = XGetPixel(image, x, y);
