@@ -88,6 +88,8 @@ PrintChannel channelTo(Pc& pc, PrinterPort& printer) {
 void print(Pc& pc, PicprintState& state, PrinterPort& printer) {
     const auto channel = channelTo(pc, printer);
     PrintEnd end = PrintEnd::PrinterFailed;
+    clearPrompt(pc, state);
+    showPrompt(pc, state, "[ <ESC>  --> break ]");
     if (printer.ready()) {
         end = state.orientation == 'S'
                   ? printVertical(state.rowStore, state.lastRow, state.printerKind, state.stateCode, channel)

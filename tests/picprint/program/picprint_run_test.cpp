@@ -92,6 +92,18 @@ TEST_F(PicprintRun, DontPrintAndOtherPictureSendNothing) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(printed().empty());
     EXPECT_NE(graphicsTexts().find("Other picture / Quit"), std::string::npos);
+    EXPECT_EQ(graphicsTexts().find("[ <ESC>  --> break ]"), std::string::npos);
+}
+
+TEST_F(PicprintRun, EscDuringThePrintStopsItWithTheClosingBytes) {
+    addPicture("PIC.OBR");
+    const auto result = run("ePIC\ryHW\0\xff\x1bQ"s);
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto stream = printed();
+    // Stopped after the first data byte of the first band.
+    EXPECT_EQ(stream.size(), 3u + 2u + 5u + 1u + 4u);
+    EXPECT_EQ(std::vector<std::uint8_t>(stream.end() - 4, stream.end()), bytes({27, 50, 13, 10}));
+    EXPECT_NE(graphicsTexts().find("[ <ESC>  --> break ]"), std::string::npos);
 }
 
 TEST_F(PicprintRun, PrintsAreAppendedToThePrinterFile) {
