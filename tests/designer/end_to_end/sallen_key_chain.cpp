@@ -3,7 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
-#include <regex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -89,12 +89,18 @@ double chebyshevPolynomial(int order, double w) {
 }  // namespace
 
 ElementValues readListing(const std::vector<PlacedText>& texts) {
-    static const std::regex label(R"(([RC])(\d+) = +([0-9.]+) (\S+))");
     ElementValues values;
     for (const auto& placed : texts) {
-        std::smatch match;
-        if (!std::regex_match(placed.text, match, label)) continue;
-        values[{match[1].str()[0], std::stoi(match[2])}] = std::stod(match[3]) * prefixFactor(match[4]);
+        const char letter = placed.text.empty() ? ' ' : placed.text[0];
+        if (letter != 'R' && letter != 'C') continue;
+        // "R3 =  19.189 kΩ": letter, index, '=', number, unit.
+        std::istringstream label(placed.text.substr(1));
+        int index = 0;
+        char equals = 0;
+        double number = 0;
+        std::string unit;
+        if (label >> index >> equals >> number >> unit && equals == '=')
+            values[{letter, index}] = number * prefixFactor(unit);
     }
     return values;
 }
