@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace varnel {
 namespace {
@@ -10,74 +11,53 @@ constexpr char kShade = static_cast<char>(177);
 constexpr char kDoubleHorizontal = static_cast<char>(205);
 constexpr char kDoubleVertical = static_cast<char>(186);
 
-void cornerAt(Pc& pc, std::uint8_t code) { pc.console.writeChar(code); }
+// One drawing step of a scheme: move the cursor, draw a wall, or write a
+// character at the cursor.
+struct SchemeStep {
+    enum Kind { MoveTo, Horizontal, Vertical, Character } kind;
+    int a = 0;  // column, wall length or character code
+    int b = 0;  // row
+};
 
-constexpr std::uint8_t kTopRight = 187, kBottomRight = 188, kBottomLeft = 200, kTopLeft = 201;
+constexpr SchemeStep at(int column, int row) { return {SchemeStep::MoveTo, column, row}; }
+constexpr SchemeStep wallH(int length) { return {SchemeStep::Horizontal, length}; }
+constexpr SchemeStep wallV(int length) { return {SchemeStep::Vertical, length}; }
+constexpr SchemeStep put(int code) { return {SchemeStep::Character, code}; }
 
-void drawLowPass(Pc& pc) {
-    pc.console.gotoXY(15, 4);
-    horizontalWall(pc, 20);
-    cornerAt(pc, kTopRight);
-    verticalWall(pc, -6);
-    pc.console.gotoXY(39, 2);
-    verticalWall(pc, 6);
-    pc.console.gotoXY(38, 9);
-    cornerAt(pc, kBottomLeft);
-    horizontalWall(pc, -15);
+constexpr int kTopRight = 187, kBottomRight = 188, kBottomLeft = 200, kTopLeft = 201;
+
+// The walls of each response type: where the response must not go.
+const std::vector<SchemeStep>& schemeSteps(ResponseType type) {
+    static const std::vector<SchemeStep> lowPass = {
+        at(15, 4), wallH(20), put(kTopRight), wallV(-6), at(39, 2), wallV(6), at(38, 9), put(kBottomLeft), wallH(-15)};
+    static const std::vector<SchemeStep> highPass = {
+        at(36, 2), wallV(-8), at(15, 10), wallH(-20), put(kBottomRight), put(' '),
+        at(38, 4), put(kTopLeft), wallH(15), at(39, 4), wallV(6)};
+    static const std::vector<SchemeStep> bandPass = {
+        at(35, 2), wallV(-7), at(39, 4), wallV(6), at(15, 10), wallH(-19), put(kBottomRight),
+        at(38, 4), put(kTopLeft), wallH(7), put(kTopRight), wallV(-6), at(51, 2), wallV(7),
+        at(50, 10), put(kBottomLeft), wallH(-18)};
+    static const std::vector<SchemeStep> bandReject = {
+        at(15, 4), wallH(20), put(kTopRight), wallV(-6), at(39, 2), wallV(6), at(38, 9), put(kBottomLeft),
+        wallH(-6), put(kBottomRight), at(46, 2), wallV(-6), at(48, 4), put(kTopLeft), wallH(18),
+        at(49, 4), wallV(6)};
+    static const std::vector<SchemeStep> none;
+    switch (type) {
+        case 'D': return lowPass;
+        case 'H': return highPass;
+        case 'P': return bandPass;
+        case 'Z': return bandReject;
+        default: return none;
+    }
 }
 
-void drawHighPass(Pc& pc) {
-    pc.console.gotoXY(36, 2);
-    verticalWall(pc, -8);
-    pc.console.gotoXY(15, 10);
-    horizontalWall(pc, -20);
-    cornerAt(pc, kBottomRight);
-    pc.console.writeChar(' ');
-    pc.console.gotoXY(38, 4);
-    cornerAt(pc, kTopLeft);
-    horizontalWall(pc, 15);
-    pc.console.gotoXY(39, 4);
-    verticalWall(pc, 6);
-}
-
-void drawBandPass(Pc& pc) {
-    pc.console.gotoXY(35, 2);
-    verticalWall(pc, -7);
-    pc.console.gotoXY(39, 4);
-    verticalWall(pc, 6);
-    pc.console.gotoXY(15, 10);
-    horizontalWall(pc, -19);
-    cornerAt(pc, kBottomRight);
-    pc.console.gotoXY(38, 4);
-    cornerAt(pc, kTopLeft);
-    horizontalWall(pc, 7);
-    cornerAt(pc, kTopRight);
-    verticalWall(pc, -6);
-    pc.console.gotoXY(51, 2);
-    verticalWall(pc, 7);
-    pc.console.gotoXY(50, 10);
-    cornerAt(pc, kBottomLeft);
-    horizontalWall(pc, -18);
-}
-
-void drawBandReject(Pc& pc) {
-    pc.console.gotoXY(15, 4);
-    horizontalWall(pc, 20);
-    cornerAt(pc, kTopRight);
-    verticalWall(pc, -6);
-    pc.console.gotoXY(39, 2);
-    verticalWall(pc, 6);
-    pc.console.gotoXY(38, 9);
-    cornerAt(pc, kBottomLeft);
-    horizontalWall(pc, -6);
-    cornerAt(pc, kBottomRight);
-    pc.console.gotoXY(46, 2);
-    verticalWall(pc, -6);
-    pc.console.gotoXY(48, 4);
-    cornerAt(pc, kTopLeft);
-    horizontalWall(pc, 18);
-    pc.console.gotoXY(49, 4);
-    verticalWall(pc, 6);
+void drawStep(Pc& pc, const SchemeStep& step) {
+    switch (step.kind) {
+        case SchemeStep::MoveTo: pc.console.gotoXY(step.a, step.b); break;
+        case SchemeStep::Horizontal: horizontalWall(pc, step.a); break;
+        case SchemeStep::Vertical: verticalWall(pc, step.a); break;
+        case SchemeStep::Character: pc.console.writeChar(static_cast<std::uint8_t>(step.a)); break;
+    }
 }
 
 }  // namespace
@@ -111,13 +91,7 @@ void drawToleranceScheme(Pc& pc, const DesignState& state) {
     pc.console.clearScreen();
     writeTextAt(pc, 1, 3, "    :  " + std::string(24, '.'));
     writeTextAt(pc, 1, 10, "    :  " + std::string(27, '.'));
-    switch (state.responseType) {
-        case 'D': drawLowPass(pc); break;
-        case 'H': drawHighPass(pc); break;
-        case 'P': drawBandPass(pc); break;
-        case 'Z': drawBandReject(pc); break;
-        default: break;
-    }
+    for (const SchemeStep& step : schemeSteps(state.responseType)) drawStep(pc, step);
 }
 
 void enterAttenuations(Pc& pc, DesignState& state) {
