@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 namespace varnel::testing {
 namespace {
@@ -61,8 +62,14 @@ std::ostream& operator<<(std::ostream& out, const PlacedText& placed) {
     return out << "(" << placed.x << ", " << placed.y << ") \"" << placed.text << "\"";
 }
 
+// Sessions of one test may live side by side; each records into its own folder.
+std::filesystem::path newRecordFolder() {
+    static int sessions = 0;
+    return freshDirectory("end-to-end-record-" + std::to_string(++sessions));
+}
+
 DesignerSession::DesignerSession(const std::string& keys, const std::string& adapter)
-    : record_(freshDirectory("end-to-end-record")),
+    : record_(newRecordFolder()),
       run_(runProgram("designer", keys, {{"VARNEL_RECORD", record_.string()}, {"VARNEL_ADAPTER", adapter}},
                       record_)) {}
 
