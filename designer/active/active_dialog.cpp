@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "designer/active/active_element_values.h"
 #include "designer/active/active_solution.h"
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/result_screens.h"
@@ -89,10 +90,11 @@ void ActiveDesign(Pc& pc, DesignState& state) {
     pc.console.clearScreen();
     writeTextAt(pc, 18, 13, "* algebraic equations are solving *");
     const SolveOutcome outcome = SolveActiveSections(state);
-    if (outcome == SolveOutcome::Solved) {
+    if (outcome == SolveOutcome::Solved && ActiveElementsRealisable(state)) {
         ShowActiveResult(pc, state);
         return;
     }
+    state.redesignPending = true;
     if (outcome == SolveOutcome::SingularJacobian) {
         switchScreen(pc, state, 'A');
         writeText(pc, "Jacobian is singulary.");

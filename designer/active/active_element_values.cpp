@@ -1,5 +1,6 @@
 #include "designer/active/active_element_values.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace varnel {
@@ -42,6 +43,15 @@ ActiveElementPair ActiveElementValues(const DesignState& state, int index) {
     pair.solved.letter = active.equalValueKind == 'R' ? 'C' : 'R';
     pair.solved.value = state.responseType == 'H' ? scale / x : scale * x;
     return pair;
+}
+
+bool ActiveElementsRealisable(const DesignState& state) {
+    auto realisable = [](Real value) { return std::isfinite(value) && value > 0; };
+    for (int index = 1; index <= state.order; ++index) {
+        const ActiveElementPair pair = ActiveElementValues(state, index);
+        if (!realisable(pair.solved.value) || !realisable(pair.equal.value)) return false;
+    }
+    return true;
 }
 
 }  // namespace varnel

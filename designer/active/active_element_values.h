@@ -22,4 +22,9 @@ struct ActiveElementPair {
 // valueRatio and normalizedValue.
 ActiveElementPair ActiveElementValues(const DesignState& state, int index);
 
+// Whether every element of the chain has a finite, positive value. Extreme
+// common values (1e-300 nF) can solve the normalised equations and still
+// overflow when scaled; such a design has no buildable solution.
+bool ActiveElementsRealisable(const DesignState& state);
+
 }  // namespace varnel

@@ -70,5 +70,25 @@ TEST(ActiveElementValues, SolvedElementsScaleWithOrAgainstTheUnknown) {
     }
 }
 
+TEST(ActiveElementsRealisable, RefusesValuesThatOverflowOrVanish) {
+    struct Case {
+        Real equalValue;
+        Real firstUnknown;
+        bool realisable;
+    };
+    const Case cases[] = {
+        {kV, 0.3, true},
+        {1e-309, 0.3, false},  // scale 1/V overflows to infinity
+        {kV, 0.0, false},      // an unknown of 0 gives a zero element
+        {kV, -0.3, false},
+    };
+    for (const auto& c : cases) {
+        DesignState state = ListedState(4, 'D', 'C', "kHz");
+        state.active.equalValue = c.equalValue;
+        state.solver.normalizedValue[1] = c.firstUnknown;
+        EXPECT_EQ(ActiveElementsRealisable(state), c.realisable) << c.equalValue << " " << c.firstUnknown;
+    }
+}
+
 }  // namespace
 }  // namespace varnel
