@@ -27,7 +27,8 @@ void printHelp(const ProgramInfo& info) {
         "Environment:\n"
         "  VARNEL_UI=terminal|window|script  where the PC screen is shown (default: terminal\n"
         "                                    when standard input is a terminal, otherwise script)\n"
-        "  VARNEL_ADAPTER=vga|ega|egamono    the graphics adapter (default vga)\n"
+        "  VARNEL_ADAPTER=vga|ega|egamono|cga|hercules|ega64\n"
+        "                                    the graphics adapter the PC reports (default vga)\n"
         "  VARNEL_RECORD=DIR                 write a snapshot of the screen before every key\n"
         "%s",
         info.name.c_str(), info.description.c_str(), info.settings.c_str());
