@@ -82,6 +82,11 @@ public:
         ::dup2(err, 2);
         if (::chdir(directory.c_str()) != 0) ::_exit(126);
         ::setenv("VARNEL_UI", "window", 1);
+        // In the sanitizer build: the virtual display's software OpenGL driver
+        // leaks when SDL unloads it, where LeakSanitizer can no longer name it.
+        // The program's own memory is checked by its keystroke-script runs.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
         for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
         ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
