@@ -19,7 +19,7 @@ protected:
         session_ = std::make_unique<TmuxSession>(
             "terminal", "stty -g > before\nVARNEL_UI=terminal TERM=xterm-256color " +
                             (testing::buildDir() / "designer").string() +
-                            "\necho $? > status\nstty -g > after\nsleep 30\n");
+                            "\necho $? > status\nstty -g > after.tmp\nmv after.tmp after\nsleep 30\n");
     }
     std::unique_ptr<TmuxSession> session_;
 };

@@ -35,4 +35,10 @@ std::string screenRow(const platform::Pc& pc, int row) { return platform::textRo
 
 std::vector<std::string> screenRows(const platform::Pc& pc) { return platform::textRows(pc.console); }
 
+std::string trimmedRow(const platform::Pc& pc, int row) {
+    std::string text = screenRow(pc, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 }  // namespace varnel::testing

@@ -17,6 +17,8 @@ std::unique_ptr<platform::Pc> makeScriptedPc(std::string_view keys);
 // One row of the text screen as UTF-8 (1-based), and all 25.
 std::string screenRow(const platform::Pc& pc, int row);
 std::vector<std::string> screenRows(const platform::Pc& pc);
+// A row as it reads, without its trailing blanks.
+std::string trimmedRow(const platform::Pc& pc, int row);
 
 // Runs `dialog` until the keys run out; returns whether it ran out of keys.
 template <typename Dialog>

@@ -10,11 +10,7 @@ namespace {
 using testing::makeScriptedPc;
 using testing::runUntilKeysEnd;
 using testing::screenRow;
-
-std::string trimmed(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
+using testing::trimmedRow;
 
 DesignState stateWith(char filterKind, int order) {
     DesignState state;
@@ -42,7 +38,7 @@ TEST(OrderDialog, ShowsTheOrderWithTheSectionsOfAnActiveFilter) {
         auto pc = makeScriptedPc("xn");
         DesignState state = stateWith(c.filterKind, c.order);
         orderDialog(*pc, state);
-        EXPECT_EQ(trimmed(screenRow(*pc, 2)), c.line);
+        EXPECT_EQ(trimmedRow(*pc, 2), c.line);
         EXPECT_EQ(state.stateCode, 'N');
         EXPECT_EQ(state.order, c.order);
     }
@@ -52,7 +48,7 @@ TEST(OrderDialog, AnEstimateAboveTheMaximumGoesStraightToTheDesiredOrder) {
     auto pc = makeScriptedPc("7\n");
     DesignState state = stateWith('P', 12);
     orderDialog(*pc, state);
-    EXPECT_EQ(trimmed(screenRow(*pc, 1)),
+    EXPECT_EQ(trimmedRow(*pc, 1),
               "Calculated order is 12; it is difficult to construct the order grater then 10.");
     EXPECT_EQ(screenRow(*pc, 4).substr(0, 24), " Desired order (max. 10)");
     EXPECT_EQ(state.order, 7);

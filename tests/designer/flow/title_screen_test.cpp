@@ -10,11 +10,7 @@ namespace {
 using testing::makeScriptedPc;
 using testing::runUntilKeysEnd;
 using testing::screenRow;
-
-std::string trimmed(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
+using testing::trimmedRow;
 
 TEST(TitleScreen, ShowsTheBannerTheChoicesAndTheirAnswers) {
     auto pc = makeScriptedPc("PBBRP");
@@ -25,15 +21,15 @@ TEST(TitleScreen, ShowsTheBannerTheChoicesAndTheirAnswers) {
         for (int i = 0; i < 80; ++i) line += "─";
         return line;
     }());
-    EXPECT_EQ(trimmed(screenRow(*pc, 4)), "                       ▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼");
-    EXPECT_EQ(trimmed(screenRow(*pc, 5)), "                       ►       V A R N E L         ◄");
-    EXPECT_EQ(trimmed(screenRow(*pc, 6)), "                       ▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲");
-    EXPECT_EQ(trimmed(screenRow(*pc, 8)), "         ( program for design passive and active filters, V 1.10 )");
+    EXPECT_EQ(trimmedRow(*pc, 4), "                       ▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼▼");
+    EXPECT_EQ(trimmedRow(*pc, 5), "                       ►       V A R N E L         ◄");
+    EXPECT_EQ(trimmedRow(*pc, 6), "                       ▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲▲");
+    EXPECT_EQ(trimmedRow(*pc, 8), "         ( program for design passive and active filters, V 1.10 )");
     EXPECT_EQ(screenRow(*pc, 10).substr(25, 24).size(), 24u);
     EXPECT_EQ(screenRow(*pc, 11), screenRow(*pc, 2));
-    EXPECT_EQ(trimmed(screenRow(*pc, 14)), " Choose type of filter : passive");
-    EXPECT_EQ(trimmed(screenRow(*pc, 16)), " choose aproximation : Butherworth");
-    EXPECT_EQ(trimmed(screenRow(*pc, 18)), " Freq. characteristic : band-reject");
+    EXPECT_EQ(trimmedRow(*pc, 14), " Choose type of filter : passive");
+    EXPECT_EQ(trimmedRow(*pc, 16), " choose aproximation : Butherworth");
+    EXPECT_EQ(trimmedRow(*pc, 18), " Freq. characteristic : band-reject");
     EXPECT_EQ(state.filterKind, 'P');
     EXPECT_EQ(state.approximation, 'B');
     EXPECT_EQ(state.approximationName, " Butherworth ");
@@ -65,9 +61,9 @@ TEST(TitleScreen, ActiveFiltersOfferOnlyLowAndHighPass) {
     auto pc = makeScriptedPc("yTbrH");
     DesignState state;
     EXPECT_TRUE(runUntilKeysEnd([&] { showTitleScreen(*pc, state); }));
-    EXPECT_EQ(trimmed(screenRow(*pc, 14)), " Choose type of filter : active");
-    EXPECT_EQ(trimmed(screenRow(*pc, 16)), " choose aproximation : Tchebychev");
-    EXPECT_EQ(trimmed(screenRow(*pc, 18)), " Freq. characteristic : high-pass");
+    EXPECT_EQ(trimmedRow(*pc, 14), " Choose type of filter : active");
+    EXPECT_EQ(trimmedRow(*pc, 16), " choose aproximation : Tchebychev");
+    EXPECT_EQ(trimmedRow(*pc, 18), " Freq. characteristic : high-pass");
     EXPECT_EQ(state.responseType, 'H');
     EXPECT_EQ(state.approximation, 'C');
     EXPECT_EQ(pc->console.cell(25, 14).attribute, 0x0F);
@@ -80,8 +76,8 @@ TEST(TitleScreen, RepeatShowsTheScreenAgainWithoutTheEarlierAnswers) {
     EXPECT_EQ(state.stateCode, 'O');
     EXPECT_EQ(state.maxOrder, 6);
     EXPECT_TRUE(runUntilKeysEnd([&] { showTitleScreen(*pc, state); }));
-    EXPECT_EQ(trimmed(screenRow(*pc, 14)), " Choose type of filter : Active / Passive");
-    EXPECT_EQ(trimmed(screenRow(*pc, 16)), "");
+    EXPECT_EQ(trimmedRow(*pc, 14), " Choose type of filter : Active / Passive");
+    EXPECT_EQ(trimmedRow(*pc, 16), "");
 }
 
 TEST(ProceedOrRepeat, IgnoresOtherKeysAndDeletesItsLine) {
@@ -90,7 +86,7 @@ TEST(ProceedOrRepeat, IgnoresOtherKeysAndDeletesItsLine) {
     writeTextAt(*pc, 1, 25, "below");
     proceedOrRepeat(*pc, state);
     EXPECT_EQ(state.stateCode, 'O');
-    EXPECT_EQ(trimmed(screenRow(*pc, 24)), "below");
+    EXPECT_EQ(trimmedRow(*pc, 24), "below");
     EXPECT_EQ(pc->console.column(), 1);
     EXPECT_EQ(pc->console.row(), 24);
 }

@@ -14,11 +14,7 @@ namespace {
 using testing::makeScriptedPc;
 using testing::runUntilKeysEnd;
 using testing::screenRow;
-
-std::string trimmed(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
+using testing::trimmedRow;
 
 // Rows 2 to 11 of each scheme as the user sees them.
 const std::map<char, std::vector<std::string>> kSchemes = {
@@ -79,7 +75,7 @@ TEST(ToleranceScheme, EachResponseTypeDrawsItsWalls) {
         state.responseType = type;
         drawToleranceScheme(*pc, state);
         for (int row = 2; row <= 11; ++row)
-            EXPECT_EQ(trimmed(screenRow(*pc, row)), rows[row - 2]) << "type " << type << ", row " << row;
+            EXPECT_EQ(trimmedRow(*pc, row), rows[row - 2]) << "type " << type << ", row " << row;
     }
 }
 
@@ -88,7 +84,7 @@ TEST(ToleranceScheme, WallsOfLengthZeroDrawNothing) {
     pc->console.gotoXY(10, 10);
     horizontalWall(*pc, 0);
     verticalWall(*pc, 0);
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(trimmed(screenRow(*pc, row)), "");
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(trimmedRow(*pc, row), "");
 }
 
 TEST(AttenuationEntry, ShowsTheEnteredValuesAndAsksTheStopBandBelowThePassBand) {
@@ -105,7 +101,7 @@ TEST(AttenuationEntry, ShowsTheEnteredValuesAndAsksTheStopBandBelowThePassBand) 
     EXPECT_EQ(screenRow(*pc, 3).substr(0, 10), "    -1.00.");
     EXPECT_EQ(screenRow(*pc, 10).substr(0, 11), "    -40.00.");
     EXPECT_EQ(pc->console.cell(5, 3).attribute, 0x0F);
-    EXPECT_EQ(trimmed(screenRow(*pc, 17)), "");
+    EXPECT_EQ(trimmedRow(*pc, 17), "");
 }
 
 TEST(AttenuationEntry, TheStopBandPromptEndsWithThePassBandValue) {
@@ -113,7 +109,7 @@ TEST(AttenuationEntry, TheStopBandPromptEndsWithThePassBandValue) {
     DesignState state;
     drawToleranceScheme(*pc, state);
     EXPECT_TRUE(runUntilKeysEnd([&] { enterAttenuations(*pc, state); }));
-    EXPECT_EQ(trimmed(screenRow(*pc, 17)), "  Min. attenuation in the  s t o p   band (<-1.00 dB):");
+    EXPECT_EQ(trimmedRow(*pc, 17), "  Min. attenuation in the  s t o p   band (<-1.00 dB):");
     EXPECT_EQ(screenRow(*pc, 10).substr(0, 8), "     ? .");
 }
 

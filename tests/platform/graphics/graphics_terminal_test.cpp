@@ -22,7 +22,7 @@ protected:
         if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
         session_ = std::make_unique<TmuxSession>(
             "graphics", "VARNEL_UI=terminal TERM=xterm-256color COLORTERM=truecolor " +
-                            (testing::buildDir() / "designer").string() + "\necho $? > status\nsleep 30\n");
+                            (testing::buildDir() / "designer").string() + "\necho $? > status.tmp\nmv status.tmp status\nsleep 30\n");
     }
     std::unique_ptr<TmuxSession> session_;
 };

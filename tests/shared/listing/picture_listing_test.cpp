@@ -13,11 +13,7 @@ namespace {
 using testing::makeScriptedPc;
 using testing::runUntilKeysEnd;
 using testing::screenRow;
-
-std::string trimmed(std::string row) {
-    while (!row.empty() && row.back() == ' ') row.pop_back();
-    return row;
-}
+using testing::trimmedRow;
 
 // Runs each test in a directory of its own holding the given pictures.
 class PictureListing : public ::testing::Test {
@@ -45,12 +41,12 @@ TEST_F(PictureListing, NoPictureMessageInEachProgramsWords) {
     auto pc = makeScriptedPc("");
     PromptAnchor anchor;
     EXPECT_TRUE(listPictures(*pc, anchor, ListingProgram::Designer, "OBR"));
-    EXPECT_EQ(trimmed(screenRow(*pc, 1)), "   There is no file *.OBR on disk.");
+    EXPECT_EQ(trimmedRow(*pc, 1), "   There is no file *.OBR on disk.");
     EXPECT_EQ(pc->console.row(), 1);
 
     auto picprint = makeScriptedPc("");
     EXPECT_TRUE(listPictures(*picprint, anchor, ListingProgram::Picprint, "OBR"));
-    EXPECT_EQ(trimmed(screenRow(*picprint, 1)), "   There is no file *.OBR on the disk.");
+    EXPECT_EQ(trimmedRow(*picprint, 1), "   There is no file *.OBR on the disk.");
     EXPECT_EQ(screenRow(*picprint, 2), std::string(80, '='));
 }
 
@@ -63,11 +59,11 @@ TEST_F(PictureListing, ThreeEntriesALineWithTheirSizes) {
     auto pc = makeScriptedPc("");
     PromptAnchor anchor;
     EXPECT_FALSE(listPictures(*pc, anchor, ListingProgram::Designer, "OBR"));
-    EXPECT_EQ(trimmed(screenRow(*pc, 1)), "These pictures are on the disk :");
-    EXPECT_EQ(trimmed(screenRow(*pc, 2)),
+    EXPECT_EQ(trimmedRow(*pc, 1), "These pictures are on the disk :");
+    EXPECT_EQ(trimmedRow(*pc, 2),
               " A1.OBR           81 B  │  B.OBR         32481 B  │  C.OBR        1234567 B  │");
     // Sorted by character code: lower-case letters come after upper-case ones.
-    EXPECT_EQ(trimmed(screenRow(*pc, 3)), " a.obr             7 B  │");
+    EXPECT_EQ(trimmedRow(*pc, 3), " a.obr             7 B  │");
     // The name stands on cyan, the rest on light grey.
     EXPECT_EQ(pc->console.cell(2, 2).attribute >> 4, 3);
     EXPECT_EQ(pc->console.cell(15, 2).attribute >> 4, 7);
@@ -79,8 +75,8 @@ TEST_F(PictureListing, PicprintsHeadingAndClosingRule) {
     auto pc = makeScriptedPc("");
     PromptAnchor anchor;
     EXPECT_FALSE(listPictures(*pc, anchor, ListingProgram::Picprint, "OBR"));
-    EXPECT_EQ(trimmed(screenRow(*pc, 1)), " These pictures are on the disk :");
-    EXPECT_EQ(trimmed(screenRow(*pc, 2)), " A.OBR            81 B  │");
+    EXPECT_EQ(trimmedRow(*pc, 1), " These pictures are on the disk :");
+    EXPECT_EQ(trimmedRow(*pc, 2), " A.OBR            81 B  │");
     EXPECT_EQ(screenRow(*pc, 3), std::string(80, '='));
     EXPECT_EQ(pc->console.cell(15, 2).attribute >> 4, 0);
 }
@@ -108,12 +104,12 @@ TEST_F(PictureListing, TheWaitShowsTheArrowAndOnlyTheFirst99AreListed) {
     auto pc = makeScriptedPc("");
     PromptAnchor anchor;
     EXPECT_TRUE(runUntilKeysEnd([&] { listPictures(*pc, anchor, ListingProgram::Designer, "OBR"); }));
-    EXPECT_EQ(trimmed(screenRow(*pc, pc->console.row())), "< ↓ >");
+    EXPECT_EQ(trimmedRow(*pc, pc->console.row()), "< ↓ >");
     auto rest = makeScriptedPc("x");
     listPictures(*rest, anchor, ListingProgram::Designer, "OBR");
     // 99 entries fill 33 lines; the cursor stands at the start of the next.
     EXPECT_EQ(rest->console.column(), 1);
-    const std::string last = trimmed(screenRow(*rest, rest->console.row() - 1));
+    const std::string last = trimmedRow(*rest, rest->console.row() - 1);
     EXPECT_EQ(last.substr(last.size() - 26, 6), "P098.O") << last;
     EXPECT_EQ(last.find("P099"), std::string::npos);
 }
@@ -153,7 +149,7 @@ TEST(NameEntryScreen, TheConfirmationReplacesTheTypedLine) {
     char answer = 0;
     writeTextAt(*pc, 1, 5, "Name of the file to store the picture : ");
     EXPECT_TRUE(runUntilKeysEnd([&] { enterPictureName(*pc, ListingProgram::Designer, "OBR", answer); }));
-    EXPECT_EQ(trimmed(screenRow(*pc, 5)), "TEST.OBR ? (Y/N)");
+    EXPECT_EQ(trimmedRow(*pc, 5), "TEST.OBR ? (Y/N)");
 }
 
 }  // namespace
