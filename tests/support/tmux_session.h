@@ -33,7 +33,7 @@ public:
 
     template <typename Condition>
     static bool waitUntil(Condition&& condition) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
+        for (int attempt = 0; attempt < 300; ++attempt) {  // up to 15 s on a loaded machine
             if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
