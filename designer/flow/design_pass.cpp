@@ -4,6 +4,7 @@
 #include <string>
 
 #include "designer/active/active_dialog.h"
+#include "designer/active/section_equations.h"
 #include "designer/approximation/order_estimation.h"
 #include "designer/approximation/prototype_values.h"
 #include "designer/flow/change_menu.h"
@@ -23,12 +24,6 @@ const char* sectionHint(const DesignState& state) {
         case 6: return " (2 + 2 + 2)";
         default: return "";
     }
-}
-
-int sectionsForOrder(int order) {
-    if (order == 6) return 3;
-    if (order == 4 || order == 5) return 2;
-    return 1;
 }
 
 // An active filter has no equations below order 2.
@@ -95,7 +90,7 @@ void runDesignPass(Pc& pc, DesignState& state) {
     orderDialog(pc, state);
     // Set for every order, so that a pass after an unsolved one never keeps
     // the section count of the earlier order.
-    if (state.filterKind == 'A') state.sectionCount = sectionsForOrder(state.order);
+    if (state.filterKind == 'A') state.sectionCount = SectionCountForOrder(state.order);
     computePrototype(state);
     if (state.filterKind == 'P')
         PassiveDesign(pc, state);

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "designer/active/active_element_values.h"
+#include "designer/active/section_equations.h"
 #include "designer/graphics/active_sections.h"
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/result_frequencies.h"
@@ -18,10 +19,6 @@ constexpr int kFirstListingRowY = 260;
 constexpr int kSolvedColumnX = 30;
 constexpr int kEqualColumnX = 250;
 constexpr int kLabelLinePx = 12;
-
-// One op amp for every two orders; an odd order's extra RC section shares
-// the op amp of the section behind it.
-int sectionCountOf(int order) { return order / 2; }
 
 // The chain's gain in dB: every op amp amplifies by A.
 Real overallGainDb(Real amplification, int sectionCount) {
@@ -57,7 +54,7 @@ void listElements(Pc& pc, DesignState& state) {
 void ShowActiveResult(Pc& pc, DesignState& state) {
     switchScreen(pc, state, 'G');
     DrawResultTitle(pc, state);
-    const int sectionCount = sectionCountOf(state.order);
+    const int sectionCount = SectionCountForOrder(state.order);
     drawGains(pc, state, sectionCount);
     if (state.responseType == 'H')
         DrawHighPassSections(pc, state.pen, sectionCount, state.order, 320, 150);
