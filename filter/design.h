@@ -1,0 +1,185 @@
+#pragma once
+// The filter design library: from a tolerance scheme to the element values of
+// a doubly terminated LC ladder or a chain of Sallen-Key sections. Pure
+// computation: every function maps its inputs to a result and keeps no state.
+// Frequencies are in hertz, resistances in ohm, inductances in henry and
+// capacitances in farad, all at full double precision.
+#include <array>
+#include <variant>
+#include <vector>
+
+namespace varnel::filter {
+
+enum class FilterKind { Passive, Active };
+enum class Approximation { Chebyshev, Butterworth };
+enum class Response { LowPass, HighPass, BandPass, BandReject };
+// The T ladder starts with a series arm at the source, the Pi ladder with a
+// shunt arm.
+enum class LadderForm { T, Pi };
+// Which part of every Sallen-Key section has the common value of its section.
+enum class EqualParts { Capacitors, Resistors };
+
+// The tolerance scheme as entered.
+struct Requirements {
+    FilterKind kind = FilterKind::Passive;
+    Approximation approximation = Approximation::Chebyshev;
+    Response response = Response::LowPass;
+    double passAttenuationDb = -1;   // negative: the largest loss allowed in the pass band
+    double stopAttenuationDb = -40;  // negative: the smallest loss required in the stop band
+    // f1 < f2 (< f3 < f4). Low-pass: pass edge f1, stop edge f2. High-pass:
+    // stop edge f1, pass edge f2. Band-pass: stop f1, pass f2..f3, stop f4.
+    // Band-reject: pass f1, stop f2..f3, pass f4. f3 and f4 are unused for
+    // low- and high-pass.
+    std::array<double, 4> edgeHz{};
+};
+
+// Orders the design functions accept.
+constexpr int kLowestPassiveOrder = 1;
+constexpr int kHighestPassiveOrder = 10;
+constexpr int kLowestActiveOrder = 2;
+constexpr int kHighestActiveOrder = 6;
+
+// The lowest order that meets the scheme, through the equivalent normalised
+// low-pass problem.
+struct OrderEstimate {
+    double realOrder = 0;        // the fractional order the scheme asks for
+    int order = 0;               // ceiling of realOrder, at least 1 (2 for active), capped for edges that touch
+    double selectivity = 0;      // stop edge / pass edge of the equivalent low-pass
+    double passPowerRatio = 0;   // 10^(|passAttenuationDb| / 10)
+    double stopPowerRatio = 0;   // 10^(|stopAttenuationDb| / 10)
+    double lowPassEdgeHz = 0;    // pass edge (low-/high-pass) or moved outer edge (band filters)
+    double centreHzSquared = 0;  // band filters: f1 f4 = f2 f3 after the move
+    double bandwidthHz = 0;      // band-pass f3 - f2, band-reject f4 - f1
+    // The edges as the design uses them: band filters' outer edge moved for
+    // geometric symmetry, the others as entered.
+    std::array<double, 4> edgeHz{};
+};
+
+OrderEstimate estimateOrder(const Requirements& requirements);
+
+// The normalised low-pass ladder prototype (source 1 ohm, edge 1 rad/s):
+// g[1..n], g[0] = 1 the source and g[n + 1] the load term. Butterworth values
+// are those of 3 dB at the edge; the ladder adapts them to the entered loss.
+struct Prototype {
+    Approximation approximation = Approximation::Chebyshev;
+    std::vector<double> g;  // size n + 2
+    int order() const { return static_cast<int>(g.size()) - 2; }
+};
+
+Prototype computePrototype(Approximation approximation, int order, double passAttenuationDb);
+
+// ---- Passive ladder -------------------------------------------------------
+
+enum class Arm { Series, Shunt };
+enum class LadderElementKind { Inductor, Capacitor, SeriesResonator, ParallelResonator };
+
+// Element i of the ladder, counted from the source. An inductor has only
+// inductanceHenry, a capacitor only capacitanceFarad (the other is 0); a
+// resonator has both, an L and a C in series or in parallel.
+struct LadderElement {
+    int index = 0;
+    Arm arm = Arm::Series;
+    LadderElementKind kind = LadderElementKind::Inductor;
+    double inductanceHenry = 0;
+    double capacitanceFarad = 0;
+};
+
+struct PassiveOptions {
+    double sourceOhm = 50;
+    LadderForm form = LadderForm::T;
+};
+
+struct Ladder {
+    Response response = Response::LowPass;
+    LadderForm form = LadderForm::T;
+    double sourceOhm = 0;  // Rin
+    double loadOhm = 0;    // Rout
+    std::vector<LadderElement> elements;
+};
+
+// Rout from the prototype's load term, Butterworth values adapted from 3 dB
+// to the entered pass-band loss, then every element denormalised.
+Ladder designLadder(const Requirements& requirements, const OrderEstimate& estimate,
+                    const Prototype& prototype, const PassiveOptions& options);
+
+// Whether every value of the ladder (elements, Rin, Rout) is finite and
+// positive: degenerate entries can make the computation overflow or vanish.
+bool isRealisable(const Ladder& ladder);
+
+// ---- Active Sallen-Key chain ----------------------------------------------
+
+enum class PartKind { Resistor, Capacitor };
+
+struct Part {
+    PartKind kind = PartKind::Resistor;
+    double value = 0;  // ohm or farad
+};
+
+// Position i of the chain (numbered from 1 at the output to n at the input)
+// holds one part solved from the section equations and one of the common
+// value of its section.
+struct ChainPosition {
+    int index = 0;
+    int section = 0;  // 1-based section that holds it
+    Part solved;
+    Part common;
+};
+
+struct SallenKeySection {
+    int number = 0;         // 1-based, in the numbering of the positions
+    int order = 2;          // 2, or 3 for the third-order section of an odd order
+    int firstPosition = 0;  // positions firstPosition .. firstPosition + order - 1
+    double commonValue = 0; // ohm or farad
+};
+
+struct ActiveOptions {
+    EqualParts equal = EqualParts::Capacitors;
+    // Common value of sections 1, 2, 3 (farad or ohm); unused sections ignored.
+    std::array<double, 3> sectionValue{10e-9, 10e-9, 10e-9};
+    double gain = 1;  // A of every op amp
+};
+
+struct SallenKeyChain {
+    Response response = Response::LowPass;
+    EqualParts equal = EqualParts::Capacitors;
+    double gain = 1;
+    double edgeHz = 0;                      // frequency that denormalises the targets
+    std::vector<double> normalizedValue;    // x1..xn of the Newton solution (index 0 unused)
+    std::vector<SallenKeySection> sections;
+    std::vector<ChainPosition> positions;   // positions 1..n in order
+};
+
+enum class NoSolutionReason { StepLimit, SingularJacobian, Breakdown };
+
+struct NoSolution {
+    NoSolutionReason reason = NoSolutionReason::StepLimit;
+    int steps = 0;
+};
+
+using ActiveOutcome = std::variant<SallenKeyChain, NoSolution>;
+
+// Low-pass and high-pass of order 2..6: targets, damped Newton solution of the
+// section equations and the element values.
+ActiveOutcome designActiveChain(const Requirements& requirements, const OrderEstimate& estimate,
+                                int order, const ActiveOptions& options);
+
+// ---- One call for a whole design ------------------------------------------
+
+struct DesignOptions {
+    int order = 0;  // 0: the estimated order
+    PassiveOptions passive;
+    ActiveOptions active;
+};
+
+struct Design {
+    Requirements requirements;
+    OrderEstimate estimate;
+    int order = 0;
+    Prototype prototype;
+    std::variant<Ladder, SallenKeyChain, NoSolution> result;
+};
+
+// Every stage in turn for requirements.kind.
+Design design(const Requirements& requirements, const DesignOptions& options = {});
+
+}  // namespace varnel::filter
