@@ -38,6 +38,9 @@ constexpr int kLowestPassiveOrder = 1;
 constexpr int kHighestPassiveOrder = 10;
 constexpr int kLowestActiveOrder = 2;
 constexpr int kHighestActiveOrder = 6;
+// Schemes whose edges (almost) touch would need more; they get this order,
+// far beyond any order a design function accepts.
+constexpr int kLargestEstimatedOrder = 32767;
 
 // The lowest order that meets the scheme, through the equivalent normalised
 // low-pass problem.
@@ -147,6 +150,7 @@ struct SallenKeyChain {
     std::vector<double> normalizedValue;    // x1..xn of the Newton solution (index 0 unused)
     std::vector<SallenKeySection> sections;
     std::vector<ChainPosition> positions;   // positions 1..n in order
+    int newtonSteps = 0;                    // steps the solution took
 };
 
 enum class NoSolutionReason { StepLimit, SingularJacobian, Breakdown };
