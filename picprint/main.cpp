@@ -14,6 +14,5 @@ int main(int argc, char** argv) {
         auto printer = varnel::PrinterPort::openConfigured();
         auto state = std::make_unique<varnel::PicprintState>();
         varnel::runPicprint(pc, *state, printer);
-        printer.close();
     });
 }

@@ -1,6 +1,7 @@
 #include "picprint/print_program.h"
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/cp437.h"
 #include "shared/glyph_table.h"
@@ -80,22 +81,43 @@ void askPictureName(Pc& pc, PicprintState& state) {
     while (state.stateCode != 'A');
 }
 
-PrintChannel channelTo(Pc& pc, PrinterPort& printer) {
-    return PrintChannel{[&printer](std::uint8_t byte) { return printer.put(byte); },
-                        [&pc] { return escapeWaiting(pc); }};
+// Esc read by the keyboard look of a print, after a data byte or while the
+// printer is waited for, breaks the print off; the look keeps saying so.
+class PrintStop {
+public:
+    PrintStop(Pc& pc, PrinterPort& printer) : pc_(pc), printer_(printer) {}
+    bool operator()() {
+        if (!asked_ && escapeWaiting(pc_)) {
+            asked_ = true;
+            printer_.breakOff();
+        }
+        return asked_;
+    }
+
+private:
+    Pc& pc_;
+    PrinterPort& printer_;
+    bool asked_ = false;
+};
+
+PrintEnd printPicture(PicprintState& state, PrinterPort& printer, const StopLook& stop) {
+    const PrintChannel channel{[&](std::uint8_t byte) { return printer.put(byte, stop) != Handover::Failed; }, stop};
+    const PrintEnd end =
+        state.orientation == 'S'
+            ? printVertical(state.rowStore, state.lastRow, state.printerKind, state.stateCode, channel)
+            : printHorizontal(state.rowStore, state.lastRow, state.printerKind, state.stateCode, channel);
+    // The print ends for the printer too, also after a failure: a command is
+    // closed and waited for.
+    const Handover handed = printer.endPrint(stop);
+    return handed == Handover::Failed ? PrintEnd::PrinterFailed : end;
 }
 
 void print(Pc& pc, PicprintState& state, PrinterPort& printer) {
-    const auto channel = channelTo(pc, printer);
-    PrintEnd end = PrintEnd::PrinterFailed;
     clearPrompt(pc, state);
     showPrompt(pc, state, "[ <ESC>  --> break ]");
-    if (printer.ready()) {
-        end = state.orientation == 'S'
-                  ? printVertical(state.rowStore, state.lastRow, state.printerKind, state.stateCode, channel)
-                  : printHorizontal(state.rowStore, state.lastRow, state.printerKind, state.stateCode, channel);
-        if (end != PrintEnd::PrinterFailed && !printer.flush()) end = PrintEnd::PrinterFailed;
-    }
+    pc.present();
+    PrintStop stop(pc, printer);
+    const PrintEnd end = printer.beginPrint() ? printPicture(state, printer, std::ref(stop)) : PrintEnd::PrinterFailed;
     if (end == PrintEnd::PrinterFailed) showNotice(pc, state, "* the picture could not be printed: " + printer.failure() + " *");
 }
 

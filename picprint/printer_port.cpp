@@ -1,23 +1,26 @@
 #include "picprint/printer_port.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-
-extern char** environ;
 
 namespace varnel {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 4096;
+// Small blocks, so that Esc leaves little of a print for the printer to take.
+constexpr std::size_t kBlockBytes = 512;
+constexpr int kLookIntervalMs = 50;
+// After Esc the printer gets this long without taking a byte before the rest
+// of the print is given up.
+constexpr int kBreakOffGraceMs = 300;
 
 // A printer command that stops reading must end in a reported failure, not in
 // the death of the program by SIGPIPE.
@@ -28,10 +31,10 @@ void ignoreBrokenPipes() {
     ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-std::string exitText(int status) {
-    if (WIFEXITED(status)) return "status " + std::to_string(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) return "signal " + std::to_string(WTERMSIG(status));
-    return "status " + std::to_string(status);
+// True when the printer can take bytes again within the time.
+bool waitWritable(int fd, int milliseconds) {
+    pollfd watched{fd, POLLOUT, 0};
+    return ::poll(&watched, 1, milliseconds) != 0;
 }
 
 }  // namespace
@@ -44,136 +47,136 @@ PrinterPort PrinterPort::openConfigured() {
 PrinterPort PrinterPort::open(std::string_view target) {
     ignoreBrokenPipes();
     PrinterPort port{std::string(target)};
-    if (!target.empty() && target.front() == '|') {
-        port.startCommand(std::string(target.substr(1)));
+    if (port.isCommand()) {
+        if (target.size() == 1) port.failure_ = "no printer command follows the |";
     } else {
         port.openPath();
     }
     return port;
 }
 
+PrinterPort::PrinterPort(std::string target)
+    : target_(std::move(target)), command_(std::make_unique<PrinterCommand>()) {}
+
 PrinterPort::PrinterPort(PrinterPort&& other) noexcept
     : target_(std::move(other.target_)),
       fd_(std::exchange(other.fd_, -1)),
-      command_(std::exchange(other.command_, -1)),
+      command_(std::move(other.command_)),
       pending_(std::move(other.pending_)),
+      breakingOff_(other.breakingOff_),
       failure_(std::move(other.failure_)) {}
 
 PrinterPort& PrinterPort::operator=(PrinterPort&& other) noexcept {
     if (this != &other) {
-        close();
+        closePath();
         target_ = std::move(other.target_);
         fd_ = std::exchange(other.fd_, -1);
-        command_ = std::exchange(other.command_, -1);
+        command_ = std::move(other.command_);
         pending_ = std::move(other.pending_);
+        breakingOff_ = other.breakingOff_;
         failure_ = std::move(other.failure_);
     }
     return *this;
 }
 
-PrinterPort::~PrinterPort() { close(); }
+PrinterPort::~PrinterPort() { closePath(); }
 
 void PrinterPort::openPath() {
     if (target_.empty()) {
         failure_ = "no printer is named";
         return;
     }
-    // Non-blocking only while opening, so that a named pipe nobody reads is
-    // refused instead of holding the program.
+    // Non-blocking, so that a named pipe nobody reads is refused at once and
+    // a busy printer never holds the program inside a write.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        failure_ = "the printer " + target_ + " cannot be opened: " + std::strerror(errno);
-        return;
-    }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) fail("cannot be opened", errno);
+    if (fd_ < 0) failure_ = "the printer " + target_ + " cannot be opened: " + std::strerror(errno);
 }
 
-void PrinterPort::startCommand(const std::string& command) {
-    int ends[2];
-    if (command.empty()) {
-        failure_ = "no printer command follows the |";
-        return;
+bool PrinterPort::beginPrint() {
+    pending_.clear();
+    breakingOff_ = false;
+    if (isCommand()) {
+        failure_ = target_.size() == 1 ? "no printer command follows the |" : command_->start(target_.substr(1));
+    } else if (fd_ < 0) {
+        failure_.clear();
+        openPath();
+    } else {
+        failure_.clear();
     }
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        failure_ = "the printer command cannot be started: " + std::string(std::strerror(errno));
-        return;
-    }
-    // The command's messages would write over our screen.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    const char* arguments[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    const int error =
-        ::posix_spawn(&command_, "/bin/sh", &actions, &attributes, const_cast<char* const*>(arguments), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(ends[0]);
-    if (error != 0) {
-        ::close(ends[1]);
-        command_ = -1;
-        failure_ = "the printer command cannot be started: " + std::string(std::strerror(error));
-        return;
-    }
-    fd_ = ends[1];
+    return ready();
 }
+
+int PrinterPort::output() const { return isCommand() ? command_->input() : fd_; }
 
 void PrinterPort::fail(std::string_view what, int error) {
     if (failure_.empty()) failure_ = "the printer " + target_ + " " + std::string(what) + ": " + std::strerror(error);
-}
-
-bool PrinterPort::put(std::uint8_t byte) {
-    if (!ready()) return false;
-    pending_.push_back(byte);
-    return pending_.size() < kBlockBytes || flush();
-}
-
-bool PrinterPort::flush() {
-    if (!ready()) return false;
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t written = ::write(fd_, pending_.data() + done, pending_.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail("takes no more bytes", errno);
-            pending_.clear();
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
     pending_.clear();
-    return true;
+    // The next print opens the printer again.
+    closePath();
 }
 
-bool PrinterPort::close() {
-    if (fd_ < 0 && command_ < 0) return failure_.empty();
-    flush();
-    release();
-    return failure_.empty();
+Handover PrinterPort::put(std::uint8_t byte, const StopLook& stop) {
+    if (!ready()) return Handover::Failed;
+    pending_.push_back(byte);
+    if (pending_.size() < kBlockBytes || breakingOff_) return Handover::Taken;
+    return handOn(stop);
 }
 
-void PrinterPort::release() {
-    if (fd_ >= 0 && ::close(fd_) != 0) fail("takes no more bytes", errno);
-    fd_ = -1;
-    if (command_ > 0) {
-        int status = 0;
-        while (::waitpid(command_, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && failure_.empty()) {
-            failure_ = "the printer command ended with " + exitText(status);
-        }
-        command_ = -1;
+long PrinterPort::writeSome() {
+    const ssize_t written = ::write(output(), pending_.data(), pending_.size());
+    if (written >= 0) {
+        pending_.erase(pending_.begin(), pending_.begin() + written);
+        return written;
     }
+    if (errno == EAGAIN || errno == EINTR) return 0;
+    fail("takes no more bytes", errno);
+    return -1;
+}
+
+Handover PrinterPort::handOn(const StopLook& stop) {
+    while (!pending_.empty()) {
+        const long written = writeSome();
+        if (written < 0) return Handover::Failed;
+        if (written > 0) continue;
+        if (stop()) return Handover::Stopped;
+        waitWritable(output(), kLookIntervalMs);
+    }
+    return Handover::Taken;
+}
+
+Handover PrinterPort::handOnBriefly() {
+    while (!pending_.empty()) {
+        const long written = writeSome();
+        if (written < 0) return Handover::Failed;
+        if (written == 0 && !waitWritable(output(), kBreakOffGraceMs)) {
+            failure_ = "the printer " + target_ + " did not take the end of the broken-off print";
+            pending_.clear();
+            return Handover::Failed;
+        }
+    }
+    return Handover::Taken;
+}
+
+Handover PrinterPort::endPrint(const StopLook& stop) {
+    Handover end = !ready() ? Handover::Failed : breakingOff_ ? Handover::Stopped : handOn(stop);
+    if (end == Handover::Stopped) {
+        breakingOff_ = true;
+        if (handOnBriefly() == Handover::Failed) end = Handover::Failed;
+    }
+    if (isCommand() && command_->running()) {
+        // A command that failed tells more than the broken pipe it left.
+        std::string failure = command_->finish(stop, breakingOff_);
+        if (!failure.empty()) {
+            failure_ = std::move(failure);
+            end = Handover::Failed;
+        }
+    }
+    return end;
+}
+
+void PrinterPort::closePath() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace varnel

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <iterator>
 #include <vector>
 
@@ -165,6 +172,67 @@ TEST_F(PicprintRun, ACommandCanTakeThePrinterBytes) {
     const auto result = run("ePIC\ryHWQ", {{"VARNEL_PRINTER", "|cat > piped.prn"}});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(fileBytes(work_ / "piped.prn").size(), 50u * (3 + 2 + 3 + 2 + 640) + 4u);
+}
+
+TEST_F(PicprintRun, APrinterCommandRunsOnlyForAPrintAndItsFailureIsShown) {
+    addPicture("PIC.OBR");
+    struct Case {
+        std::string keys, command, notice;
+    };
+    const Case cases[] = {
+        {"ePIC\ryDQ", "|touch started", ""},
+        {"ePIC\ryDQ", "|sleep 30", ""},
+        {"ePIC\ryHWQ", "|cat > /dev/null; exit 1", "the printer command ended with status 1"},
+        {"ePIC\ryVLQ", "|head -c 8192 > /dev/null; exit 1", "the printer command ended with status 1"},
+        {"ePIC\ryHNQ", "|kill -9 $$", "the printer command was ended by signal 9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        std::filesystem::remove_all(record_);
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = run(c.keys, {{"VARNEL_PRINTER", c.command}});
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(work_ / "started"));
+        const auto texts = graphicsTexts();
+        if (c.notice.empty()) {
+            EXPECT_EQ(texts.find("could not be printed"), std::string::npos) << texts;
+        } else {
+            EXPECT_NE(texts.find("* the picture could not be printed:"), std::string::npos) << texts;
+            EXPECT_NE(texts.find(c.notice), std::string::npos) << texts;
+        }
+    }
+}
+
+TEST_F(PicprintRun, EscBreaksOffAPrintToAPrinterThatTakesNoBytes) {
+    // The printer's reader holds the pipe open and, as a watchdog for a
+    // program that hangs, starts reading only after 20 s.
+    const auto fifo = work_ / "printer";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ::fcntl(reader, F_SETPIPE_SZ, 4096);
+    while (::write(writer, std::string(4096, 'x').data(), 4096) > 0) {
+    }
+    ::close(writer);
+    std::atomic<bool> done = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 400 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        char drain[4096];
+        while (!done) {
+            if (::read(reader, drain, sizeof drain) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    addPicture("PIC.OBR");
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = run("ePIC\ryHW\0\xff\x1bQ"s, {{"VARNEL_PRINTER", fifo.string()}});
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    watchdog.join();
+    ::close(reader);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_NE(graphicsTexts().find("broken-off"), std::string::npos);
 }
 
 }  // namespace
