@@ -30,6 +30,9 @@ struct DrawnText {
     int size = 1;
     int horizontalJustify = 0;  // 0 left, 1 centre, 2 right
     int verticalJustify = 2;    // 0 bottom, 1 centre, 2 top
+    // Screen pixel of the first glyph's top left corner, after justification.
+    int left = 0;
+    int top = 0;
 };
 
 // The display adapters the substitute can pretend to be.

@@ -36,7 +36,7 @@ void GraphicsAdapter::outTextXY(int x, int y, std::string_view pcText) {
     for (std::size_t i = 0; i < pcText.size(); ++i)
         drawGlyph(static_cast<std::uint8_t>(pcText[i]), left + static_cast<int>(i) * cell, top, box);
     texts_.push_back({x, y, std::string(pcText), color_, textSize_, static_cast<int>(horizontal_),
-                      static_cast<int>(vertical_)});
+                      static_cast<int>(vertical_), left, top});
     textScreenPositions_.push_back({screenX, screenY});
     changed();
 }

@@ -27,7 +27,8 @@ TerminalColorDepth colorDepthFor(int colors) {
     if (colors >= 0x1000000) return TerminalColorDepth::Direct;
     if (colors >= 256) return TerminalColorDepth::Cube256;
     if (colors >= 16) return TerminalColorDepth::Ansi16;
-    return TerminalColorDepth::Ansi8;
+    if (colors >= 8) return TerminalColorDepth::Ansi8;
+    return TerminalColorDepth::None;
 }
 
 int terminalColor(TerminalColorDepth depth, int pcColor) {
@@ -43,6 +44,8 @@ int terminalColor(TerminalColorDepth depth, int pcColor) {
             return kAnsiOfPc[pcColor & 7] + (pcColor & 8);
         case TerminalColorDepth::Ansi8:
             return kAnsiOfPc[pcColor & 7];
+        case TerminalColorDepth::None:
+            break;
     }
     return 0;
 }

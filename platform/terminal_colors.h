@@ -1,7 +1,8 @@
 #pragma once
 // How the PC's 16 colours are shown on a terminal with a given number of
 // colours: exactly where the terminal takes RGB values, from xterm's colour
-// cube on 256-colour terminals, otherwise as the nearest ANSI colour. The
+// cube on 256-colour terminals, otherwise as the nearest ANSI colour, and not
+// at all on terminals without colours. The
 // terminal's own palette is never redefined: many terminals ignore that, and
 // it would outlive the program.
 
@@ -9,7 +10,7 @@
 
 namespace varnel::platform {
 
-enum class TerminalColorDepth { Ansi8, Ansi16, Cube256, Direct };
+enum class TerminalColorDepth { None, Ansi8, Ansi16, Cube256, Direct };
 
 TerminalColorDepth colorDepthFor(int colors);
 

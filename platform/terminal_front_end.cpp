@@ -7,18 +7,21 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <stdexcept>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/front_end.h"
 #include "platform/pc.h"
-#include "platform/terminal_colors.h"
+#include "platform/terminal_cells.h"
 #include "platform/terminal_graphics.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_query.h"
 
 namespace varnel::platform {
 namespace {
@@ -54,9 +57,12 @@ void installSignalHandlers() {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) ::sigaction(signalNumber, &action, nullptr);
 }
 
+// A terminal that has not answered by then is taken to show no pictures.
+constexpr std::chrono::milliseconds kQueryLimit{300};
+
 class TerminalFrontEnd : public FrontEnd {
 public:
-    TerminalFrontEnd() {
+    TerminalFrontEnd(PictureMode pictures, const std::string& typedAhead) : pictures_(pictures) {
         ::tcgetattr(STDIN_FILENO, &restore.modes);
         initscr();
         cbreak();
@@ -64,7 +70,9 @@ public:
         nonl();
         keypad(stdscr, TRUE);
         set_escdelay(40);
-        setupColors();
+        cells_.start();
+        // Keys typed while the terminal was asked come first, in their order.
+        for (auto key = typedAhead.rbegin(); key != typedAhead.rend(); ++key) ungetch(static_cast<unsigned char>(*key));
         appendCapability("sgr0");
         appendCapability("cnorm");
         appendCapability("rmcup");
@@ -92,29 +100,12 @@ public:
     void present(const Pc& pc) override { draw(pc); }
 
     void finish(const Pc&, int) override {
+        if (showingGraphics_) removePictures(pictures_);
         endwin();
         ::tcsetattr(STDIN_FILENO, TCSANOW, &restore.modes);
     }
 
 private:
-    void setupColors() {
-        if (!has_colors()) return;
-        start_color();
-        depth_ = colorDepthFor(COLORS);
-        for (int background = 0; background < 8; ++background)
-            for (int foreground = 0; foreground < 16; ++foreground)
-                init_extended_pair(pairOf(background * 16 + foreground), terminalColor(depth_, foreground),
-                                   terminalColor(depth_, background));
-    }
-
-    static int pairOf(int attribute) { return 1 + (attribute & 0x7F); }
-
-    attr_t attributesOf(std::uint8_t attribute) const {
-        attr_t extra = A_NORMAL;
-        if (depth_ == TerminalColorDepth::Ansi8 && (attribute & 8)) extra = A_BOLD;
-        return extra;
-    }
-
     bool fits() const { return LINES >= TextConsole::kRows && COLS >= TextConsole::kColumns; }
 
     void draw(const Pc& pc) {
@@ -123,29 +114,34 @@ private:
             return;
         }
         if (pc.graphics.active()) {
-            if (!showingGraphics_ || pc.graphics.revision() != drawnGraphicsRevision_) {
-                drawGraphicsScreen(pc.graphics, stdscr);
-                drawnGraphicsRevision_ = pc.graphics.revision();
-            }
+            if (!showingGraphics_ || pc.graphics.revision() != drawnGraphicsRevision_) drawGraphics(pc.graphics);
             showingGraphics_ = true;
             curs_set(0);
             refresh();
             return;
         }
-        if (showingGraphics_) clearok(stdscr, TRUE);
+        if (showingGraphics_ && pictures_ != PictureMode::Symbols) {
+            removePictures(pictures_);
+            clearok(stdscr, TRUE);
+        }
         showingGraphics_ = false;
         drawText(pc.console);
+    }
+
+    void drawGraphics(const GraphicsAdapter& graphics) {
+        if (pictures_ == PictureMode::Symbols)
+            drawGraphicsSymbols(graphics, stdscr, cells_);
+        else
+            drawGraphicsPicture(graphics, stdscr, pictures_);
+        drawnGraphicsRevision_ = graphics.revision();
     }
 
     void drawText(const TextConsole& console) {
         for (int row = 1; row <= TextConsole::kRows; ++row) {
             for (int column = 1; column <= TextConsole::kColumns; ++column) {
                 const Cell& cell = console.cell(column, row);
-                wchar_t text[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.character)), 0};
-                cchar_t shown;
-                const int pair = pairOf(cell.attribute);
-                setcchar(&shown, text, attributesOf(cell.attribute), 0, &pair);
-                mvadd_wch(row - 1, column - 1, &shown);
+                cells_.put(stdscr, row - 1, column - 1, cp437ToUnicode(cell.character), cell.attribute & 15,
+                           (cell.attribute >> 4) & 7);
             }
         }
         move(console.row() - 1, console.column() - 1);
@@ -182,7 +178,8 @@ private:
         return code;
     }
 
-    TerminalColorDepth depth_ = TerminalColorDepth::Ansi8;
+    PictureMode pictures_;
+    TerminalCells cells_;
     std::deque<std::uint8_t> pending_;
     bool showingGraphics_ = false;
     std::uint64_t drawnGraphicsRevision_ = 0;
@@ -198,5 +195,15 @@ extern "C" varnel::platform::FrontEnd* varnel_create_front_end(const char*, char
     }
     std::setlocale(LC_ALL, "");
     if (std::getenv("TERM") == nullptr) ::setenv("TERM", "xterm-256color", 0);
-    return new varnel::platform::TerminalFrontEnd();
+    using namespace varnel::platform;
+    std::optional<PictureMode> forced;
+    try {
+        forced = forcedPictureMode(std::getenv("VARNEL_PICTURES"));
+    } catch (const std::runtime_error& reason) {
+        std::snprintf(error, errorSize, "%s", reason.what());
+        return nullptr;
+    }
+    if (forced) return new TerminalFrontEnd(*forced, "");
+    const TerminalAnswer answer = askTerminal(STDIN_FILENO, STDOUT_FILENO, kQueryLimit);
+    return new TerminalFrontEnd(pictureModeFor(answer), answer.typedAhead);
 }

@@ -1,6 +1,6 @@
-// The graphics screen in a terminal, drawn by chafa: pixel graphics (kitty,
-// iTerm2 or sixel) where the terminal has them, otherwise block and border
-// symbols in as many colours as the terminal shows.
+// The graphics screen in a terminal: a picture drawn by chafa in the
+// terminal's picture protocol, or chafa's block and border symbols with the
+// screen's texts written over them as text.
 
 #include "platform/terminal_graphics.h"
 
@@ -9,52 +9,41 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/graphics_adapter.h"
+#include "platform/terminal_symbols.h"
+#include "platform/terminal_text_layout.h"
 
 namespace varnel::platform {
 namespace {
 
-struct TerminalKind {
-    ChafaTermInfo* info = nullptr;
-    ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
-    ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_INDEXED_16;
-
-    ~TerminalKind() {
-        if (info != nullptr) chafa_term_info_unref(info);
-    }
-};
-
-ChafaCanvasMode symbolColours(const ChafaTermInfo* info) {
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_DIRECT)) return CHAFA_CANVAS_MODE_TRUECOLOR;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_256)) return CHAFA_CANVAS_MODE_INDEXED_240;
-    if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_SET_COLOR_FGBG_16)) return CHAFA_CANVAS_MODE_INDEXED_16;
-    return CHAFA_CANVAS_MODE_FGBG;
-}
-
-// Detected once: the terminal does not change during a run.
-const TerminalKind& terminalKind() {
-    static const auto kind = [] {
-        auto detected = std::make_unique<TerminalKind>();
+// The sequences of the terminal the environment names, completed by chafa's
+// fallbacks so that a protocol found by asking the terminal can be written
+// even where its entry lacks it.
+ChafaTermInfo* terminalInfo() {
+    static ChafaTermInfo* const info = [] {
+        ChafaTermDb* db = chafa_term_db_get_default();
         gchar** environment = g_get_environ();
-        detected->info = chafa_term_db_detect(chafa_term_db_get_default(), environment);
+        ChafaTermInfo* detected = chafa_term_db_detect(db, environment);
         g_strfreev(environment);
-        const ChafaTermInfo* info = detected->info;
-        if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1))
-            detected->pixelMode = CHAFA_PIXEL_MODE_KITTY;
-        else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE))
-            detected->pixelMode = CHAFA_PIXEL_MODE_ITERM2;
-        else if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS))
-            detected->pixelMode = CHAFA_PIXEL_MODE_SIXELS;
-        detected->canvasMode = detected->pixelMode == CHAFA_PIXEL_MODE_SYMBOLS ? symbolColours(info)
-                                                                              : CHAFA_CANVAS_MODE_TRUECOLOR;
+        ChafaTermInfo* fallback = chafa_term_db_get_fallback_info(db);
+        chafa_term_info_supplement(detected, fallback);
+        chafa_term_info_unref(fallback);
         return detected;
     }();
-    return *kind;
+    return info;
+}
+
+ChafaPixelMode pixelModeOf(PictureMode mode) {
+    switch (mode) {
+        case PictureMode::Kitty: return CHAFA_PIXEL_MODE_KITTY;
+        case PictureMode::Iterm: return CHAFA_PIXEL_MODE_ITERM2;
+        case PictureMode::Sixel: return CHAFA_PIXEL_MODE_SIXELS;
+        case PictureMode::Symbols: break;
+    }
+    return CHAFA_PIXEL_MODE_SYMBOLS;
 }
 
 struct CellSize {
@@ -90,17 +79,14 @@ void writeAll(const std::string& bytes) {
     }
 }
 
-}  // namespace
+struct PictureSize {
+    int widthCells = 1;
+    int heightCells = 1;
+};
 
-void drawGraphicsScreen(const GraphicsAdapter& graphics, WINDOW* window) {
-    int lines = 0, columns = 0;
-    getmaxyx(window, lines, columns);
-    werase(window);
-    wrefresh(window);
-    const TerminalKind& kind = terminalKind();
-    const CellSize cell = cellSize(columns, lines);
-    // The screen is shown at 4:3, as on a PC monitor, whatever its row count;
-    // the last terminal line stays free so that a picture never scrolls it.
+// The screen is shown at 4:3, as on a PC monitor, whatever its row count;
+// the last terminal line stays free so that a picture never scrolls it.
+PictureSize pictureSize(int columns, int lines, const CellSize& cell) {
     const int usableLines = std::max(1, lines - 1);
     int widthCells = columns;
     int heightCells = widthCells * 3 * cell.widthPx / (4 * cell.heightPx);
@@ -108,28 +94,60 @@ void drawGraphicsScreen(const GraphicsAdapter& graphics, WINDOW* window) {
         heightCells = usableLines;
         widthCells = std::min(columns, heightCells * 4 * cell.heightPx / (3 * cell.widthPx));
     }
-    widthCells = std::max(widthCells, 1);
-    heightCells = std::max(heightCells, 1);
+    return {std::max(widthCells, 1), std::max(heightCells, 1)};
+}
 
-    ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                                       CHAFA_SYMBOL_TAG_SPACE));
-    chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_WIDE);
+GString* printedPicture(const GraphicsAdapter& graphics, PictureMode mode, const PictureSize& size,
+                        const CellSize& cell) {
     ChafaCanvasConfig* config = chafa_canvas_config_new();
-    chafa_canvas_config_set_canvas_mode(config, kind.canvasMode);
-    chafa_canvas_config_set_pixel_mode(config, kind.pixelMode);
-    chafa_canvas_config_set_geometry(config, widthCells, heightCells);
+    chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_pixel_mode(config, pixelModeOf(mode));
+    chafa_canvas_config_set_geometry(config, size.widthCells, size.heightCells);
     chafa_canvas_config_set_cell_geometry(config, cell.widthPx, cell.heightPx);
-    chafa_canvas_config_set_symbol_map(config, symbols);
     ChafaCanvas* canvas = chafa_canvas_new(config);
     const auto pixels = rgbaPixels(graphics);
     chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, pixels.data(), graphics.width(),
                                  graphics.height(), graphics.width() * 4);
-    GString* printed = chafa_canvas_print(canvas, kind.info);
+    GString* printed = chafa_canvas_print(canvas, terminalInfo());
+    chafa_canvas_unref(canvas);
+    chafa_canvas_config_unref(config);
+    return printed;
+}
+
+}  // namespace
+
+void drawGraphicsSymbols(const GraphicsAdapter& graphics, WINDOW* window, const TerminalCells& cells) {
+    int lines = 0, columns = 0;
+    getmaxyx(window, lines, columns);
+    const auto art = symbolCells(graphics, columns, lines);
+    for (int row = 0; row < lines; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const SymbolCell& cell = art[static_cast<std::size_t>(row) * columns + column];
+            cells.put(window, row, column, cell.character, cell.foreground, cell.background);
+        }
+    }
+    // Colour number 0 shows the background colour.
+    const int background = graphics.bkColor();
+    for (const GridText& text : layOutTexts(graphics.texts(), graphics.height(), columns, lines)) {
+        const int foreground = text.color == 0 ? background : text.color;
+        for (std::size_t i = 0; i < text.text.size(); ++i)
+            cells.put(window, text.row, text.column + static_cast<int>(i), text.text[i], foreground, background);
+    }
+}
+
+void drawGraphicsPicture(const GraphicsAdapter& graphics, WINDOW* window, PictureMode mode) {
+    int lines = 0, columns = 0;
+    getmaxyx(window, lines, columns);
+    werase(window);
+    wrefresh(window);
+    removePictures(mode);
+    const CellSize cell = cellSize(columns, lines);
+    const PictureSize size = pictureSize(columns, lines, cell);
+    GString* printed = printedPicture(graphics, mode, size, cell);
 
     // The terminal does not turn line feeds into new lines while the screen
-    // library runs it, so every row of symbols starts at its column again.
-    const int leftColumn = (columns - widthCells) / 2;
+    // library runs it, so every line of the picture starts at its column again.
+    const int leftColumn = (columns - size.widthCells) / 2;
     const std::string toColumn = "\r" + (leftColumn > 0 ? "\033[" + std::to_string(leftColumn) + "C" : std::string());
     std::string out = "\033[1;" + std::to_string(leftColumn + 1) + "H";
     for (gsize i = 0; i < printed->len; ++i) {
@@ -140,11 +158,12 @@ void drawGraphicsScreen(const GraphicsAdapter& graphics, WINDOW* window) {
     }
     out += "\033[0m";
     writeAll(out);
-
     g_string_free(printed, TRUE);
-    chafa_canvas_unref(canvas);
-    chafa_canvas_config_unref(config);
-    chafa_symbol_map_unref(symbols);
+}
+
+void removePictures(PictureMode mode) {
+    // Kitty keeps pictures in a layer of their own: text does not cover them.
+    if (mode == PictureMode::Kitty) writeAll("\033_Ga=d\033\\");
 }
 
 }  // namespace varnel::platform

@@ -1,15 +1,25 @@
 #pragma once
-// Shows the graphics screen inside a terminal, scaled to fit it.
+// Shows the graphics screen inside a terminal, over the whole terminal.
 
 #include <curses.h>
+
+#include "platform/terminal_cells.h"
+#include "platform/terminal_query.h"
 
 namespace varnel::platform {
 
 class GraphicsAdapter;
 
-// Draws the graphics screen over the whole terminal window. The drawing may
-// bypass the terminal library; the caller redraws the text screen completely
-// when it is shown again.
-void drawGraphicsScreen(const GraphicsAdapter& graphics, WINDOW* window);
+// As symbols, the screen becomes the window's cells: character art of the
+// lines with the drawn texts as terminal text, refreshed by the caller.
+void drawGraphicsSymbols(const GraphicsAdapter& graphics, WINDOW* window, const TerminalCells& cells);
+
+// As a picture, the drawing bypasses the terminal library: the window is
+// blanked first and the caller redraws the text screen completely when it is
+// shown again.
+void drawGraphicsPicture(const GraphicsAdapter& graphics, WINDOW* window, PictureMode mode);
+
+// Takes pictures that stay apart from the text (kitty's) off the terminal.
+void removePictures(PictureMode mode);
 
 }  // namespace varnel::platform

@@ -1,0 +1,31 @@
+#include "platform/terminal_cells.h"
+
+#include <algorithm>
+
+namespace varnel::platform {
+
+void TerminalCells::start() {
+    if (!has_colors()) return;
+    start_color();
+    depth_ = colorDepthFor(COLORS);
+}
+
+void TerminalCells::put(WINDOW* window, int row, int column, char32_t character, int foreground,
+                        int background) const {
+    wchar_t text[2] = {static_cast<wchar_t>(character), 0};
+    attr_t attributes = A_NORMAL;
+    int pair = 0;
+    if (depth_ == TerminalColorDepth::None) {
+        // Without colours, light on dark stays plain and dark on light is inverse.
+        if (background != 0) attributes = A_REVERSE;
+    } else {
+        // Eight-colour terminals show the bright half of the PC colours as bold.
+        if (depth_ == TerminalColorDepth::Ansi8 && (foreground & 8)) attributes = A_BOLD;
+        pair = std::max(0, alloc_pair(terminalColor(depth_, foreground), terminalColor(depth_, background)));
+    }
+    cchar_t cell;
+    setcchar(&cell, text, attributes, 0, &pair);
+    mvwadd_wch(window, row, column, &cell);
+}
+
+}  // namespace varnel::platform
