@@ -1,0 +1,7 @@
+#pragma once
+// Analysis of a designed filter: its exact response, the check against a
+// tolerance scheme, standard part values and the yield under tolerances.
+#include "filter/analysis/response.h"
+#include "filter/analysis/scheme_check.h"
+#include "filter/analysis/standard_values.h"
+#include "filter/analysis/tolerance_yield.h"

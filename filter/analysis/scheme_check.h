@@ -1,0 +1,64 @@
+#pragma once
+// Whether a designed filter meets a tolerance scheme: the largest loss over
+// the pass bands and the smallest over the stop bands, on a logarithmic grid
+// that holds every band edge, against the limits of the scheme.
+#include <optional>
+#include <vector>
+
+#include "filter/design.h"
+
+namespace varnel::filter {
+
+enum class Band { Pass, Stop };
+
+struct BandRange {
+    Band band = Band::Pass;
+    double fromHz = 0;
+    double toHz = 0;
+};
+
+// A band open towards 0 or infinity is checked over two decades beyond its
+// edge: all-pole responses change monotonically there.
+constexpr double kOpenBandRatio = 100;
+
+// The bands of the scheme in ascending frequency, from the edges as entered.
+std::vector<BandRange> schemeBands(const Requirements& requirements);
+
+struct SchemeFrequency {
+    double frequencyHz = 0;
+    Band band = Band::Pass;
+};
+
+// `count` frequencies in all (at least two per band): each band from edge to
+// edge, shared among the bands by their width on the logarithmic axis.
+std::vector<SchemeFrequency> schemeFrequencies(const Requirements& requirements, int count);
+
+struct CheckOptions {
+    // Limits to check against, entered like the requirements (-0.5 dB,
+    // -40 dB; the sign is ignored); by default the requirements' own.
+    std::optional<double> checkPassDb;
+    std::optional<double> checkStopDb;
+    int frequencyCount = 400;
+    // A limit missed by no more than this still counts as met: a design
+    // exactly at its limit meets it to the last digits only.
+    double slackDb = 1e-6;
+};
+
+// Losses in dB, positive (see response.h); margins positive when met.
+struct SchemeCheck {
+    double passLimitDb = 0;               // the largest loss allowed in the pass bands
+    double stopLimitDb = 0;               // the smallest loss required in the stop bands
+    double worstPassAttenuationDb = 0;    // largest loss found in the pass bands
+    double worstPassHz = 0;
+    double leastStopAttenuationDb = 0;    // smallest loss found in the stop bands
+    double leastStopHz = 0;
+    double passMarginDb = 0;              // passLimitDb - worstPassAttenuationDb
+    double stopMarginDb = 0;              // leastStopAttenuationDb - stopLimitDb
+    bool passes = false;
+};
+
+SchemeCheck checkScheme(const Ladder& ladder, const Requirements& requirements, const CheckOptions& options = {});
+SchemeCheck checkScheme(const SallenKeyChain& chain, const Requirements& requirements,
+                        const CheckOptions& options = {});
+
+}  // namespace varnel::filter

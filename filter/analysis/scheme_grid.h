@@ -1,0 +1,56 @@
+#pragma once
+// The scheme check's frequencies and limits prepared once, and the band
+// extremes of a network over them: shared by the single check and by every
+// trial of a tolerance run.
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "filter/analysis/network_evaluation.h"
+#include "filter/analysis/scheme_check.h"
+
+namespace varnel::filter {
+
+struct SchemeGrid {
+    std::vector<double> passHz;
+    std::vector<double> stopHz;
+    std::vector<AngularFrequency> pass;
+    std::vector<AngularFrequency> stop;
+    double passLimitDb = 0;
+    double stopLimitDb = 0;
+    double slackDb = 0;
+};
+
+SchemeGrid schemeGrid(const Requirements& requirements, const CheckOptions& options);
+
+// Losses as power ratios (see lossPowerRatio).
+struct BandExtremes {
+    double worstPassRatio = 0;
+    std::size_t worstPassIndex = 0;
+    double leastStopRatio = std::numeric_limits<double>::infinity();
+    std::size_t leastStopIndex = 0;
+};
+
+template <class Network>
+BandExtremes bandExtremes(const Network& network, const SchemeGrid& grid) {
+    BandExtremes extremes;
+    for (std::size_t i = 0; i < grid.pass.size(); ++i) {
+        const double ratio = lossPowerRatio(network, grid.pass[i]);
+        if (ratio > extremes.worstPassRatio) {
+            extremes.worstPassRatio = ratio;
+            extremes.worstPassIndex = i;
+        }
+    }
+    for (std::size_t i = 0; i < grid.stop.size(); ++i) {
+        const double ratio = lossPowerRatio(network, grid.stop[i]);
+        if (ratio < extremes.leastStopRatio) {
+            extremes.leastStopRatio = ratio;
+            extremes.leastStopIndex = i;
+        }
+    }
+    return extremes;
+}
+
+SchemeCheck judge(const BandExtremes& extremes, const SchemeGrid& grid);
+
+}  // namespace varnel::filter

@@ -1,0 +1,35 @@
+#pragma once
+// The preferred values of IEC 60063 (E series) and the rounding of a
+// design's parts to them.
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "filter/design.h"
+
+namespace varnel::filter {
+
+enum class Series { E6, E12, E24, E48, E96, E192 };
+
+// The values of one decade as published, from 1.0 up to (not including) 10,
+// ascending: E6 .. E24 with two significant digits, E48 .. E192 with three.
+std::span<const double> seriesValues(Series series);
+
+// "E6" .. "E192"; the name parsed in either case.
+std::string_view seriesName(Series series);
+std::optional<Series> parseSeries(std::string_view name);
+
+// The value of the series (in any decade) nearest to `value` on a
+// logarithmic scale, that is with the smallest ratio either way. `value`
+// must be finite and positive.
+double nearestStandardValue(double value, Series series);
+
+// Every L and C of the ladder to the series; the terminations stay as they
+// are (they belong to the system the filter works in).
+Ladder roundToSeries(Ladder ladder, Series series);
+
+// Every R and C of the chain to the series; each section's common value
+// follows its parts. The normalised Newton values keep the exact design.
+SallenKeyChain roundToSeries(SallenKeyChain chain, Series series);
+
+}  // namespace varnel::filter

@@ -1,0 +1,168 @@
+#include "filter/analysis/tolerance_yield.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "filter/analysis/scheme_grid.h"
+
+namespace varnel::filter {
+
+namespace {
+
+// Factors 1 + t x for the parts, x drawn from the engine's raw 64-bit
+// output by formulas of our own, so that a seed gives the same trials with
+// any standard library.
+class PartDraw {
+public:
+    PartDraw(std::uint64_t seed, Distribution distribution) : engine_(seed), distribution_(distribution) {}
+
+    double factor(double tolerancePercent) {
+        if (tolerancePercent == 0) return 1;
+        const double tolerance = tolerancePercent / 100;
+        if (distribution_ == Distribution::Uniform) return 1 + tolerance * (2 * unit() - 1);
+        return 1 + tolerance / 3 * gaussian();
+    }
+
+private:
+    // 53 random bits: [0, 1).
+    double unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+
+    // Box-Muller: two independent standard normal values from two uniform
+    // ones; the second is kept for the next call.
+    double gaussian() {
+        if (hasSpare_) {
+            hasSpare_ = false;
+            return spare_;
+        }
+        const double radius = std::sqrt(-2 * std::log(1 - unit()));
+        const double angle = 2 * std::numbers::pi * unit();
+        spare_ = radius * std::sin(angle);
+        hasSpare_ = true;
+        return radius * std::cos(angle);
+    }
+
+    std::mt19937_64 engine_;
+    Distribution distribution_;
+    double spare_ = 0;
+    bool hasSpare_ = false;
+};
+
+void perturb(const Ladder& nominal, Ladder& trial, PartDraw& draw, const Tolerances& tolerances) {
+    for (std::size_t i = 0; i < nominal.elements.size(); ++i) {
+        const LadderElement& element = nominal.elements[i];
+        trial.elements[i].inductanceHenry = element.inductanceHenry * draw.factor(tolerances.inductorPercent);
+        trial.elements[i].capacitanceFarad = element.capacitanceFarad * draw.factor(tolerances.capacitorPercent);
+    }
+}
+
+double percentOf(const Part& part, const Tolerances& tolerances) {
+    return part.kind == PartKind::Resistor ? tolerances.resistorPercent : tolerances.capacitorPercent;
+}
+
+void perturb(const SallenKeyChain& nominal, SallenKeyChain& trial, PartDraw& draw, const Tolerances& tolerances) {
+    for (std::size_t i = 0; i < nominal.positions.size(); ++i) {
+        const ChainPosition& position = nominal.positions[i];
+        trial.positions[i].solved.value = position.solved.value * draw.factor(percentOf(position.solved, tolerances));
+        trial.positions[i].common.value = position.common.value * draw.factor(percentOf(position.common, tolerances));
+    }
+}
+
+double percentile(const std::vector<double>& sorted, double share) {
+    const double position = share * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
+}
+
+Percentiles percentilesOf(std::vector<double> values) {
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    return {percentile(values, 0.01), percentile(values, 0.5), percentile(values, 0.99)};
+}
+
+// Smallest and largest loss ratio of the trials at each envelope frequency.
+struct Envelope {
+    std::vector<AngularFrequency> at;
+    std::vector<double> least;
+    std::vector<double> most;
+
+    explicit Envelope(const std::vector<double>& frequenciesHz)
+        : least(frequenciesHz.size(), std::numeric_limits<double>::infinity()), most(frequenciesHz.size(), 0) {
+        for (const double hz : frequenciesHz) at.push_back(angularFrequency(hz));
+    }
+
+    template <class Network>
+    void add(const Network& network) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            const double ratio = lossPowerRatio(network, at[i]);
+            least[i] = std::min(least[i], ratio);
+            most[i] = std::max(most[i], ratio);
+        }
+    }
+};
+
+std::vector<double> decibels(const std::vector<double>& ratios) {
+    std::vector<double> db;
+    for (const double ratio : ratios) db.push_back(10 * std::log10(ratio));
+    return db;
+}
+
+template <class Design>
+YieldReport runTrials(const Design& nominal, const Requirements& requirements, const YieldOptions& options) {
+    const SchemeGrid grid = schemeGrid(requirements, options.check);
+    const int trials = std::max(0, options.trials);
+    const int progressStep = std::max(1, trials / 100);
+    PartDraw draw(options.seed, options.distribution);
+    Envelope envelope(options.envelopeHz);
+    Design trial = nominal;
+    auto network = networkOf(nominal);
+    std::vector<double> worstPass(trials), leastStop(trials);
+    YieldReport report;
+    report.trials = trials;
+    for (int t = 0; t < trials; ++t) {
+        perturb(nominal, trial, draw, options.tolerances);
+        fillNetwork(trial, network);
+        const SchemeCheck check = judge(bandExtremes(network, grid), grid);
+        worstPass[t] = check.worstPassAttenuationDb;
+        leastStop[t] = check.leastStopAttenuationDb;
+        report.passing += check.passes ? 1 : 0;
+        envelope.add(network);
+        if (options.progress && ((t + 1) % progressStep == 0 || t + 1 == trials)) options.progress(t + 1, trials);
+    }
+    report.yield = trials > 0 ? static_cast<double>(report.passing) / trials : 0;
+    report.yield95 = wilsonInterval(report.passing, trials);
+    report.worstPassAttenuationDb = percentilesOf(std::move(worstPass));
+    report.leastStopAttenuationDb = percentilesOf(std::move(leastStop));
+    report.envelopeHz = options.envelopeHz;
+    report.envelopeMinDb = decibels(envelope.least);
+    report.envelopeMaxDb = decibels(envelope.most);
+    return report;
+}
+
+}  // namespace
+
+// p' = (p + z^2 / 2n) / (1 + z^2 / n), half width
+// z / (1 + z^2 / n) * sqrt(p (1 - p) / n + z^2 / 4n^2), z = 1.96 for 95 %.
+ConfidenceInterval wilsonInterval(int successes, int trials) {
+    if (trials <= 0) return {0, 1};
+    constexpr double z = 1.959963984540054;
+    const double n = trials;
+    const double p = successes / n;
+    const double scale = 1 + z * z / n;
+    const double centre = (p + z * z / (2 * n)) / scale;
+    const double half = z / scale * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options) {
+    return runTrials(ladder, requirements, options);
+}
+
+YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
+                          const YieldOptions& options) {
+    return runTrials(chain, requirements, options);
+}
+
+}  // namespace varnel::filter

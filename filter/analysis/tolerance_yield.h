@@ -1,0 +1,70 @@
+#pragma once
+// The yield of a design under component tolerances: Monte Carlo trials with
+// every part drawn around its value, each trial checked against the scheme.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "filter/analysis/scheme_check.h"
+#include "filter/design.h"
+
+namespace varnel::filter {
+
+enum class Distribution {
+    Uniform,  // evenly within +-tolerance
+    Normal,   // Gaussian with 3 sigma = tolerance (not truncated)
+};
+
+// Per part kind, in percent of the value (5 for 5 %). A ladder's
+// terminations and a chain's amplifier gain are not varied.
+struct Tolerances {
+    double inductorPercent = 0;
+    double capacitorPercent = 0;
+    double resistorPercent = 0;
+};
+
+struct YieldOptions {
+    Tolerances tolerances;
+    Distribution distribution = Distribution::Uniform;
+    int trials = 1000;
+    std::uint64_t seed = 1;  // the same seed gives the same trials
+    CheckOptions check;
+    // Frequencies of the loss envelope (smallest and largest loss of all
+    // trials at each); none when empty.
+    std::vector<double> envelopeHz;
+    // Told about every 1 % of the trials and at the end.
+    std::function<void(int completedTrials, int totalTrials)> progress;
+};
+
+// Linear interpolation between the sorted trials' values.
+struct Percentiles {
+    double p1 = 0;
+    double p50 = 0;
+    double p99 = 0;
+};
+
+struct ConfidenceInterval {
+    double lower = 0;
+    double upper = 0;
+};
+
+// The Wilson score interval of a share, 95 %: valid also at 0 and 100 %.
+ConfidenceInterval wilsonInterval(int successes, int trials);
+
+struct YieldReport {
+    int trials = 0;
+    int passing = 0;
+    double yield = 0;  // passing / trials
+    ConfidenceInterval yield95;
+    Percentiles worstPassAttenuationDb;  // over the trials, losses as in response.h
+    Percentiles leastStopAttenuationDb;
+    std::vector<double> envelopeHz;
+    std::vector<double> envelopeMinDb;
+    std::vector<double> envelopeMaxDb;
+};
+
+YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options);
+YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
+                          const YieldOptions& options);
+
+}  // namespace varnel::filter

@@ -1,0 +1,145 @@
+// The scheme check: its frequency grid, and the extremes and margins it
+// finds against the closed-form losses at the band edges.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+#include <vector>
+
+#include "filter/analysis/scheme_check.h"
+#include "tests/filter/analysis/designs.h"
+
+namespace varnel::filter {
+namespace {
+
+using testing::LadderCase;
+
+const LadderCase kLowPass{"LowPass", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3}, 50};
+
+std::vector<LadderCase> everyResponse() {
+    return {kLowPass,
+            {"HighPass", Approximation::Chebyshev, Response::HighPass, LadderForm::Pi, -1, -28, {2e3, 4e3}, 50},
+            {"BandPass", Approximation::Chebyshev, Response::BandPass, LadderForm::T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
+            {"BandReject", Approximation::Butterworth, Response::BandReject, LadderForm::Pi, -2, -45, {1e3, 2e3, 3e3, 7e3}, 1000}};
+}
+
+double closedFormLossDb(const Design& design, double f) {
+    const OrderEstimate& e = design.estimate;
+    const double bandForm = (f * f - e.centreHzSquared) / (f * e.bandwidthHz);
+    double w = 0;
+    switch (design.requirements.response) {
+        case Response::LowPass: w = f / e.lowPassEdgeHz; break;
+        case Response::HighPass: w = e.lowPassEdgeHz / f; break;
+        case Response::BandPass: w = bandForm; break;
+        case Response::BandReject: w = 1 / bandForm; break;
+    }
+    const Requirements& r = design.requirements;
+    return -10 * std::log10(testing::lowPassPowerGain(r.approximation, design.order, r.passAttenuationDb, w));
+}
+
+class SchemeGridOf : public ::testing::TestWithParam<LadderCase> {};
+
+TEST_P(SchemeGridOf, HoldsEveryEdgeAndTheCountAskedFor) {
+    const Requirements requirements = testing::requirementsOf(GetParam());
+    for (const int count : {10, 400, 1001}) {
+        const std::vector<SchemeFrequency> grid = schemeFrequencies(requirements, count);
+        EXPECT_EQ(static_cast<int>(grid.size()), count);
+        EXPECT_TRUE(std::is_sorted(grid.begin(), grid.end(),
+                                   [](const auto& a, const auto& b) { return a.frequencyHz < b.frequencyHz; }));
+        for (const BandRange& band : schemeBands(requirements)) {
+            const auto at = [&](double hz) {
+                return std::count_if(grid.begin(), grid.end(), [&](const SchemeFrequency& f) {
+                    return f.frequencyHz == hz && f.band == band.band;
+                });
+            };
+            EXPECT_EQ(at(band.fromHz), 1) << band.fromHz;
+            EXPECT_EQ(at(band.toHz), 1) << band.toHz;
+        }
+        for (const SchemeFrequency& f : grid) {
+            const auto bands = schemeBands(requirements);
+            EXPECT_TRUE(std::any_of(bands.begin(), bands.end(), [&](const BandRange& b) {
+                return b.band == f.band && f.frequencyHz >= b.fromHz && f.frequencyHz <= b.toHz;
+            })) << f.frequencyHz;
+        }
+    }
+}
+
+// The worst pass-band loss lies at a pass edge and the least stop-band loss
+// at a stop edge as entered (the design may have moved one inwards).
+TEST_P(SchemeGridOf, FindsTheClosedFormLossesAtTheEdges) {
+    const Design design = testing::designOf(GetParam());
+    const SchemeCheck check = checkScheme(std::get<Ladder>(design.result), design.requirements);
+    double worstPass = 0, leastStop = 1e300;
+    for (const BandRange& band : schemeBands(design.requirements)) {
+        for (const double edge : {band.fromHz, band.toHz}) {
+            if (band.band == Band::Pass) worstPass = std::max(worstPass, closedFormLossDb(design, edge));
+            if (band.band == Band::Stop) leastStop = std::min(leastStop, closedFormLossDb(design, edge));
+        }
+    }
+    EXPECT_NEAR(check.worstPassAttenuationDb, worstPass, 1e-9);
+    EXPECT_NEAR(check.leastStopAttenuationDb, leastStop, 1e-7);
+    EXPECT_NEAR(check.passMarginDb, std::abs(design.requirements.passAttenuationDb) - worstPass, 1e-9);
+    EXPECT_NEAR(check.stopMarginDb, leastStop - std::abs(design.requirements.stopAttenuationDb), 1e-7);
+    EXPECT_TRUE(check.passes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Responses, SchemeGridOf, ::testing::ValuesIn(everyResponse()),
+                         [](const ::testing::TestParamInfo<LadderCase>& info) { return info.param.name; });
+
+// A Chebyshev design meets its pass band exactly at the edge (margin 0)
+// and exceeds its stop band: T5(2) gives 45.31 dB at 2 kHz.
+TEST(SchemeCheck, ChebyshevLowPassAtItsLimits) {
+    const SchemeCheck check = checkScheme(std::get<Ladder>(testing::designOf(kLowPass).result),
+                                          testing::requirementsOf(kLowPass));
+    EXPECT_DOUBLE_EQ(check.passLimitDb, 1);
+    EXPECT_DOUBLE_EQ(check.stopLimitDb, 40);
+    EXPECT_NEAR(check.passMarginDb, 0, 1e-9);
+    EXPECT_DOUBLE_EQ(check.leastStopHz, 2e3);
+    EXPECT_NEAR(check.leastStopAttenuationDb, 45.3060, 1e-4);
+    EXPECT_TRUE(check.passes);
+}
+
+struct OtherLimits {
+    const char* name;
+    std::optional<double> passDb, stopDb;
+    bool passes;
+    double passMarginDb, stopMarginDb;
+};
+
+class CheckAgainst : public ::testing::TestWithParam<OtherLimits> {};
+
+TEST_P(CheckAgainst, LimitsOtherThanDesignedFor) {
+    const OtherLimits& limits = GetParam();
+    CheckOptions options;
+    options.checkPassDb = limits.passDb;
+    options.checkStopDb = limits.stopDb;
+    const SchemeCheck check = checkScheme(std::get<Ladder>(testing::designOf(kLowPass).result),
+                                          testing::requirementsOf(kLowPass), options);
+    EXPECT_EQ(check.passes, limits.passes);
+    EXPECT_NEAR(check.passMarginDb, limits.passMarginDb, 1e-4);
+    EXPECT_NEAR(check.stopMarginDb, limits.stopMarginDb, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, CheckAgainst,
+    ::testing::Values(OtherLimits{"Designed", std::nullopt, std::nullopt, true, 0, 5.3060},
+                      OtherLimits{"LooserPassBand", -1.5, std::nullopt, true, 0.5, 5.3060},
+                      OtherLimits{"StricterPassBand", -0.5, std::nullopt, false, -0.5, 5.3060},
+                      OtherLimits{"StricterStopBand", std::nullopt, -50, false, 0, -4.6940},
+                      OtherLimits{"SignIgnored", 1.5, 45, true, 0.5, 0.3060}),
+    [](const ::testing::TestParamInfo<OtherLimits>& info) { return info.param.name; });
+
+// An active Chebyshev chain is judged relative to its pass-band gain A^m.
+TEST(SchemeCheck, ActiveChainMeetsItsScheme) {
+    const testing::ChainCase c{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 5, 1.2};
+    const Design design = testing::designOf(c);
+    const SchemeCheck check = checkScheme(std::get<SallenKeyChain>(design.result), design.requirements);
+    EXPECT_TRUE(check.passes);
+    EXPECT_NEAR(check.worstPassAttenuationDb, 1, 1e-6);
+    EXPECT_DOUBLE_EQ(check.leastStopHz, 1000);
+}
+
+}  // namespace
+}  // namespace varnel::filter

@@ -1,0 +1,204 @@
+// Monte Carlo yield under part tolerances: the limits of 0 % tolerance,
+// repeatable runs, the distributions against their quantiles, and the
+// Wilson score interval against its closed form.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <variant>
+#include <vector>
+
+#include "filter/analysis/response.h"
+#include "filter/analysis/tolerance_yield.h"
+#include "tests/filter/analysis/designs.h"
+
+namespace varnel::filter {
+namespace {
+
+using testing::LadderCase;
+
+const LadderCase kLowPass{"", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3}, 50};
+
+Ladder ladderOf(const LadderCase& c) { return std::get<Ladder>(testing::designOf(c).result); }
+
+YieldOptions fivePercent(int trials, std::uint64_t seed = 7) {
+    YieldOptions options;
+    options.tolerances = {5, 5, 1};
+    options.trials = trials;
+    options.seed = seed;
+    return options;
+}
+
+TEST(ToleranceYield, ZeroToleranceGivesAllOrNothing) {
+    const Ladder ladder = ladderOf(kLowPass);
+    YieldOptions options;
+    options.trials = 50;
+    const YieldReport meets = estimateYield(ladder, testing::requirementsOf(kLowPass), options);
+    EXPECT_EQ(meets.passing, 50);
+    EXPECT_DOUBLE_EQ(meets.yield, 1);
+    options.check.checkStopDb = -50;  // the design reaches 45.3 dB
+    const YieldReport misses = estimateYield(ladder, testing::requirementsOf(kLowPass), options);
+    EXPECT_EQ(misses.passing, 0);
+    EXPECT_DOUBLE_EQ(misses.yield, 0);
+    EXPECT_DOUBLE_EQ(misses.leastStopAttenuationDb.p1, misses.leastStopAttenuationDb.p99);
+}
+
+TEST(ToleranceYield, SameSeedSameRunOtherSeedOtherRun) {
+    const Ladder ladder = ladderOf(kLowPass);
+    const Requirements requirements = testing::requirementsOf(kLowPass);
+    YieldOptions options = fivePercent(300);
+    options.envelopeHz = logSpacedHz(100, 1e4, 20);
+    const YieldReport first = estimateYield(ladder, requirements, options);
+    const YieldReport again = estimateYield(ladder, requirements, options);
+    EXPECT_EQ(first.passing, again.passing);
+    EXPECT_EQ(first.worstPassAttenuationDb.p50, again.worstPassAttenuationDb.p50);
+    EXPECT_EQ(first.leastStopAttenuationDb.p1, again.leastStopAttenuationDb.p1);
+    EXPECT_EQ(first.envelopeMaxDb, again.envelopeMaxDb);
+    options.seed = 8;
+    const YieldReport other = estimateYield(ladder, requirements, options);
+    EXPECT_NE(first.worstPassAttenuationDb.p50, other.worstPassAttenuationDb.p50);
+}
+
+// A design exactly at its pass-band limit fails about half the trials;
+// checked against -1.5 dB with 2 % parts it passes nearly all.
+TEST(ToleranceYield, MarginAgainstACheckLimitRaisesTheYield) {
+    const Ladder ladder = ladderOf(kLowPass);
+    const Requirements requirements = testing::requirementsOf(kLowPass);
+    YieldOptions options = fivePercent(400);
+    options.tolerances = {2, 2, 0};
+    const YieldReport atLimit = estimateYield(ladder, requirements, options);
+    options.check.checkPassDb = -1.5;
+    const YieldReport withMargin = estimateYield(ladder, requirements, options);
+    EXPECT_LT(atLimit.yield, 0.5);
+    EXPECT_GT(withMargin.yield, 0.9);
+    EXPECT_LE(atLimit.yield95.lower, atLimit.yield);
+    EXPECT_GE(atLimit.yield95.upper, atLimit.yield);
+}
+
+TEST(ToleranceYield, ConfidenceIntervalShrinksAsTrialsGrow) {
+    const Ladder ladder = ladderOf(kLowPass);
+    const Requirements requirements = testing::requirementsOf(kLowPass);
+    double lastWidth = 1;
+    for (const int trials : {100, 1000, 10000}) {
+        YieldOptions options = fivePercent(trials);
+        options.check.checkPassDb = -1.3;
+        const YieldReport report = estimateYield(ladder, requirements, options);
+        const double width = report.yield95.upper - report.yield95.lower;
+        EXPECT_LT(width, lastWidth) << trials;
+        lastWidth = width;
+    }
+}
+
+// Closed form: at 0 and n successes the bounds are n / (n + z^2) from the
+// far end; 5 of 10 gives 0.2366 .. 0.7634.
+TEST(WilsonInterval, ClosedFormValues) {
+    const double z2 = 1.959963984540054 * 1.959963984540054;
+    EXPECT_DOUBLE_EQ(wilsonInterval(0, 10).lower, 0);
+    EXPECT_NEAR(wilsonInterval(0, 10).upper, z2 / (10 + z2), 1e-12);
+    EXPECT_NEAR(wilsonInterval(10, 10).lower, 10 / (10 + z2), 1e-12);
+    EXPECT_DOUBLE_EQ(wilsonInterval(10, 10).upper, 1);
+    EXPECT_NEAR(wilsonInterval(5, 10).lower, 0.2366, 1e-4);
+    EXPECT_NEAR(wilsonInterval(5, 10).upper, 0.7634, 1e-4);
+}
+
+// A first-order low-pass (one series L): the loss at the pass edge grows
+// with L, so the percentiles of the worst pass-band loss are the losses at
+// L (1 + q) for the quantiles q of the distribution: +-0.98 t (uniform),
+// +-2.326 t / 3 (normal).
+struct DistributionCase {
+    const char* name;
+    Distribution distribution;
+    double quantile99;  // of the factor's deviation, per unit tolerance
+};
+
+class PartDistribution : public ::testing::TestWithParam<DistributionCase> {};
+
+TEST_P(PartDistribution, PercentilesFollowTheDistribution) {
+    LadderCase c = kLowPass;
+    c.order = 1;
+    const Ladder ladder = ladderOf(c);
+    YieldOptions options;
+    options.tolerances = {10, 0, 0};
+    options.distribution = GetParam().distribution;
+    options.trials = 20000;
+    const YieldReport report = estimateYield(ladder, testing::requirementsOf(c), options);
+    const auto lossWithFactor = [&](double factor) {
+        Ladder scaled = ladder;
+        scaled.elements[0].inductanceHenry *= factor;
+        return -20 * std::log10(std::abs(transfer(scaled, 1e3)));
+    };
+    const double q = 0.10 * GetParam().quantile99;
+    const double spread = lossWithFactor(1 + q) - lossWithFactor(1 - q);
+    EXPECT_NEAR(report.worstPassAttenuationDb.p99, lossWithFactor(1 + q), 0.03 * spread);
+    EXPECT_NEAR(report.worstPassAttenuationDb.p50, lossWithFactor(1), 0.03 * spread);
+    EXPECT_NEAR(report.worstPassAttenuationDb.p1, lossWithFactor(1 - q), 0.03 * spread);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distributions, PartDistribution,
+                         ::testing::Values(DistributionCase{"Uniform", Distribution::Uniform, 0.98},
+                                           DistributionCase{"Normal", Distribution::Normal, 2.326348 / 3}),
+                         [](const ::testing::TestParamInfo<DistributionCase>& info) { return info.param.name; });
+
+// Uniform parts stay within their tolerance: the envelope of a single
+// inductor lies between the losses of L (1 - t) and L (1 + t).
+TEST(ToleranceYield, UniformEnvelopeStaysWithinTheTolerance) {
+    LadderCase c = kLowPass;
+    c.order = 1;
+    const Ladder ladder = ladderOf(c);
+    YieldOptions options;
+    options.tolerances = {10, 0, 0};
+    options.trials = 2000;
+    options.envelopeHz = {300, 1e3, 5e3};
+    const YieldReport report = estimateYield(ladder, testing::requirementsOf(c), options);
+    for (std::size_t i = 0; i < options.envelopeHz.size(); ++i) {
+        Ladder low = ladder, high = ladder;
+        low.elements[0].inductanceHenry *= 0.9;
+        high.elements[0].inductanceHenry *= 1.1;
+        const double least = -20 * std::log10(std::abs(transfer(low, options.envelopeHz[i])));
+        const double most = -20 * std::log10(std::abs(transfer(high, options.envelopeHz[i])));
+        EXPECT_GE(report.envelopeMinDb[i], least - 1e-12);
+        EXPECT_LE(report.envelopeMaxDb[i], most + 1e-12);
+        EXPECT_NEAR(report.envelopeMinDb[i], least, 0.01 * (most - least));
+        EXPECT_NEAR(report.envelopeMaxDb[i], most, 0.01 * (most - least));
+    }
+}
+
+// Each tolerance reaches only its own kind of part.
+TEST(ToleranceYield, TolerancesApplyByPartKind) {
+    const Ladder ladder = ladderOf(kLowPass);
+    const testing::ChainCase c{"", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 4};
+    const Design active = testing::designOf(c);
+    const SallenKeyChain chain = std::get<SallenKeyChain>(active.result);
+    const auto spread = [](const YieldReport& r) { return r.worstPassAttenuationDb.p99 - r.worstPassAttenuationDb.p1; };
+    const auto run = [&](const auto& design, const Requirements& requirements, Tolerances tolerances) {
+        YieldOptions options;
+        options.tolerances = tolerances;
+        options.trials = 200;
+        return spread(estimateYield(design, requirements, options));
+    };
+    const Requirements passive = testing::requirementsOf(kLowPass);
+    EXPECT_GT(run(ladder, passive, {5, 0, 0}), 0.01);
+    EXPECT_GT(run(ladder, passive, {0, 5, 0}), 0.01);
+    EXPECT_EQ(run(ladder, passive, {0, 0, 5}), 0);
+    EXPECT_EQ(run(chain, active.requirements, {5, 0, 0}), 0);
+    EXPECT_GT(run(chain, active.requirements, {0, 5, 0}), 0.01);
+    EXPECT_GT(run(chain, active.requirements, {0, 0, 5}), 0.01);
+}
+
+TEST(ToleranceYield, ProgressIsToldRarelyAndEndsAtTheTotal) {
+    YieldOptions options = fivePercent(1000);
+    std::vector<int> told;
+    options.progress = [&](int completed, int total) {
+        EXPECT_EQ(total, 1000);
+        told.push_back(completed);
+    };
+    estimateYield(ladderOf(kLowPass), testing::requirementsOf(kLowPass), options);
+    ASSERT_FALSE(told.empty());
+    EXPECT_LE(told.size(), 101u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_EQ(told.back(), 1000);
+}
+
+}  // namespace
+}  // namespace varnel::filter
