@@ -27,11 +27,12 @@ std::string shellOutput(const std::string& command) {
 
 bool TmuxSession::available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::string& name, const std::string& script)
+TmuxSession::TmuxSession(const std::string& name, const std::string& script, int columns, int rows)
     : directory_(freshDirectory("tmux-" + name)), session_("varnel-" + name + "-" + std::to_string(::getpid())) {
     const auto file = directory_ / "session.sh";
     std::ofstream(file) << script;
-    tmux("new-session -d -s " + session_ + " -x 100 -y 30 -c " + directory_.string() + " 'bash " + file.string() + "'");
+    tmux("new-session -d -s " + session_ + " -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+         directory_.string() + " 'bash " + file.string() + "'");
 }
 
 TmuxSession::~TmuxSession() {
@@ -58,6 +59,14 @@ void TmuxSession::type(const std::string& text) const {
 
 bool TmuxSession::waitForText(const std::string& text) const {
     return waitUntil([&] { return pane().find(text) != std::string::npos; });
+}
+
+void TmuxSession::resize(int columns, int rows) const {
+    tmux("resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+void TmuxSession::recordOutput(const std::string& name) const {
+    tmux("pipe-pane -O -t " + session_ + " 'cat > " + (directory_ / name).string() + "'");
 }
 
 bool TmuxSession::waitForFile(const std::string& name) const {

@@ -13,9 +13,9 @@ public:
     // Whether tmux can be used here at all.
     static bool available();
 
-    // Runs the shell commands of `script` in a new 100 x 30 pane, in a fresh
-    // directory of its own.
-    TmuxSession(const std::string& name, const std::string& script);
+    // Runs the shell commands of `script` in a new pane of `columns` x `rows`
+    // characters, in a fresh directory of its own.
+    TmuxSession(const std::string& name, const std::string& script, int columns = 100, int rows = 30);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -28,6 +28,9 @@ public:
     // Types text literally; a line feed is the Enter key.
     void type(const std::string& text) const;
     bool waitForText(const std::string& text) const;
+    void resize(int columns, int rows) const;
+    // Copies every byte the program sends to the pane into file `name`.
+    void recordOutput(const std::string& name) const;
     bool waitForFile(const std::string& name) const;
     std::string file(const std::string& name) const;
 
