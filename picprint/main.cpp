@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
         "  VARNEL_PRINTER=PATH|'|COMMAND'  where the printer bytes go (default: appended to LPT1.PRN)\n"};
     return varnel::platform::runProgram(argc, argv, info, [](varnel::platform::Pc& pc) {
         const varnel::GlyphSourceKeeper glyphs(pc, varnel::programGlyphTable());
+        varnel::refuseUnsuitableStart(pc);
         auto printer = varnel::PrinterPort::openConfigured();
         auto state = std::make_unique<varnel::PicprintState>();
         varnel::runPicprint(pc, *state, printer);

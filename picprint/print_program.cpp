@@ -1,7 +1,9 @@
 #include "picprint/print_program.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
 #include <functional>
+#include <stdexcept>
 
 #include "platform/cp437.h"
 #include "shared/glyph_table.h"
@@ -149,7 +151,7 @@ void lastMenu(Pc& pc, PicprintState& state) {
 }  // namespace
 
 void loadPicture(Pc& pc, PicprintState& state) {
-    const auto path = resolvePictureName(std::filesystem::current_path(), state.pictureName);
+    const auto path = resolvePictureName(kCurrentDirectory, state.pictureName);
     const PictureLoad load = readPictureFile(path);
     if (load.problem == PictureProblem::CannotOpen) endNoSuchPicture(pc, state);
     if (!load.ok()) {
@@ -170,6 +172,19 @@ void loadPicture(Pc& pc, PicprintState& state) {
     }
     state.stateCode = keyWaiting ? 'A' : 'N';
     state.lastRow = row - 1;
+}
+
+void refuseUnsuitableStart(Pc& pc) {
+    const int driver = pc.graphics.detectGraph().driver;
+    if (driver != platform::kEgaDriver && driver != platform::kVgaDriver && driver != platform::kEgaMonoDriver) {
+        pc.console.gotoXY(18, 10);
+        writeText(pc, "Improper graphic card.");
+        pc.end(0);
+    }
+    struct stat here {};
+    if (::stat(kCurrentDirectory.c_str(), &here) != 0 || here.st_nlink == 0) {
+        throw std::runtime_error("the current directory no longer exists; start picprint where the pictures are");
+    }
 }
 
 void runPicprint(Pc& pc, PicprintState& state, PrinterPort& printer) {

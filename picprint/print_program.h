@@ -28,6 +28,11 @@ struct PicprintState {
 // when a key stopped the loading, else 'N').
 void loadPicture(Pc& pc, PicprintState& state);
 
+// Ends the program before it asks anything when it cannot work here: on an
+// adapter without the EGA/VGA modes (with designer's words, and exit status 0)
+// or in a current directory that was removed (one line, exit status 1).
+void refuseUnsuitableStart(Pc& pc);
+
 void runPicprint(Pc& pc, PicprintState& state, PrinterPort& printer);
 
 }  // namespace varnel

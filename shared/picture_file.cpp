@@ -57,6 +57,26 @@ mode_t modeForReplacement(const std::filesystem::path& path) {
     return 0666 & ~mask;
 }
 
+// A name beside the file, so that the rename stays on one file system, and no
+// longer than the file systems take (255 bytes) whatever the file's own name.
+std::string temporaryName(const std::filesystem::path& path) {
+    constexpr std::size_t kStemBytes = 200;
+    std::string name = ".";
+    name.append(path.filename().string(), 0, kStemBytes);
+    name.append(".XXXXXX");
+    return (path.has_parent_path() ? path.parent_path() / name : std::filesystem::path(name)).string();
+}
+
+// Why a file already at the path must stay as it is; empty when there is none
+// or it may be replaced. The rename would ignore the file's own protection.
+std::string replacementRefusal(const std::filesystem::path& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) != 0) return {};
+    if (!S_ISREG(old.st_mode)) return "cannot replace it: not a regular file";
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return "cannot replace the file: " + systemReason(errno);
+    return {};
+}
+
 }  // namespace
 
 bool PictureRow::isInk(int x) const { return (pixels[static_cast<std::size_t>(x / 8)] & bitOf(x)) == 0; }
@@ -125,8 +145,8 @@ PictureLoad readPictureFile(const std::filesystem::path& path) {
 }
 
 StoreOutcome storeFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    const auto directory = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+    if (auto refusal = replacementRefusal(path); !refusal.empty()) return {false, std::move(refusal)};
+    std::string temporary = temporaryName(path);
     const mode_t mode = modeForReplacement(path);
     Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
     if (file.fd < 0) return {false, "cannot create a file here: " + systemReason(errno)};

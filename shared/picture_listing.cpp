@@ -40,7 +40,7 @@ char confirmation(Pc& pc, ListingProgram program) {
 }  // namespace
 
 bool listPictures(Pc& pc, PromptAnchor& anchor, ListingProgram program, std::string_view extension) {
-    const auto entries = collectPictures(std::filesystem::current_path(), extension);
+    const auto entries = collectPictures(kCurrentDirectory, extension);
     anchorPrompt(pc, anchor);
     if (entries.empty()) {
         writeText(pc, noPictureMessage(program, extension));

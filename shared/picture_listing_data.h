@@ -30,6 +30,11 @@ constexpr int kListingSizeOffset = 13;
 constexpr std::string_view kListingEntryEnd = " B  │";
 constexpr std::string_view kListingPageWait = "< ↓ >";
 
+// The current directory by its relative name: listing it and writing into it
+// fail in the ordinary way even when it was removed under the program, where
+// asking for its full path fails outright.
+inline const std::filesystem::path kCurrentDirectory{"."};
+
 // A name the pattern "*." + extension finds: one to eight characters without a
 // point, a point, and the extension in any letter case (a.obr, Test.Obr).
 bool matchesPicturePattern(std::string_view name, std::string_view extension);

@@ -53,7 +53,7 @@ void storePicture(Pc& pc, DesignState& state) {
     showStatus(pc, "< the picture is storing >");
     std::vector<PictureRow> rows;
     for (int row = 0; row < kDesignerPictureRows; ++row) rows.push_back(readScreenRow(pc.graphics, row));
-    const StoreOutcome outcome = writePictureFile(std::filesystem::current_path() / state.pictureFileName, rows);
+    const StoreOutcome outcome = writePictureFile(kCurrentDirectory / state.pictureFileName, rows);
     if (!outcome.stored) reportStoreFailure(pc, outcome.reason);
 }
 

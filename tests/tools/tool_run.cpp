@@ -41,6 +41,38 @@ ToolRun runTool(const std::string& tool, const std::vector<std::string>& argumen
     return run;
 }
 
+ProgramRun runInRemovedDirectory(const std::string& program, const std::string& keys,
+                                 const std::map<std::string, std::string>& environment) {
+    const auto scratch = freshDirectory("removed-" + program);
+    const auto input = scratch / "keys", output = scratch / "out", errors = scratch / "err", gone = scratch / "gone";
+    std::ofstream(input, std::ios::binary) << keys;
+    std::filesystem::create_directory(gone);
+    const auto executable = (buildDir() / program).string();
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::open(input.c_str(), O_RDONLY), 0);
+        ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) ::_exit(126);
+        ::setenv("VARNEL_UI", "script", 1);
+        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
+        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ProgramRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::ostringstream out, err;
+    out << std::ifstream(output).rdbuf();
+    err << std::ifstream(errors).rdbuf();
+    run.out = out.str();
+    run.err = err.str();
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
 GreyPng readGreyPng(const std::filesystem::path& path) {
     GreyPng result;
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);

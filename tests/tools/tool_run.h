@@ -2,8 +2,11 @@
 // Runs a built tool with arguments and reads back the PNG it writes.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
+
+#include "tests/support/program_run.h"
 
 namespace varnel::testing {
 
@@ -13,6 +16,11 @@ struct ToolRun {
 };
 
 ToolRun runTool(const std::string& tool, const std::vector<std::string>& arguments);
+
+// Runs build/<program> with `keys` as its keystroke script in a current
+// directory that is removed just before the program starts.
+ProgramRun runInRemovedDirectory(const std::string& program, const std::string& keys,
+                                 const std::map<std::string, std::string>& environment = {});
 
 struct GreyPng {
     int width = 0;

@@ -9,6 +9,7 @@
 
 #include "shared/picture_file.h"
 #include "tests/support/program_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace varnel {
 namespace {
@@ -129,6 +130,23 @@ TEST_F(StorePicture, AFailedStoreIsReportedAndLosesNothing) {
     EXPECT_TRUE(reported);
     for (const auto& entry : std::filesystem::directory_iterator(work_))
         EXPECT_EQ(entry.path().filename(), "TEST.OBR") << "no temporary file may stay behind";
+}
+
+TEST_F(StorePicture, AStoreInARemovedDirectoryIsReportedAndTheDesignGoesOn) {
+    const auto run =
+        testing::runInRemovedDirectory("designer", kDesign + "STEST\rYx\x1b", {{"VARNEL_RECORD", record_.string()}});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string statusTexts;
+    for (const auto& entry : std::filesystem::directory_iterator(record_)) {
+        if (entry.path().extension() != ".json") continue;
+        const auto snapshot = readJson(entry.path());
+        if (snapshot["mode"] == "graphics") statusTexts += snapshot["texts"].dump();
+    }
+    EXPECT_NE(statusTexts.find("< the picture could not be stored: cannot create a file here: No such file or "
+                               "directory >"),
+              std::string::npos)
+        << statusTexts;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "shared/picture_file.h"
 #include "tests/support/program_run.h"
+#include "tests/tools/tool_run.h"
 
 namespace varnel {
 namespace {
@@ -233,6 +234,44 @@ TEST_F(PicprintRun, EscBreaksOffAPrintToAPrinterThatTakesNoBytes) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_LT(took, std::chrono::seconds(5));
     EXPECT_NE(graphicsTexts().find("broken-off"), std::string::npos);
+}
+
+class PicprintRefusedAdapter : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PicprintRefusedAdapter, EndsAtStartWithImproperGraphicCardAsDesignerDoes) {
+    const auto result = runProgram("picprint", "", {{"VARNEL_ADAPTER", GetParam()}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, std::string(9, '\n') + std::string(17, ' ') + "Improper graphic card." + std::string(16, '\n'));
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(CgaHerculesEga64, PicprintRefusedAdapter, ::testing::Values("cga", "hercules", "EGA64"));
+
+TEST(PicprintSettings, UnknownValuesAreUsageErrorsAndKnownOnesAreTakenInAnyCase) {
+    const struct {
+        std::map<std::string, std::string> environment;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{{"VARNEL_ADAPTER", "svga"}}, 2,
+         "picprint: VARNEL_ADAPTER: unknown adapter \"svga\" (vga, ega, egamono, cga, hercules or ega64)\n"},
+        {{{"VARNEL_UI", "curses"}}, 2,
+         "picprint: unknown front-end \"curses\" in VARNEL_UI (terminal, window or script)\n"},
+        {{{"VARNEL_ADAPTER", "VGA"}, {"VARNEL_UI", "Script"}}, 0, ""},
+    };
+    const auto empty = freshDirectory("picprint-settings");
+    for (const auto& c : cases) {
+        const auto result = runProgram("picprint", "e", c.environment, empty);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+    }
+    std::filesystem::remove_all(empty);
+}
+
+TEST(PicprintStart, ARemovedCurrentDirectoryIsReportedInOneLine) {
+    const auto result = testing::runInRemovedDirectory("picprint", "e");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "picprint: the current directory no longer exists; start picprint where the pictures are\n");
 }
 
 }  // namespace

@@ -232,5 +232,36 @@ TEST(SafeStore, AFailedStoreKeepsTheOldFileRemovesTheTemporaryAndSaysWhy) {
     fs::remove_all(directory);
 }
 
+TEST(SafeStore, LeavesWhatItMayNotReplaceAndTakesEveryLegalName) {
+    const auto directory = testing::freshDirectory("safe-store-refusal");
+    fs::permissions(directory, fs::perms::all);
+    const std::vector<std::uint8_t> old{1, 2, 3}, bytes{9, 8, 7, 6};
+    writeBytes(directory / "RO.OBR", old);
+    fs::permissions(directory / "RO.OBR", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(::mkfifo((directory / "PIPE.OBR").c_str(), 0666), 0);
+
+    // A write-protected file, by a user other than root, in a directory that
+    // user may write to.
+    EXPECT_EQ(exitCodeOfChild([&] {
+                  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 2;
+                  const auto outcome = storeFileSafely(directory / "RO.OBR", bytes);
+                  return !outcome.stored && outcome.reason == "cannot replace the file: Permission denied" ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(fileBytes(directory / "RO.OBR"), old);
+
+    const auto pipe = storeFileSafely(directory / "PIPE.OBR", bytes);
+    EXPECT_FALSE(pipe.stored);
+    EXPECT_EQ(pipe.reason, "cannot replace it: not a regular file");
+    EXPECT_TRUE(fs::is_fifo(directory / "PIPE.OBR"));
+
+    const std::string longest(255, 'L');
+    const auto outcome = storeFileSafely(directory / longest, bytes);
+    EXPECT_TRUE(outcome.stored) << outcome.reason;
+    EXPECT_EQ(fileBytes(directory / longest), bytes);
+    EXPECT_EQ(namesIn(directory), (std::vector<std::string>{longest, "PIPE.OBR", "RO.OBR"}));
+    fs::remove_all(directory);
+}
+
 }  // namespace
 }  // namespace varnel

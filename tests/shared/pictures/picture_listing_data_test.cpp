@@ -57,7 +57,12 @@ TEST(ListingOrder, ComparesTheFirstEightCharactersByCodeAndKeepsTiesInOrder) {
 TEST(PictureSearch, CollectsOnlyTheFirst99MatchingNamesWithTheirSizes) {
     const auto directory = testing::freshDirectory("picture-search");
     std::vector<std::string> names;
-    for (int i = 0; i < 150; ++i) names.push_back("P" + std::to_string(1000 + i).substr(1) + ".OBR");
+    for (int i = 0; i < 150; ++i) {
+        std::string name = "P";
+        name.append(std::to_string(1000 + i), 1);
+        name.append(".OBR");
+        names.push_back(name);
+    }
     std::shuffle(names.begin(), names.end(), std::mt19937(11));
     for (const auto& name : names) createFile(directory / name, 10);
     createFile(directory / "NOTES.TXT", 5);
