@@ -1,6 +1,7 @@
 #include "platform/graphics_adapter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -44,8 +45,10 @@ constexpr std::size_t kImageHeaderBytes = 4;
 AdapterKind adapterKindFromEnvironment() {
     const char* value = std::getenv("VARNEL_ADAPTER");
     if (value == nullptr || *value == '\0') return AdapterKind::Vga;
+    std::string name = value;
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     for (const auto& adapter : kAdapters)
-        if (adapter.name == value) return adapter.kind;
+        if (adapter.name == name) return adapter.kind;
     throw std::runtime_error(std::string("VARNEL_ADAPTER: unknown adapter \"") + value +
                              "\" (vga, ega, egamono, cga, hercules or ega64)");
 }

@@ -38,8 +38,8 @@ struct DrawnText {
 // The display adapters the substitute can pretend to be.
 enum class AdapterKind { Vga, Ega, EgaMono, Cga, Hercules, Ega64 };
 
-// The adapter named by VARNEL_ADAPTER (vga when unset); an unknown name
-// throws std::runtime_error with a one-line reason.
+// The adapter named by VARNEL_ADAPTER in any letter case (vga when unset); an
+// unknown name throws std::runtime_error with a one-line reason.
 AdapterKind adapterKindFromEnvironment();
 
 // Driver numbers of the graphics library.

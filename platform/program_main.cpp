@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <string_view>
 
 #include "platform/front_end_loader.h"
+#include "platform/graphics_adapter.h"
 #include "platform/pc.h"
 
 namespace varnel::platform {
@@ -34,10 +38,26 @@ void printHelp(const ProgramInfo& info) {
         info.name.c_str(), info.description.c_str(), info.settings.c_str());
 }
 
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
 std::string chosenFrontEnd() {
-    std::string kind = environment("VARNEL_UI");
+    const std::string kind = lowerCase(environment("VARNEL_UI"));
     if (!kind.empty()) return kind;
     return ::isatty(STDIN_FILENO) ? "terminal" : "script";
+}
+
+// A setting with a value the programs do not know is a usage error, found
+// before any screen is taken over. Empty when every setting is known.
+std::string settingsProblem() {
+    try {
+        adapterKindFromEnvironment();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return {};
 }
 
 int runBody(Pc& pc, const ProgramInfo& info, const std::function<void(Pc&)>& body) {
@@ -68,6 +88,10 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
     }
     if (argc > 1) {
         std::fprintf(stderr, "usage: %s (no arguments; see %s --help)\n", info.name.c_str(), info.name.c_str());
+        return 2;
+    }
+    if (const auto problem = settingsProblem(); !problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", info.name.c_str(), problem.c_str());
         return 2;
     }
     auto choice = makeFrontEnd(chosenFrontEnd(), info.name);
