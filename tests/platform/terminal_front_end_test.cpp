@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/support/program_run.h"
 #include "tests/support/tmux_session.h"
@@ -49,6 +52,47 @@ TEST_F(TerminalFrontEnd, ColoursOfTheTitleScreenReachTheTerminal) {
     pane.sendKeys("C-c");
     pane.waitForFile("after");
 }
+
+struct ColourDepth {
+    const char* term;
+    std::string greyBackground;  // how the result screen's light grey is asked for
+    std::vector<std::string> absent;
+};
+
+void PrintTo(const ColourDepth& depth, std::ostream* out) { *out << depth.term; }
+
+class ColourDepths : public ::testing::TestWithParam<ColourDepth> {};
+
+// The result screen's light grey background in each terminal's own terms:
+// an ANSI colour, the nearest of xterm's cube, or the exact RGB value.
+TEST_P(ColourDepths, FollowTheTerminalsEntry) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    const auto& depth = GetParam();
+    TmuxSession pane("colours", std::string("while [ ! -e go ]; do sleep 0.05; done\n") +
+                                    "VARNEL_UI=terminal VARNEL_PICTURES=symbols COLORTERM= TERM=" + depth.term + " " +
+                                    (testing::buildDir() / "designer").string() + "\nsleep 30\n",
+                     80, 25);
+    pane.recordOutput("bytes");
+    std::ofstream(pane.directory() / "go");
+    ASSERT_TRUE(pane.waitForText("V A R N E L")) << pane.pane();
+    pane.type("PBLP-3\n-15\nK1\n2\nPN50\nT");
+    ASSERT_TRUE(pane.waitForText("Save on disk")) << pane.pane();
+    ASSERT_TRUE(TmuxSession::waitUntil([&] { return pane.file("bytes").find(depth.greyBackground) != std::string::npos; }))
+        << pane.file("bytes").substr(0, 600);
+    const std::string bytes = pane.file("bytes");
+    for (const auto& absent : depth.absent) EXPECT_EQ(bytes.find(absent), std::string::npos) << absent;
+    pane.sendKeys("C-c");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepths,
+                         ::testing::Values(ColourDepth{"xterm", "\033[47m", {"38;5;", "48;5;", ":2:", ";2;"}},
+                                           ColourDepth{"xterm-256color", "48;5;145", {":2:", ";2;"}},
+                                           ColourDepth{"xterm-direct", "48:2::170:170:170", {"38;5;", "48;5;"}}),
+                         [](const auto& info) {
+                             std::string name = info.param.term;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
 }  // namespace varnel
