@@ -63,7 +63,7 @@ struct ChainStep {
 };
 
 // A section of two steps (second order) or three (with the RC input step in
-// front), and the gain A of its amplifier.
+// front); every amplifier of the chain has the gain A.
 struct ChainSectionNetwork {
     int stepCount = 0;
     std::array<ChainStep, 3> steps{};

@@ -93,6 +93,7 @@ std::optional<Series> parseSeries(std::string_view name) {
 // Candidates are the decade's values and 10, the first value of the next
 // decade; |log(m / c)| decides.
 double nearestStandardValue(double value, Series series) {
+    if (!std::isfinite(value) || value <= 0) return value;
     int decade = static_cast<int>(std::floor(std::log10(value)));
     double mantissa = value / scaled(1, decade);
     double best = 10;

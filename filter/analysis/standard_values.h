@@ -20,8 +20,9 @@ std::string_view seriesName(Series series);
 std::optional<Series> parseSeries(std::string_view name);
 
 // The value of the series (in any decade) nearest to `value` on a
-// logarithmic scale, that is with the smallest ratio either way. `value`
-// must be finite and positive.
+// logarithmic scale, that is with the smallest ratio either way. A value
+// that is not finite and positive has no such neighbour and is returned as
+// it is.
 double nearestStandardValue(double value, Series series);
 
 // Every L and C of the ladder to the series; the terminations stay as they

@@ -1,6 +1,7 @@
-// Timing of the Monte Carlo tolerance analysis: 10 000 trials of a
-// 10th-order LC band-pass ladder (ten resonators), each checked against the
-// scheme at 400 frequencies, on one core.
+// Timing of the Monte Carlo tolerance analysis on one core: 10 000 trials of
+// a 10th-order LC band-pass ladder (ten resonators) and of a 6th-order
+// Sallen-Key chain, each trial checked against the scheme at 400
+// frequencies.
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,28 @@ void TenThousandTrialsOfATenthOrderBandPass(benchmark::State& run) {
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TenThousandTrialsOfATenthOrderBandPass)->Unit(benchmark::kMillisecond);
+
+void TenThousandTrialsOfASixthOrderChain(benchmark::State& run) {
+    Requirements requirements;
+    requirements.kind = FilterKind::Active;
+    requirements.approximation = Approximation::Chebyshev;
+    requirements.response = Response::LowPass;
+    requirements.passAttenuationDb = -0.5;
+    requirements.stopAttenuationDb = -50;
+    requirements.edgeHz = {1e3, 2.5e3, 0, 0};
+    DesignOptions designOptions;
+    designOptions.order = 6;
+    designOptions.active.equal = EqualParts::Resistors;
+    designOptions.active.sectionValue = {10e3, 10e3, 10e3};
+    const SallenKeyChain chain = std::get<SallenKeyChain>(design(requirements, designOptions).result);
+    YieldOptions options;
+    options.tolerances = {0, 5, 1};
+    options.trials = 10000;
+    options.check.frequencyCount = 400;
+    for (auto _ : run) benchmark::DoNotOptimize(estimateYield(chain, requirements, options));
+    run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TenThousandTrialsOfASixthOrderChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnel::filter

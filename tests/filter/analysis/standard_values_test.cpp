@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <variant>
 #include <vector>
@@ -96,6 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
         Nearest{"E192AboveTheGeometricMean", Series::E192, 1.005e3, 1.01e3},
         Nearest{"E192BelowOne", Series::E192, 0.0988, 0.0988}),
     [](const ::testing::TestParamInfo<Nearest>& info) { return info.param.name; });
+
+TEST(NearestValue, LeavesValuesWithoutANeighbourAsTheyAre) {
+    EXPECT_EQ(nearestStandardValue(0, Series::E24), 0);
+    EXPECT_EQ(nearestStandardValue(-4.7, Series::E24), -4.7);
+    EXPECT_TRUE(std::isinf(nearestStandardValue(std::numeric_limits<double>::infinity(), Series::E24)));
+}
 
 TEST(SeriesNames, ParseInEitherCase) {
     for (const Series series : kEverySeries) EXPECT_EQ(parseSeries(seriesName(series)), series);
