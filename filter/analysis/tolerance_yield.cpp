@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -49,11 +50,15 @@ private:
     bool hasSpare_ = false;
 };
 
+// An inductor has no capacitance and a capacitor no inductance: only the
+// parts that are there are drawn.
 void perturb(const Ladder& nominal, Ladder& trial, PartDraw& draw, const Tolerances& tolerances) {
     for (std::size_t i = 0; i < nominal.elements.size(); ++i) {
         const LadderElement& element = nominal.elements[i];
-        trial.elements[i].inductanceHenry = element.inductanceHenry * draw.factor(tolerances.inductorPercent);
-        trial.elements[i].capacitanceFarad = element.capacitanceFarad * draw.factor(tolerances.capacitorPercent);
+        if (element.kind != LadderElementKind::Capacitor)
+            trial.elements[i].inductanceHenry = element.inductanceHenry * draw.factor(tolerances.inductorPercent);
+        if (element.kind != LadderElementKind::Inductor)
+            trial.elements[i].capacitanceFarad = element.capacitanceFarad * draw.factor(tolerances.capacitorPercent);
     }
 }
 
