@@ -136,7 +136,7 @@ TEST_P(CorpusSession, RunsAsRecorded) {
     fs::remove_all(record);
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, CorpusSession, ::testing::ValuesIn(sessionNames()),
+INSTANTIATE_TEST_SUITE_P(designer_corpus, CorpusSession, ::testing::ValuesIn(sessionNames()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
