@@ -12,6 +12,7 @@
 #include "designer/flow/main_loop.h"
 #include "designer/graphics/graphics_mode.h"
 #include "shared/glyph_table.h"
+#include "tests/support/adapter_names.h"
 #include "tests/support/scripted_pc.h"
 
 namespace varnel {

@@ -5,6 +5,7 @@
 #include "platform/pc_font.h"
 #include "shared/glyph_table.h"
 #include "tests/platform/graphics/frame_art.h"
+#include "tests/support/adapter_names.h"
 #include "tests/support/scripted_pc.h"
 
 namespace varnel {
@@ -40,6 +41,8 @@ struct AcceptedCase {
     int driver, mode, height;
 };
 
+void PrintTo(const AcceptedCase& adapter, std::ostream* out) { platform::PrintTo(adapter.kind, out); }
+
 class AcceptedAdapters : public GraphicsModeTest, public ::testing::WithParamInterface<AcceptedCase> {};
 
 TEST_P(AcceptedAdapters, OpenGraphicsAndAllocateBothPictureHalves) {
@@ -58,7 +61,8 @@ TEST_P(AcceptedAdapters, OpenGraphicsAndAllocateBothPictureHalves) {
 INSTANTIATE_TEST_SUITE_P(EgaVga, AcceptedAdapters,
                          ::testing::Values(AcceptedCase{AdapterKind::Vga, 9, 2, 480},
                                            AcceptedCase{AdapterKind::Ega, 3, 1, 350},
-                                           AcceptedCase{AdapterKind::EgaMono, 5, 3, 350}));
+                                           AcceptedCase{AdapterKind::EgaMono, 5, 3, 350}),
+                         ::testing::PrintToStringParamName());
 
 class RefusedAdapters : public GraphicsModeTest, public ::testing::WithParamInterface<AdapterKind> {};
 
@@ -72,7 +76,8 @@ TEST_P(RefusedAdapters, EndWithImproperGraphicCard) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CgaHerculesEga64, RefusedAdapters,
-                         ::testing::Values(AdapterKind::Cga, AdapterKind::Hercules, AdapterKind::Ega64));
+                         ::testing::Values(AdapterKind::Cga, AdapterKind::Hercules, AdapterKind::Ega64),
+                         ::testing::PrintToStringParamName());
 
 class MissingPictureBuffer : public GraphicsModeTest, public ::testing::WithParamInterface<int> {};
 

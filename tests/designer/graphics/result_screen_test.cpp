@@ -14,6 +14,7 @@
 #include "platform/cp437.h"
 #include "platform/recorder.h"
 #include "shared/glyph_table.h"
+#include "tests/support/adapter_names.h"
 #include "tests/support/program_run.h"
 #include "tests/support/scripted_pc.h"
 
@@ -88,12 +89,11 @@ TEST_P(ResultScreen, IsRecordedAsAPictureWithItsTexts) {
     rememberGlyphSource(*pc, programGlyphTable());
     startupCheck(*pc, state);
     switchScreen(*pc, state, 'A');
-    state.order = 3;
-    state.approximation = 'C';
+    state.approximation = filter::Approximation::Chebyshev;
     state.responseName = "low-pass";
 
     switchScreen(*pc, state, 'G');
-    DrawResultTitle(*pc, state);
+    DrawResultTitle(*pc, state, 3);
     text(*pc, 140, 55, "Rin =  50.000");
     drawSchematic(*pc, state.pen);
     drawListing(*pc, state.pen);
@@ -117,7 +117,8 @@ TEST_P(ResultScreen, IsRecordedAsAPictureWithItsTexts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, ResultScreen,
-                         ::testing::Values(platform::AdapterKind::Vga, platform::AdapterKind::EgaMono));
+                         ::testing::Values(platform::AdapterKind::Vga, platform::AdapterKind::EgaMono),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace varnel
