@@ -89,11 +89,12 @@ TEST_P(ResultScreen, IsRecordedAsAPictureWithItsTexts) {
     rememberGlyphSource(*pc, programGlyphTable());
     startupCheck(*pc, state);
     switchScreen(*pc, state, 'A');
-    state.approximation = filter::Approximation::Chebyshev;
+    state.order = 3;
+    state.approximation = 'C';
     state.responseName = "low-pass";
 
     switchScreen(*pc, state, 'G');
-    DrawResultTitle(*pc, state, 3);
+    DrawResultTitle(*pc, state);
     text(*pc, 140, 55, "Rin =  50.000");
     drawSchematic(*pc, state.pen);
     drawListing(*pc, state.pen);
