@@ -108,9 +108,8 @@ double nearestStandardValue(double value, Series series) {
 
 Ladder roundToSeries(Ladder ladder, Series series) {
     for (LadderElement& element : ladder.elements) {
-        if (element.inductanceHenry > 0) element.inductanceHenry = nearestStandardValue(element.inductanceHenry, series);
-        if (element.capacitanceFarad > 0)
-            element.capacitanceFarad = nearestStandardValue(element.capacitanceFarad, series);
+        element.inductanceHenry = nearestStandardValue(element.inductanceHenry, series);
+        element.capacitanceFarad = nearestStandardValue(element.capacitanceFarad, series);
     }
     return ladder;
 }
@@ -120,7 +119,8 @@ SallenKeyChain roundToSeries(SallenKeyChain chain, Series series) {
         roundPart(position.solved, series);
         roundPart(position.common, series);
     }
-    for (SallenKeySection& section : chain.sections) section.commonValue = nearestStandardValue(section.commonValue, series);
+    for (SallenKeySection& section : chain.sections)
+        section.commonValue = nearestStandardValue(section.commonValue, series);
     return chain;
 }
 

@@ -42,19 +42,29 @@ TEST_P(ChainResponse, EqualsItsTargetPolynomial) {
     }
 }
 
+// Both responses and approximations, orders 2 to 6, both kinds of equal
+// parts, gains 1 and 2 (equal capacitors in a low-pass and equal resistors
+// in a high-pass need gain 2 for these poles).
+std::vector<ChainCase> chainCases() {
+    using enum Approximation;
+    using enum Response;
+    using enum EqualParts;
+    return {
+        {"ButterworthLowPass2EqualCGain2", Butterworth, LowPass, Capacitors, 2, 2},
+        {"ButterworthLowPass3EqualR", Butterworth, LowPass, Resistors, 3},
+        {"ButterworthLowPass6EqualCGain2", Butterworth, LowPass, Capacitors, 6, 2},
+        {"ButterworthHighPass4EqualRGain2", Butterworth, HighPass, Resistors, 4, 2},
+        {"ButterworthHighPass5EqualC", Butterworth, HighPass, Capacitors, 5},
+        {"ChebyshevLowPass2Gain2", Chebyshev, LowPass, Resistors, 2, 2},
+        {"ChebyshevLowPass4EqualCGain2", Chebyshev, LowPass, Capacitors, 4, 2, -0.5},
+        {"ChebyshevLowPass5EqualR", Chebyshev, LowPass, Resistors, 5},
+        {"ChebyshevHighPass3EqualC", Chebyshev, HighPass, Capacitors, 3},
+        {"ChebyshevHighPass6EqualRGain2", Chebyshev, HighPass, Resistors, 6, 2, -2},
+    };
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Designs, ChainResponse,
-    ::testing::Values(
-        ChainCase{"ButterworthLowPass2EqualCGain2", Approximation::Butterworth, Response::LowPass, EqualParts::Capacitors, 2, 2},
-        ChainCase{"ButterworthLowPass3EqualR", Approximation::Butterworth, Response::LowPass, EqualParts::Resistors, 3},
-        ChainCase{"ButterworthLowPass6EqualCGain2", Approximation::Butterworth, Response::LowPass, EqualParts::Capacitors, 6, 2},
-        ChainCase{"ButterworthHighPass4EqualRGain2", Approximation::Butterworth, Response::HighPass, EqualParts::Resistors, 4, 2},
-        ChainCase{"ButterworthHighPass5EqualC", Approximation::Butterworth, Response::HighPass, EqualParts::Capacitors, 5},
-        ChainCase{"ChebyshevLowPass2Gain2", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 2, 2},
-        ChainCase{"ChebyshevLowPass4EqualCGain2", Approximation::Chebyshev, Response::LowPass, EqualParts::Capacitors, 4, 2, -0.5},
-        ChainCase{"ChebyshevLowPass5EqualR", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 5},
-        ChainCase{"ChebyshevHighPass3EqualC", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 3},
-        ChainCase{"ChebyshevHighPass6EqualRGain2", Approximation::Chebyshev, Response::HighPass, EqualParts::Resistors, 6, 2, -2}),
+    Designs, ChainResponse, ::testing::ValuesIn(chainCases()),
     [](const ::testing::TestParamInfo<ChainCase>& info) { return info.param.name; });
 
 // H / A^m -> 1 in the pass band far from the edge, whatever the gain.
@@ -72,9 +82,7 @@ TEST(ChainResponse, GroupDelayIsTheSlopeOfThePhase) {
     const ChainCase c{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 5};
     const SallenKeyChain chain = std::get<SallenKeyChain>(testing::designOf(c).result);
     for (const ResponsePoint& point : response(chain, logSpacedHz(300, 10e3, 31))) {
-        const double step = point.frequencyHz * 1e-6;
-        const std::complex<double> ratio = transfer(chain, point.frequencyHz + step) / transfer(chain, point.frequencyHz - step);
-        const double slope = -std::arg(ratio) / (2 * std::numbers::pi * 2 * step);
+        const double slope = testing::phaseSlopeSeconds(chain, point.frequencyHz);
         EXPECT_NEAR(point.groupDelaySeconds, slope, 1e-6 * std::abs(slope) + 1e-12) << point.frequencyHz;
     }
 }

@@ -3,9 +3,12 @@
 // and the closed-form responses they must have.
 #include <array>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <ostream>
 #include <string>
 
+#include "filter/analysis/response.h"
 #include "filter/design.h"
 
 namespace varnel::filter::testing {
@@ -96,6 +99,14 @@ inline double lowPassPowerGain(Approximation approximation, int n, double passDb
     const double rippleSquared = std::pow(10, std::abs(passDb) / 10) - 1;
     const double f = approximation == Approximation::Butterworth ? std::pow(std::abs(w), n) : chebyshevPolynomial(n, w);
     return 1 / (1 + rippleSquared * f * f);
+}
+
+// -d(arg H)/d(omega) by the central difference of the phase over f (1 +- 1e-6).
+template <class Filter>
+double phaseSlopeSeconds(const Filter& filter, double frequencyHz) {
+    const double step = frequencyHz * 1e-6;
+    const std::complex<double> ratio = transfer(filter, frequencyHz + step) / transfer(filter, frequencyHz - step);
+    return -std::arg(ratio) / (2 * std::numbers::pi * 2 * step);
 }
 
 }  // namespace varnel::filter::testing

@@ -37,7 +37,8 @@ TEST_P(LadderResponse, EqualsTheClosedFormOfItsApproximation) {
     const LadderCase& c = GetParam();
     const Design design = testing::designOf(c);
     const Ladder& ladder = std::get<Ladder>(design.result);
-    const double lastEdge = c.response == Response::LowPass || c.response == Response::HighPass ? c.edgeHz[1] : c.edgeHz[3];
+    const bool bandFilter = c.response == Response::BandPass || c.response == Response::BandReject;
+    const double lastEdge = bandFilter ? c.edgeHz[3] : c.edgeHz[1];
     const std::vector<double> frequencies = logSpacedHz(c.edgeHz[0] / 10, lastEdge * 10, 301);
     const std::vector<ResponsePoint> points = response(ladder, frequencies);
     ASSERT_EQ(points.size(), frequencies.size());
@@ -49,27 +50,35 @@ TEST_P(LadderResponse, EqualsTheClosedFormOfItsApproximation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Designs, LadderResponse,
-    ::testing::Values(
-        LadderCase{"ChebyshevLowPassT", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3}, 50},
-        LadderCase{"ChebyshevLowPassPiEven", Approximation::Chebyshev, Response::LowPass, LadderForm::Pi, -0.5, -30, {1e3, 1.6e3}, 600, 6},
-        LadderCase{"ChebyshevLowPassOrderOne", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3}, 50, 1},
-        LadderCase{"ButterworthLowPassT", Approximation::Butterworth, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3}, 50},
-        LadderCase{"ButterworthLowPassPi", Approximation::Butterworth, Response::LowPass, LadderForm::Pi, -3, -20, {10e6, 25e6}, 50},
-        LadderCase{"ChebyshevHighPassT", Approximation::Chebyshev, Response::HighPass, LadderForm::T, -0.1, -50, {1e3, 3e3}, 600},
-        LadderCase{"ChebyshevHighPassPiEven", Approximation::Chebyshev, Response::HighPass, LadderForm::Pi, -1, -28, {2e3, 4e3}, 50},
-        LadderCase{"ButterworthHighPassT", Approximation::Butterworth, Response::HighPass, LadderForm::T, -0.5, -30, {1e6, 4e6}, 50},
-        LadderCase{"ButterworthHighPassPi", Approximation::Butterworth, Response::HighPass, LadderForm::Pi, -2, -60, {100e3, 300e3}, 300},
-        LadderCase{"ChebyshevBandPassT", Approximation::Chebyshev, Response::BandPass, LadderForm::T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
-        LadderCase{"ChebyshevBandPassPiEven", Approximation::Chebyshev, Response::BandPass, LadderForm::Pi, -0.5, -50, {10e6, 20e6, 30e6, 60e6}, 50},
+// Every response type, T and Pi, both approximations, odd and even orders.
+std::vector<LadderCase> ladderCases() {
+    using enum Approximation;
+    using enum Response;
+    using enum LadderForm;
+    return {
+        {"ChebyshevLowPassT", Chebyshev, LowPass, T, -1, -40, {1e3, 2e3}, 50},
+        {"ChebyshevLowPassPiEven", Chebyshev, LowPass, Pi, -0.5, -30, {1e3, 1.6e3}, 600, 6},
+        {"ChebyshevLowPassOrderOne", Chebyshev, LowPass, T, -1, -40, {1e3, 2e3}, 50, 1},
+        {"ButterworthLowPassT", Butterworth, LowPass, T, -1, -40, {1e3, 2e3}, 50},
+        {"ButterworthLowPassPi", Butterworth, LowPass, Pi, -3, -20, {10e6, 25e6}, 50},
+        {"ChebyshevHighPassT", Chebyshev, HighPass, T, -0.1, -50, {1e3, 3e3}, 600},
+        {"ChebyshevHighPassPiEven", Chebyshev, HighPass, Pi, -1, -28, {2e3, 4e3}, 50},
+        {"ButterworthHighPassT", Butterworth, HighPass, T, -0.5, -30, {1e6, 4e6}, 50},
+        {"ButterworthHighPassPi", Butterworth, HighPass, Pi, -2, -60, {100e3, 300e3}, 300},
+        {"ChebyshevBandPassT", Chebyshev, BandPass, T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
+        {"ChebyshevBandPassPiEven", Chebyshev, BandPass, Pi, -0.5, -50, {10e6, 20e6, 30e6, 60e6}, 50},
+        {"ButterworthBandPassT", Butterworth, BandPass, T, -1, -30, {1e3, 2e3, 3e3, 8e3}, 600},
+        {"ButterworthBandPassPi", Butterworth, BandPass, Pi, -3, -20, {4e3, 5e3, 6e3, 9e3}, 50},
+        {"ChebyshevBandRejectT", Chebyshev, BandReject, T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
+        {"ChebyshevBandRejectPiEven", Chebyshev, BandReject, Pi, -0.2, -60, {1e6, 3e6, 4e6, 9e6}, 75},
+        {"ButterworthBandRejectT", Butterworth, BandReject, T, -1, -25, {10e3, 20e3, 30e3, 50e3}, 50},
+        {"ButterworthBandRejectPi", Butterworth, BandReject, Pi, -2, -45, {1e3, 2e3, 3e3, 7e3}, 1000},
         testing::bandPassOfOrderTen(),
-        LadderCase{"ButterworthBandPassT", Approximation::Butterworth, Response::BandPass, LadderForm::T, -1, -30, {1e3, 2e3, 3e3, 8e3}, 600},
-        LadderCase{"ButterworthBandPassPi", Approximation::Butterworth, Response::BandPass, LadderForm::Pi, -3, -20, {4e3, 5e3, 6e3, 9e3}, 50},
-        LadderCase{"ChebyshevBandRejectT", Approximation::Chebyshev, Response::BandReject, LadderForm::T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
-        LadderCase{"ChebyshevBandRejectPiEven", Approximation::Chebyshev, Response::BandReject, LadderForm::Pi, -0.2, -60, {1e6, 3e6, 4e6, 9e6}, 75},
-        LadderCase{"ButterworthBandRejectT", Approximation::Butterworth, Response::BandReject, LadderForm::T, -1, -25, {10e3, 20e3, 30e3, 50e3}, 50},
-        LadderCase{"ButterworthBandRejectPi", Approximation::Butterworth, Response::BandReject, LadderForm::Pi, -2, -45, {1e3, 2e3, 3e3, 7e3}, 1000}),
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, LadderResponse, ::testing::ValuesIn(ladderCases()),
     [](const ::testing::TestParamInfo<LadderCase>& info) { return info.param.name; });
 
 // One series inductor between Rs and Rl: H = 2 sqrt(Rs Rl) / (Rs + Rl + j w L),
@@ -115,10 +124,7 @@ TEST(LadderResponse, GroupDelayIsTheSlopeOfThePhase) {
                                            {1e3, 2e3, 3e3, 5e3}, 50}}) {
         const Ladder ladder = std::get<Ladder>(testing::designOf(c).result);
         for (const ResponsePoint& point : response(ladder, logSpacedHz(c.edgeHz[0], c.edgeHz[3], 41))) {
-            const double step = point.frequencyHz * 1e-6;
-            const std::complex<double> ratio =
-                transfer(ladder, point.frequencyHz + step) / transfer(ladder, point.frequencyHz - step);
-            const double slope = -std::arg(ratio) / (2 * std::numbers::pi * 2 * step);
+            const double slope = testing::phaseSlopeSeconds(ladder, point.frequencyHz);
             EXPECT_NEAR(point.groupDelaySeconds, slope, 1e-6 * std::abs(slope) + 1e-15) << point.frequencyHz;
         }
     }

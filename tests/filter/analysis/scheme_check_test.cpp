@@ -16,13 +16,17 @@ namespace {
 
 using testing::LadderCase;
 
-const LadderCase kLowPass{"LowPass", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3}, 50};
+const LadderCase kLowPass{"LowPass", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40, {1e3, 2e3},
+                          50};
 
 std::vector<LadderCase> everyResponse() {
+    using enum Approximation;
+    using enum Response;
+    using enum LadderForm;
     return {kLowPass,
-            {"HighPass", Approximation::Chebyshev, Response::HighPass, LadderForm::Pi, -1, -28, {2e3, 4e3}, 50},
-            {"BandPass", Approximation::Chebyshev, Response::BandPass, LadderForm::T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
-            {"BandReject", Approximation::Butterworth, Response::BandReject, LadderForm::Pi, -2, -45, {1e3, 2e3, 3e3, 7e3}, 1000}};
+            {"HighPass", Chebyshev, HighPass, Pi, -1, -28, {2e3, 4e3}, 50},
+            {"BandPass", Chebyshev, BandPass, T, -1, -40, {1e3, 2e3, 3e3, 5e3}, 50},
+            {"BandReject", Butterworth, BandReject, Pi, -2, -45, {1e3, 2e3, 3e3, 7e3}, 1000}};
 }
 
 double closedFormLossDb(const Design& design, double f) {

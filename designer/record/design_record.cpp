@@ -1,0 +1,244 @@
+#include "designer/record/design_record.h"
+
+#include <nlohmann/json.hpp>
+
+#include "designer/record/element_list.h"
+
+namespace varnel::record {
+namespace {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+std::string_view placementName(Placement placement) {
+    switch (placement) {
+        case Placement::SeriesArm:
+        case Placement::SectionSeries: return "series";
+        case Placement::ShuntArm: return "shunt";
+        case Placement::SectionFeedback: return "feedback";
+        default: return "ground";
+    }
+}
+
+ordered_json requirementsOf(const filter::Requirements& requirements) {
+    ordered_json edges = ordered_json::array();
+    for (int k = 0; k < edgeCount(requirements.response); ++k)
+        edges.push_back(requirements.edgeHz[static_cast<std::size_t>(k)]);
+    return {{"filter", nameOf(requirements.kind)},
+            {"approximation", nameOf(requirements.approximation)},
+            {"response", nameOf(requirements.response)},
+            {"passAttenuationDb", requirements.passAttenuationDb},
+            {"stopAttenuationDb", requirements.stopAttenuationDb},
+            {"edgesHz", edges}};
+}
+
+ordered_json choicesOf(const DesignInputs& inputs, int order) {
+    ordered_json choices = {{"order", order},
+                    {"orderChosen", inputs.options.order != 0},
+                    {"frequencyUnit", nameOf(inputs.frequencyUnit)}};
+    if (inputs.requirements.kind == filter::FilterKind::Passive) {
+        choices["sourceOhm"] = inputs.options.passive.sourceOhm;
+        choices["ladder"] = nameOf(inputs.options.passive.form);
+    } else {
+        const auto& active = inputs.options.active;
+        choices["equal"] = nameOf(active.equal);
+        ordered_json values = ordered_json::array();
+        for (int k = 0; k < sectionCount(order); ++k) values.push_back(active.sectionValue[static_cast<std::size_t>(k)]);
+        choices["sectionValues"] = values;
+        choices["gain"] = active.gain;
+    }
+    return choices;
+}
+
+ordered_json estimateOf(const filter::OrderEstimate& estimate, filter::Response response) {
+    ordered_json edges = ordered_json::array();
+    for (int k = 0; k < edgeCount(response); ++k) edges.push_back(estimate.edgeHz[static_cast<std::size_t>(k)]);
+    return {{"realOrder", estimate.realOrder},         {"order", estimate.order},
+            {"selectivity", estimate.selectivity},     {"passPowerRatio", estimate.passPowerRatio},
+            {"stopPowerRatio", estimate.stopPowerRatio}, {"lowPassEdgeHz", estimate.lowPassEdgeHz},
+            {"centreHzSquared", estimate.centreHzSquared}, {"bandwidthHz", estimate.bandwidthHz},
+            {"edgesHz", edges}};
+}
+
+ordered_json elementOf(const NamedElement& element, bool active) {
+    ordered_json out = {{"designator", element.designator()},
+                {"kind", nameOf(element.kind)},
+                {"value", element.value},
+                {"unit", baseUnitOf(element.kind)},
+                {"placement", placementName(element.placement)}};
+    if (active) {
+        out["section"] = element.section;
+        out["position"] = element.index;
+        out["common"] = element.common;
+    } else if (element.resonator != Resonator::None) {
+        out["resonator"] = element.resonator == Resonator::Series ? "series" : "parallel";
+    }
+    return out;
+}
+
+ordered_json elementsOf(const std::vector<NamedElement>& elements, bool active) {
+    ordered_json out = ordered_json::array();
+    for (const auto& element : elements) out.push_back(elementOf(element, active));
+    return out;
+}
+
+void addResult(ordered_json& record, const filter::Ladder& ladder) {
+    record["elements"] = elementsOf(namedElements(ladder), false);
+    record["rinOhm"] = ladder.sourceOhm;
+    record["routOhm"] = ladder.loadOhm;
+}
+
+void addResult(ordered_json& record, const filter::SallenKeyChain& chain) {
+    record["elements"] = elementsOf(namedElements(chain), true);
+    record["gain"] = chain.gain;
+    record["sections"] = chain.sections.size();
+    double passBandGain = 1;
+    for (std::size_t k = 0; k < chain.sections.size(); ++k) passBandGain *= chain.gain;
+    record["passBandGain"] = passBandGain;
+}
+
+// ---- Reading --------------------------------------------------------------
+
+struct FieldError {
+    std::string field;
+    std::string expected;
+};
+
+const json& member(const json& object, const char* name, const std::string& path) {
+    if (!object.is_object() || !object.contains(name)) throw FieldError{path + name, "present"};
+    return object.at(name);
+}
+
+double numberAt(const json& object, const char* name, const std::string& path) {
+    const json& value = member(object, name, path);
+    if (!value.is_number()) throw FieldError{path + name, "a number"};
+    return value.get<double>();
+}
+
+template <typename Choice>
+Choice choiceAt(const json& object, const char* name, const std::string& path,
+                std::optional<Choice> (*named)(std::string_view), const char* allowed) {
+    const json& value = member(object, name, path);
+    const auto choice = value.is_string() ? named(value.get_ref<const std::string&>()) : std::nullopt;
+    if (!choice) throw FieldError{path + name, allowed};
+    return *choice;
+}
+
+filter::Requirements requirementsFrom(const json& record) {
+    const json& fields = member(record, "requirements", "");
+    const std::string path = "requirements.";
+    filter::Requirements requirements;
+    requirements.kind = choiceAt(fields, "filter", path, filterKindNamed, "passive or active");
+    requirements.approximation =
+        choiceAt(fields, "approximation", path, approximationNamed, "chebyshev or butterworth");
+    requirements.response =
+        choiceAt(fields, "response", path, responseNamed, "lowpass, highpass, bandpass or bandreject");
+    requirements.passAttenuationDb = numberAt(fields, "passAttenuationDb", path);
+    requirements.stopAttenuationDb = numberAt(fields, "stopAttenuationDb", path);
+    const json& edges = member(fields, "edgesHz", path);
+    const auto count = static_cast<std::size_t>(edgeCount(requirements.response));
+    if (!edges.is_array() || edges.size() != count)
+        throw FieldError{path + "edgesHz", std::to_string(count) + " numbers for this response"};
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!edges[k].is_number()) throw FieldError{path + "edgesHz", "numbers"};
+        requirements.edgeHz[k] = edges[k].get<double>();
+    }
+    return requirements;
+}
+
+void activeChoicesFrom(const json& choices, filter::ActiveOptions& active) {
+    const std::string path = "choices.";
+    active.equal = choiceAt(choices, "equal", path, equalPartsNamed, "capacitors or resistors");
+    const json& values = member(choices, "sectionValues", path);
+    if (!values.is_array() || values.empty() || values.size() > active.sectionValue.size())
+        throw FieldError{path + "sectionValues", "1 to 3 numbers"};
+    for (std::size_t k = 0; k < active.sectionValue.size(); ++k) {
+        const json& value = values[k < values.size() ? k : 0];
+        if (!value.is_number()) throw FieldError{path + "sectionValues", "numbers"};
+        active.sectionValue[k] = value.get<double>();
+    }
+    active.gain = numberAt(choices, "gain", path);
+}
+
+DesignInputs inputsFrom(const json& record) {
+    if (!record.is_object() || record.value("format", "") != kRecordFormat)
+        throw FieldError{"format", std::string("\"") + kRecordFormat + "\""};
+    if (!record.contains("version") || record["version"] != kRecordVersion)
+        throw FieldError{"version", std::to_string(kRecordVersion)};
+    DesignInputs inputs;
+    inputs.requirements = requirementsFrom(record);
+    const json& choices = member(record, "choices", "");
+    const std::string path = "choices.";
+    const json& order = member(choices, "order", path);
+    if (!order.is_number_integer()) throw FieldError{path + "order", "a whole number"};
+    // An estimated order is estimated again, so that the record reads as the
+    // same design whether or not the user chose its order.
+    const bool chosen = choices.value("orderChosen", true);
+    inputs.options.order = chosen ? order.get<int>() : 0;
+    inputs.frequencyUnit = choiceAt(choices, "frequencyUnit", path, frequencyUnitNamed, "Hz, kHz or MHz");
+    if (inputs.requirements.kind == filter::FilterKind::Passive) {
+        inputs.options.passive.sourceOhm = numberAt(choices, "sourceOhm", path);
+        inputs.options.passive.form = choiceAt(choices, "ladder", path, ladderFormNamed, "T or Pi");
+    } else {
+        activeChoicesFrom(choices, inputs.options.active);
+    }
+    return inputs;
+}
+
+std::string fieldOf(InputField field) {
+    switch (field) {
+        case InputField::Response: return "requirements.response";
+        case InputField::PassAttenuation: return "requirements.passAttenuationDb";
+        case InputField::StopAttenuation: return "requirements.stopAttenuationDb";
+        case InputField::Edges: return "requirements.edgesHz";
+        case InputField::Order: return "choices.order";
+        case InputField::Source: return "choices.sourceOhm";
+        case InputField::Value:
+        case InputField::SectionValues: return "choices.sectionValues";
+        case InputField::Gain: return "choices.gain";
+        default: return "choices.frequencyUnit";
+    }
+}
+
+}  // namespace
+
+ordered_json recordOf(const DesignInputs& inputs, const filter::Design& design) {
+    ordered_json record = {{"format", kRecordFormat},
+                   {"version", kRecordVersion},
+                   {"requirements", requirementsOf(design.requirements)},
+                   {"choices", choicesOf(inputs, design.order)},
+                   {"orderEstimate", estimateOf(design.estimate, design.requirements.response)},
+                   {"order", design.order},
+                   {"prototype", {{"g", design.prototype.g}}}};
+    std::visit(
+        [&record](const auto& result) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>) addResult(record, result);
+        },
+        design.result);
+    return record;
+}
+
+std::string recordText(const DesignInputs& inputs, const filter::Design& design) {
+    return recordOf(inputs, design).dump(2) + "\n";
+}
+
+std::variant<DesignInputs, RecordProblem> inputsOfRecord(const json& record) {
+    try {
+        DesignInputs inputs = inputsFrom(record);
+        if (const auto problem = checkInputs(inputs))
+            return RecordProblem{fieldOf(problem->field) + ": allowed are " + problem->allowed};
+        return inputs;
+    } catch (const FieldError& error) {
+        return RecordProblem{"field " + error.field + " must be " + error.expected};
+    } catch (const json::exception& error) {
+        return RecordProblem{std::string("not a design record: ") + error.what()};
+    }
+}
+
+std::variant<DesignInputs, RecordProblem> inputsOfRecordText(const std::string& text) {
+    const json record = json::parse(text, nullptr, false);
+    if (record.is_discarded()) return RecordProblem{"not JSON"};
+    return inputsOfRecord(record);
+}
+
+}  // namespace varnel::record

@@ -1,0 +1,72 @@
+#include "tests/tools/varnel_design/design_tool_run.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/support/program_run.h"
+
+namespace varnel::testing {
+
+DesignToolRun runDesignTool(const std::vector<std::string>& arguments, const std::filesystem::path& workDir) {
+    const auto scratch = freshDirectory("design-tool-output");
+    const auto output = scratch / "out", errors = scratch / "err";
+    const auto executable = (buildDir() / "varnel-design").string();
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+        ::execv(executable.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    DesignToolRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.out = fileText(output);
+    run.err = fileText(errors);
+    std::filesystem::remove_all(scratch);
+    return run;
+}
+
+std::map<std::string, double> ngspiceMeasures(const std::filesystem::path& netlist) {
+    const std::string command = "ngspice -b '" + netlist.string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    std::map<std::string, double> measures;
+    if (!pipe) return measures;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe.get()) != nullptr) {
+        char name[64];
+        double value = 0;
+        if (std::sscanf(line, "%63s = %lf", name, &value) == 2) measures[name] = value;
+    }
+    return measures;
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> entriesOf(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace varnel::testing

@@ -1,0 +1,83 @@
+#include "tools/varnel_design/design_run.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "designer/record/design_record.h"
+#include "tools/varnel_design/parts_list.h"
+#include "tools/varnel_design/report.h"
+#include "tools/varnel_design/spice_netlist.h"
+#include "tools/varnel_design/staged_files.h"
+
+namespace varnel::tools {
+namespace {
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    return 1;
+}
+
+std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!(text << in.rdbuf()) && !in.good()) return path.string() + ": cannot be read";
+    auto inputs = record::inputsOfRecordText(text.str());
+    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) return path.string() + ": " + problem->reason;
+    return std::get<record::DesignInputs>(inputs);
+}
+
+// The same words as designer's no-solution screen, and why.
+std::string noSolutionText(const filter::NoSolution& failure) {
+    std::string why;
+    switch (failure.reason) {
+        case filter::NoSolutionReason::StepLimit: why = "the iteration did not settle within 200 steps"; break;
+        case filter::NoSolutionReason::SingularJacobian: why = "the section equations became singular"; break;
+        default: why = "an element value overflowed or vanished"; break;
+    }
+    return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
+}
+
+// The highest order the filter kind offers, when the scheme needs more and
+// no order was chosen.
+std::string orderBeyondLimit(const record::DesignInputs& inputs) {
+    if (inputs.options.order != 0) return {};
+    const bool active = inputs.requirements.kind == filter::FilterKind::Active;
+    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
+    const int needed = filter::estimateOrder(inputs.requirements).order;
+    if (needed <= highest) return {};
+    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
+           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+}
+
+FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design) {
+    switch (kind) {
+        case OutputKind::Report: return bytesProducer(designReport(inputs, design));
+        case OutputKind::Json: return bytesProducer(record::recordText(inputs, design));
+        case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
+        default: return bytesProducer(partsList(design));
+    }
+}
+
+}  // namespace
+
+int runDesign(const Request& request) {
+    record::DesignInputs inputs = request.inputs;
+    if (request.recordFile) {
+        auto read = inputsFromFile(*request.recordFile);
+        if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
+        inputs = std::get<record::DesignInputs>(read);
+    }
+    if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
+    const filter::Design design = filter::design(inputs.requirements, inputs.options);
+    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return fail(noSolutionText(*failure));
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
+        return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    std::vector<StagedFile> files;
+    for (const auto& output : request.outputs)
+        files.push_back({output.path, producerOf(output.kind, inputs, design), output.option});
+    if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    return 0;
+}
+
+}  // namespace varnel::tools

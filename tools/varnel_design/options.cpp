@@ -1,0 +1,284 @@
+#include "tools/varnel_design/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <set>
+#include <span>
+
+#include "tools/varnel_design/quantity.h"
+
+namespace varnel::tools {
+namespace {
+
+using record::InputField;
+
+// The options as typed; the defaults are designer's usual first answers.
+struct OptionTexts {
+    std::string filter = "passive";
+    std::string approximation = "chebyshev";
+    std::string response = "lowpass";
+    std::string passDb = "-1";
+    std::string stopDb = "-40";
+    std::string edges;
+    std::string order;
+    std::string source = "50";
+    std::string ladder = "t";
+    std::string equal = "c";
+    std::string value;
+    std::string sectionValues;
+    std::string gain = "1";
+    std::string from;
+    std::array<std::string, 3> outputs;
+};
+
+struct OutputOption {
+    OutputKind kind;
+    const char* name;
+    const char* help;
+};
+
+constexpr std::array<OutputOption, 3> kOutputOptions{{
+    {OutputKind::Json, "--json", "the design record: requirements, choices, order estimate, prototype, every "
+                                 "element at full precision, Rin, Rout, gain"},
+    {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
+                                   "at every band edge"},
+    {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
+}};
+
+constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
+constexpr std::array<const char*, 4> kActiveOnly{"--equal", "--value", "--section-values", "--gain"};
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// One of a few words, in either case; the text is left in lower case.
+CLI::Validator oneOf(std::vector<std::string> names) {
+    std::string shown;
+    for (std::size_t k = 0; k < names.size(); ++k) shown += (k == 0 ? "" : "|") + names[k];
+    return CLI::Validator(
+        [names, shown](std::string& text) {
+            text = lowered(text);
+            if (std::find(names.begin(), names.end(), text) != names.end()) return std::string();
+            return "allowed are " + shown + ", not '" + text + "'";
+        },
+        "");
+}
+
+CLI::Validator quantity(UnitNames units, std::string example, bool list = false) {
+    return CLI::Validator(
+        [units, example, list](std::string& text) {
+            const bool good = list ? parseQuantityList(text, units).has_value() : parseQuantity(text, units).has_value();
+            return good ? std::string() : "'" + text + "' is no number; write it like " + example;
+        },
+        "");
+}
+
+// A positive whole number, or 0.
+int wholeNumber(const std::string& text) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() && number > 0 ? number : 0;
+}
+
+void declareRequirements(CLI::App& app, OptionTexts& texts) {
+    const char* group = "Requirements";
+    app.add_option("--filter", texts.filter, "passive LC ladder or active Sallen-Key chain (default passive)")
+        ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
+    app.add_option("--approximation", texts.approximation, "(default chebyshev)")
+        ->type_name("chebyshev|butterworth")->transform(oneOf({"chebyshev", "butterworth"}))->group(group);
+    app.add_option("--response", texts.response, "active filters: lowpass or highpass (default lowpass)")
+        ->type_name("lowpass|highpass|bandpass|bandreject")
+        ->transform(oneOf({"lowpass", "highpass", "bandpass", "bandreject"}))->group(group);
+    app.add_option("--pass-db", texts.passDb, "largest loss in the pass band, -100 < DB < 0 (default -1)")
+        ->type_name("DB")->check(quantity(kDecibel, "-1 or -0.5dB"))->group(group);
+    app.add_option("--stop-db", texts.stopDb, "smallest loss in the stop band, -100 < DB < pass-db (default -40)")
+        ->type_name("DB")->check(quantity(kDecibel, "-40 or -60dB"))->group(group);
+    app.add_option("--edges", texts.edges,
+                   "band edges in Hz, increasing: f1,f2 (low-pass: pass, stop; high-pass: stop, pass) or "
+                   "f1,f2,f3,f4 (band-pass: stop, pass, pass, stop; band-reject: pass, stop, stop, pass); "
+                   "below 1 GHz passive, 1 MHz active; required")
+        ->type_name("F1,F2[,F3,F4]")->check(quantity(kHertz, "1k,2k or 1kHz,2.5kHz", true))->group(group);
+    app.add_option("--order", texts.order, "order instead of the estimate: 1..10 passive, 2..6 active")
+        ->type_name("N")->check(CLI::Validator(
+            [](std::string& text) {
+                return wholeNumber(text) > 0 ? std::string()
+                                             : "'" + text + "' is no order; allowed are 1..10 passive, 2..6 active";
+            },
+            ""))->group(group);
+}
+
+void declareChoices(CLI::App& app, OptionTexts& texts) {
+    app.add_option("--source", texts.source, "source impedance Rin in ohm, 0 < OHM < 10000 (default 50)")
+        ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
+    app.add_option("--ladder", texts.ladder, "T (series arm first) or Pi (shunt arm first) (default t)")
+        ->type_name("t|pi")->transform(oneOf({"t", "pi"}))->group("Passive filter");
+    const char* group = "Active filter";
+    app.add_option("--equal", texts.equal, "equal-value capacitors or resistors in every section (default c)")
+        ->type_name("c|r")->transform(oneOf({"c", "r"}))->group(group);
+    app.add_option("--value", texts.value,
+                   "common value of section 1 in farad or ohm, 0 < C < 10 mF, 0 < R < 10 Gohm "
+                   "(default 10n for c, 10k for r)")
+        ->type_name("VALUE")->check(quantity(kFaradOrOhm, "10n, 4.7nF or 22k"))->group(group);
+    app.add_option("--section-values", texts.sectionValues,
+                   "common values of sections 2 and 3, above 0.9 pF or 0.9 ohm (default: --value)")
+        ->type_name("V2[,V3]")->check(quantity(kFaradOrOhm, "22n,47n", true))->group(group);
+    app.add_option("--gain", texts.gain, "gain A of every op amp, 0 < A < 10000 (default 1)")
+        ->type_name("A")->check(quantity(kNoUnit, "1 or 2.5"))->group(group);
+}
+
+void declareOutputs(CLI::App& app, OptionTexts& texts) {
+    const char* group = "Outputs (each to FILE, or - for standard output; without any, a report on standard output)";
+    for (std::size_t k = 0; k < kOutputOptions.size(); ++k)
+        app.add_option(kOutputOptions[k].name, texts.outputs[k], kOutputOptions[k].help)
+            ->type_name("FILE")->group(group);
+    app.add_option("--from", texts.from,
+                                "take the design from a record written by --json or by designer (NAME.JSON) "
+                                "instead of the requirement and filter options")
+        ->type_name("FILE.json")->group(group);
+}
+
+constexpr std::array<const char*, 13> kDesignOptions{
+    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order",
+    "--source", "--ladder", "--equal", "--value", "--section-values", "--gain"};
+
+std::string firstDesignOption(const CLI::App& app) {
+    for (const char* name : kDesignOptions)
+        if (app.count(name) > 0) return name;
+    return {};
+}
+
+std::string optionOf(InputField field) {
+    switch (field) {
+        case InputField::Response: return "--response";
+        case InputField::PassAttenuation: return "--pass-db";
+        case InputField::StopAttenuation: return "--stop-db";
+        case InputField::Edges: return "--edges";
+        case InputField::Order: return "--order";
+        case InputField::Source: return "--source";
+        case InputField::Value: return "--value";
+        case InputField::SectionValues: return "--section-values";
+        default: return "--gain";
+    }
+}
+
+// Options of the other filter kind are refused rather than ignored.
+std::string optionOfOtherKind(const CLI::App& app, filter::FilterKind kind) {
+    const auto misplaced = kind == filter::FilterKind::Active ? std::span<const char* const>(kPassiveOnly)
+                                                              : std::span<const char* const>(kActiveOnly);
+    for (const char* name : misplaced)
+        if (app.count(name) > 0) return name;
+    return {};
+}
+
+// The common values are farads for equal capacitors and ohms for equal
+// resistors; a value with the other unit is refused.
+std::string readActive(const OptionTexts& texts, filter::ActiveOptions& active) {
+    const bool resistors = texts.equal == "r";
+    active.equal = resistors ? filter::EqualParts::Resistors : filter::EqualParts::Capacitors;
+    const UnitNames units = resistors ? UnitNames(kOhm) : UnitNames(kFarad);
+    const auto first = parseQuantity(texts.value.empty() ? (resistors ? "10k" : "10n") : texts.value, units);
+    if (!first) return resistors ? "--value: equal resistors take ohms, such as 10k or 22kohm"
+                                 : "--value: equal capacitors take farads, such as 10n or 4.7nF";
+    active.sectionValue.fill(*first);
+    if (!texts.sectionValues.empty()) {
+        const auto later = parseQuantityList(texts.sectionValues, units);
+        if (!later || later->size() > 2)
+            return std::string("--section-values: one or two ") + (resistors ? "resistances, such as 22k,47k"
+                                                                             : "capacitances, such as 22n,47n");
+        std::copy(later->begin(), later->end(), active.sectionValue.begin() + 1);
+    }
+    active.gain = *parseQuantity(texts.gain, kNoUnit);
+    return {};
+}
+
+std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
+    record::DesignInputs inputs;
+    auto& requirements = inputs.requirements;
+    requirements.kind = *record::filterKindNamed(texts.filter);
+    requirements.approximation = *record::approximationNamed(texts.approximation);
+    requirements.response = *record::responseNamed(texts.response);
+    requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
+    requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
+    const int count = record::edgeCount(requirements.response);
+    const auto edges = parseQuantityList(texts.edges, kHertz);
+    if (texts.edges.empty() || static_cast<int>(edges->size()) != count)
+        return "--edges: a " + std::string(texts.response) + " filter needs " + std::to_string(count) +
+               " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k");
+    std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    if (const std::string misplaced = optionOfOtherKind(app, requirements.kind); !misplaced.empty())
+        return misplaced + ": only for " + (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") +
+               " filter";
+    inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
+    inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
+    inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
+    if (const std::string problem = readActive(texts, inputs.options.active); !problem.empty()) return problem;
+    inputs.frequencyUnit = record::naturalUnit(requirements);
+    if (const auto problem = record::checkInputs(inputs))
+        return optionOf(problem->field) + ": allowed " + (problem->field == InputField::SectionValues ? "are " : "is ") +
+               problem->allowed;
+    return inputs;
+}
+
+std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionTexts& texts) {
+    std::vector<OutputRequest> outputs;
+    std::set<std::filesystem::path> files;
+    bool standardOutputTaken = false;
+    for (std::size_t k = 0; k < kOutputOptions.size(); ++k) {
+        if (texts.outputs[k].empty()) continue;
+        OutputRequest output{kOutputOptions[k].kind, kOutputOptions[k].name, texts.outputs[k]};
+        if (output.toStandardOutput()) {
+            if (standardOutputTaken) return output.option + ": only one output can go to standard output (-)";
+            standardOutputTaken = true;
+        } else if (!files.insert(std::filesystem::absolute(output.path).lexically_normal()).second) {
+            return output.option + ": " + output.path.string() + " is already the file of another output";
+        }
+        outputs.push_back(output);
+    }
+    if (outputs.empty()) outputs.push_back({OutputKind::Report, "report", "-"});
+    return outputs;
+}
+
+}  // namespace
+
+std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
+    CLI::App app("varnel-design: designs a passive LC ladder or an active Sallen-Key filter (Chebyshev or "
+                 "Butterworth) from a tolerance scheme, and writes it as a report, a design record, a SPICE "
+                 "netlist, designer's result picture or a parts list.\n"
+                 "Numbers take an SI prefix (p, n, u or \u00b5, m, k, M, G) and their unit: 1kHz, 4.7nF, 2.2k, 50ohm.",
+                 "varnel-design");
+    app.footer("Exit status: 0 done, 1 the design or an output failed, 2 bad usage.\nSee varnel-design(1).");
+    app.get_formatter()->column_width(30);
+    OptionTexts texts;
+    declareRequirements(app, texts);
+    declareChoices(app, texts);
+    declareOutputs(app, texts);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        return EarlyEnd{0, app.help()};
+    } catch (const CLI::ParseError& error) {
+        return EarlyEnd{2, error.what()};
+    }
+    Request request;
+    auto outputs = outputsOf(texts);
+    if (auto* message = std::get_if<std::string>(&outputs)) return EarlyEnd{2, *message};
+    request.outputs = std::get<std::vector<OutputRequest>>(std::move(outputs));
+    if (!texts.from.empty()) {
+        if (const std::string given = firstDesignOption(app); !given.empty())
+            return EarlyEnd{2, "--from: the design comes from the record; leave out " + given};
+        request.recordFile = texts.from;
+        return request;
+    }
+    auto inputs = inputsOf(app, texts);
+    if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
+    request.inputs = std::get<record::DesignInputs>(std::move(inputs));
+    return request;
+}
+
+}  // namespace varnel::tools

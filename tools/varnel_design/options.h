@@ -1,0 +1,21 @@
+#pragma once
+// The command line of varnel-design: every option with its range and
+// default, read into a request. New options are declared here.
+
+#include <string>
+#include <variant>
+
+#include "tools/varnel_design/request.h"
+
+namespace varnel::tools {
+
+// The run ends before any design: --help (status 0, the help on standard
+// output) or a usage error (status 2, one line for standard error).
+struct EarlyEnd {
+    int status = 0;
+    std::string text;
+};
+
+std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv);
+
+}  // namespace varnel::tools

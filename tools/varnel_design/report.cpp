@@ -1,0 +1,110 @@
+#include "tools/varnel_design/report.h"
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+#include "designer/record/element_list.h"
+#include "tools/varnel_design/element_text.h"
+
+namespace varnel::tools {
+namespace {
+
+using filter::Response;
+
+std::string responseWords(Response response) {
+    switch (response) {
+        case Response::LowPass: return "low-pass";
+        case Response::HighPass: return "high-pass";
+        case Response::BandPass: return "band-pass";
+        default: return "band-reject";
+    }
+}
+
+// Which band each edge bounds, f1 first.
+std::array<const char*, 4> edgeBands(Response response) {
+    switch (response) {
+        case Response::LowPass: return {"pass", "stop", "", ""};
+        case Response::HighPass: return {"stop", "pass", "", ""};
+        case Response::BandPass: return {"stop", "pass", "pass", "stop"};
+        default: return {"pass", "stop", "stop", "pass"};
+    }
+}
+
+std::string decibels(double db) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g dB", db);
+    return text;
+}
+
+void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, const filter::Design& design) {
+    const auto& requirements = design.requirements;
+    const bool passive = requirements.kind == filter::FilterKind::Passive;
+    out << (passive ? "Passive " : "Active ")
+        << (requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ")
+        << responseWords(requirements.response) << " filter, "
+        << (passive ? (inputs.options.passive.form == filter::LadderForm::T ? "T ladder" : "Pi ladder")
+                    : (inputs.options.active.equal == filter::EqualParts::Capacitors
+                           ? "Sallen-Key sections with equal capacitors"
+                           : "Sallen-Key sections with equal resistors"))
+        << "\n";
+    out << "  pass band loss at most " << decibels(requirements.passAttenuationDb) << ", stop band loss at least "
+        << decibels(requirements.stopAttenuationDb) << "\n";
+    const auto bands = edgeBands(requirements.response);
+    for (int k = 0; k < record::edgeCount(requirements.response); ++k) {
+        const auto edge = static_cast<std::size_t>(k);
+        out << "  f" << k + 1 << " = " << engineeringTrimmed(requirements.edgeHz[edge], "Hz") << " (" << bands[edge]
+            << " band edge)";
+        if (design.estimate.edgeHz[edge] != requirements.edgeHz[edge])
+            out << ", designed for " << engineering(design.estimate.edgeHz[edge], "Hz")
+                << " (geometric symmetry)";
+        out << "\n";
+    }
+}
+
+void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, const filter::Design& design) {
+    char realOrder[32];
+    std::snprintf(realOrder, sizeof realOrder, "%.4f", design.estimate.realOrder);
+    out << "Order: the scheme needs " << realOrder << ", estimated " << design.estimate.order << "; designed "
+        << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
+}
+
+void writeElements(std::ostringstream& out, const std::vector<record::NamedElement>& elements) {
+    for (const auto& element : elements) {
+        out << "  " << padded(element.designator(), 4) << " = "
+            << padded(engineering(element.value, symbolOf(element.kind)), 15) << "  " << roleOf(element) << "\n";
+    }
+}
+
+void writeResult(std::ostringstream& out, const filter::Ladder& ladder) {
+    out << "Rin  = " << engineeringTrimmed(ladder.sourceOhm, "\u03a9") << "\n";
+    out << "Rout = " << engineering(ladder.loadOhm, "\u03a9") << "\n";
+    out << "Elements, from the source:\n";
+    writeElements(out, record::namedElements(ladder));
+}
+
+void writeResult(std::ostringstream& out, const filter::SallenKeyChain& chain) {
+    double passBandGain = 1;
+    for (std::size_t k = 0; k < chain.sections.size(); ++k) passBandGain *= chain.gain;
+    out << "A = " << fullPrecision(chain.gain) << " in each of " << chain.sections.size()
+        << (chain.sections.size() == 1 ? " op amp" : " op amps") << "; pass-band gain " << fullPrecision(passBandGain)
+        << "\n";
+    out << "Elements, from the output (section 1) to the input:\n";
+    writeElements(out, record::namedElements(chain));
+}
+
+}  // namespace
+
+std::string designReport(const record::DesignInputs& inputs, const filter::Design& design) {
+    std::ostringstream out;
+    writeHeading(out, inputs, design);
+    writeOrder(out, inputs, design);
+    std::visit(
+        [&out](const auto& result) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>) writeResult(out, result);
+        },
+        design.result);
+    return out.str();
+}
+
+}  // namespace varnel::tools

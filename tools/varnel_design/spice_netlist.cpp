@@ -1,0 +1,143 @@
+#include "tools/varnel_design/spice_netlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+#include "designer/record/design_inputs.h"
+#include "designer/record/element_list.h"
+#include "tools/varnel_design/element_text.h"
+
+namespace varnel::tools {
+namespace {
+
+using record::NamedElement;
+using record::Placement;
+using record::Resonator;
+
+// A node named by a letter and a number: "n3", "p2".
+std::string node(char letter, int number) {
+    std::string name(1, letter);
+    name += std::to_string(number);
+    return name;
+}
+
+void writeElement(std::ostringstream& out, const NamedElement& element, const std::string& from,
+                  const std::string& to) {
+    out << element.designator() << " " << from << " " << to << " " << fullPrecision(element.value) << "\n";
+}
+
+// The ladder from node "in" behind Rin to the load; returns the load's node.
+// A series resonator puts its own node between its L and C.
+std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
+    const auto elements = record::namedElements(ladder);
+    const auto seriesArms =
+        std::count_if(ladder.elements.begin(), ladder.elements.end(),
+                      [](const filter::LadderElement& element) { return element.arm == filter::Arm::Series; });
+    std::string at = "in";
+    long seriesSeen = 0;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        const NamedElement& element = elements[k];
+        const bool pairStart = k + 1 < elements.size() && elements[k + 1].index == element.index;
+        const std::string middle = node('m', element.index);
+        const bool series = element.placement == Placement::SeriesArm;
+        const std::string next = series ? (seriesSeen + 1 == seriesArms ? "out" : node('n', element.index))
+                                        : "0";
+        if (element.resonator == Resonator::Series)
+            writeElement(out, element, pairStart ? at : middle, pairStart ? middle : next);
+        else
+            writeElement(out, element, at, next);
+        const bool armDone = !pairStart;
+        if (series && armDone) {
+            at = next;
+            ++seriesSeen;
+        }
+    }
+    return at;
+}
+
+// Sections from the input (the highest number) to the output; in each, the
+// positions from the input side down.
+std::string writeChain(std::ostringstream& out, const filter::SallenKeyChain& chain) {
+    std::map<int, std::vector<NamedElement>> byPosition;
+    for (const auto& element : record::namedElements(chain)) byPosition[element.index].push_back(element);
+    auto sections = chain.sections;
+    std::sort(sections.begin(), sections.end(), [](const auto& a, const auto& b) { return a.number > b.number; });
+    std::string at = "in";
+    for (const auto& section : sections) {
+        const std::string output = section.number == 1 ? "out" : node('o', section.number);
+        for (int position = section.firstPosition + section.order - 1; position >= section.firstPosition; --position) {
+            const std::string next = node('p', position);
+            const bool joinsInputOfAmplifier = position == section.firstPosition;
+            const std::string from = joinsInputOfAmplifier ? node('p', position + 1) : at;
+            for (const auto& element : byPosition[position]) {
+                if (element.placement == Placement::SectionSeries) writeElement(out, element, from, next);
+                else if (element.placement == Placement::SectionFeedback) writeElement(out, element, next, output);
+                else writeElement(out, element, next, "0");
+            }
+            at = next;
+        }
+        out << "E" << section.number << " " << output << " 0 " << at << " 0 " << fullPrecision(chain.gain) << "\n";
+        at = output;
+    }
+    return at;
+}
+
+std::string titleOf(const filter::Design& design) {
+    const auto& requirements = design.requirements;
+    std::string title = "VARNEL ";
+    title += requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ";
+    title += std::string(record::nameOf(requirements.response)) + " of order " + std::to_string(design.order);
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
+        title += ladder->form == filter::LadderForm::T ? ", passive T ladder" : ", passive Pi ladder";
+    else
+        title += ", active Sallen-Key chain";
+    return title;
+}
+
+void writeSweep(std::ostringstream& out, const filter::Requirements& requirements, const std::string& load) {
+    const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
+    const double lowest = requirements.edgeHz[0];
+    const double highest = requirements.edgeHz[count - 1];
+    out << ".save v(" << load << ")\n";
+    out << ".ac dec " << kSweepPointsPerDecade << " " << fullPrecision(lowest / 2) << " "
+        << fullPrecision(highest * 2) << "\n";
+    for (std::size_t k = 0; k < count; ++k)
+        out << ".meas ac att_f" << k + 1 << " find vdb(" << load << ") at=" << fullPrecision(requirements.edgeHz[k])
+            << "\n";
+}
+
+}  // namespace
+
+std::string spiceNetlist(const filter::Design& design) {
+    std::ostringstream out;
+    out << titleOf(design) << "\n";
+    const auto& requirements = design.requirements;
+    out << "* Scheme: pass band at most " << fullPrecision(-requirements.passAttenuationDb)
+        << " dB loss, stop band at least " << fullPrecision(-requirements.stopAttenuationDb) << " dB; edges in Hz:";
+    for (int k = 0; k < record::edgeCount(requirements.response); ++k)
+        out << " f" << k + 1 << "=" << fullPrecision(requirements.edgeHz[static_cast<std::size_t>(k)]);
+    out << "\n";
+    std::string load;
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) {
+        out << "* The source is scaled so that v(out) is 0 dB when the load takes all the power the\n"
+               "* source can give: att_fN is the transducer gain at edge N (-3 means 3 dB of loss).\n";
+        out << "Vsource src 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
+        out << "Rin src in " << fullPrecision(ladder->sourceOhm) << "\n";
+        load = writeLadder(out, *ladder);
+        out << "Rout " << load << " 0 " << fullPrecision(ladder->loadOhm) << "\n";
+    } else if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) {
+        double passBandGain = 1;
+        for (std::size_t k = 0; k < chain->sections.size(); ++k) passBandGain *= chain->gain;
+        out << "* The source is scaled by 1 / A^m so that v(out) is 0 dB at the pass-band gain A^m:\n"
+               "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+        out << "Vsource in 0 AC " << fullPrecision(1 / passBandGain) << "\n";
+        load = writeChain(out, *chain);
+    }
+    writeSweep(out, requirements, load);
+    out << ".end\n";
+    return out.str();
+}
+
+}  // namespace varnel::tools
