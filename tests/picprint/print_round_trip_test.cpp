@@ -12,11 +12,29 @@ namespace {
 // The first band follows a line feed of 8/72 inch.
 constexpr int kTopMargin = 8;
 
-tools::PrintedPage printedPage(const testing::CapturedPrint& captured, tools::PrinterModel model) {
-    auto page = tools::interpretPrinterStream(captured.bytes, model);
-    EXPECT_TRUE(page.ok()) << page.error;
-    EXPECT_TRUE(page.notes.empty());
-    return page;
+// The dots a printer lays out, one cell per dot column across and one per
+// 1/72 inch down; every column of a print has the same density.
+struct DotGrid {
+    tools::InkImage image;
+    int dotsPerInchAcross = 0;
+};
+
+DotGrid printedPage(const testing::CapturedPrint& captured, tools::PrinterModel model) {
+    const auto layout = tools::layOutDots(captured.bytes, model);
+    EXPECT_TRUE(layout.ok()) << layout.error;
+    EXPECT_TRUE(layout.notes.empty());
+    DotGrid grid;
+    if (layout.columns.empty()) return grid;
+    grid.dotsPerInchAcross = layout.columns.front().dotsPerInch;
+    const int across = tools::kLayoutUnitsPerInch / grid.dotsPerInchAcross, down = tools::kLayoutUnitsPerInch / 72;
+    grid.image = tools::InkImage(layout.columns.back().left / across + 1, static_cast<int>(layout.paperFed / down));
+    for (const auto& column : layout.columns) {
+        EXPECT_EQ(column.dotsPerInch, grid.dotsPerInchAcross);
+        for (int needle = 0; needle < 8; ++needle) {
+            if (column.needles & (0x80 >> needle)) grid.image.set(column.left / across, column.top / down + needle, true);
+        }
+    }
+    return grid;
 }
 
 TEST(PrintRoundTrip, AHorizontalPrintShowsRows0To399AsTheyAre) {

@@ -2,71 +2,73 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
-#include "tests/support/program_run.h"
-#include "tests/tools/tool_run.h"
+#include <algorithm>
 
 namespace varnel::tools {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using Dot = std::pair<int, int>;  // 1/360 inch across and down
 
-std::vector<std::pair<int, int>> inkOf(const InkImage& image) {
-    std::vector<std::pair<int, int>> ink;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (image.at(x, y)) ink.emplace_back(x, y);
+std::vector<Dot> dotsOf(const DotLayout& layout) {
+    std::vector<Dot> dots;
+    for (const auto& column : layout.columns) {
+        for (int needle = 0; needle < 8; ++needle) {
+            if (column.needles & (0x80 >> needle)) dots.emplace_back(column.left, column.top + 5 * needle);
         }
     }
-    return ink;
+    std::sort(dots.begin(), dots.end());
+    return dots;
 }
 
-struct PageCase {
+Bytes withLineFeeds(Bytes start, std::size_t lineFeeds) {
+    start.insert(start.end(), lineFeeds, 10);
+    return start;
+}
+
+struct LayoutCase {
     const char* what;
     Bytes stream;
     PrinterModel model;
-    int width;
-    int height;
-    std::vector<std::pair<int, int>> ink;
-    double dotsPerInchAcross;
+    std::vector<Dot> dots;
+    std::int64_t paperFed;
     std::size_t notes;
 };
 
-class PageLayout : public ::testing::TestWithParam<PageCase> {};
+class DotPlacement : public ::testing::TestWithParam<LayoutCase> {};
 
-TEST_P(PageLayout, PutsEachDotWhereThePrinterWould) {
+TEST_P(DotPlacement, PutsEachDotWhereThePrinterWould) {
     const auto& c = GetParam();
-    const auto page = interpretPrinterStream(c.stream, c.model);
-    ASSERT_TRUE(page.ok()) << page.error;
-    EXPECT_EQ(page.image.width, c.width);
-    EXPECT_EQ(page.image.height, c.height);
-    EXPECT_EQ(inkOf(page.image), c.ink);
-    EXPECT_EQ(page.dotsPerInchAcross, c.dotsPerInchAcross);
-    EXPECT_EQ(page.dotsPerInchDown, 72);
-    EXPECT_EQ(page.notes.size(), c.notes);
+    const auto layout = layOutDots(c.stream, c.model);
+    ASSERT_TRUE(layout.ok()) << layout.error;
+    EXPECT_EQ(dotsOf(layout), c.dots);
+    EXPECT_EQ(layout.paperFed, c.paperFed);
+    EXPECT_EQ(layout.notes.size(), c.notes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Streams, PageLayout,
+    Streams, DotPlacement,
     ::testing::Values(
-        PageCase{"top_needle_128_bottom_needle_1", {27, 42, 0, 2, 0, 128, 1}, PrinterModel::Epson, 2, 8,
-                 {{0, 0}, {1, 7}}, 60, 0},
-        PageCase{"epson_spacing_then_carriage_return",
-                 {27, 65, 8, 10, 10, 27, 42, 6, 1, 0, 128, 13, 27, 42, 6, 1, 0, 64},
-                 PrinterModel::Epson, 1, 24, {{0, 16}, {0, 17}}, 90, 0},
-        PageCase{"epson_esc2_is_a_sixth_inch", {27, 65, 8, 27, 50, 10, 27, 42, 1, 1, 0, 128}, PrinterModel::Epson, 1,
-                 20, {{0, 12}}, 120, 1},
-        PageCase{"ibm_esc2_takes_the_stored_spacing", {27, 65, 8, 10, 27, 50, 10, 27, 42, 1, 1, 0, 128},
-                 PrinterModel::Ibm, 1, 28, {{0, 12 + 8}}, 120, 0},
-        PageCase{"mixed_densities_at_360_per_inch", {27, 42, 0, 1, 0, 128, 27, 42, 1, 1, 0, 1}, PrinterModel::Epson,
-                 9, 8, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 7}, {7, 7}, {8, 7}}, 360, 0},
-        PageCase{"stream_ending_inside_a_bit_image", {27, 42, 0, 3, 0, 255, 1}, PrinterModel::Epson, 2, 8,
-                 {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {1, 7}}, 60, 1}),
+        LayoutCase{"top_needle_128_bottom_needle_1", {27, 42, 0, 2, 0, 128, 1}, PrinterModel::Epson,
+                   {{0, 0}, {6, 35}}, 40, 0},
+        LayoutCase{"epson_spacing_then_carriage_return",
+                   {27, 65, 8, 10, 10, 27, 42, 6, 1, 0, 128, 13, 27, 42, 6, 1, 0, 64},
+                   PrinterModel::Epson, {{0, 80}, {0, 85}}, 120, 0},
+        LayoutCase{"epson_esc2_is_a_sixth_inch", {27, 65, 8, 27, 50, 10, 27, 42, 1, 1, 0, 128}, PrinterModel::Epson,
+                   {{0, 60}}, 100, 1},
+        LayoutCase{"ibm_esc2_takes_the_stored_spacing", {27, 65, 8, 10, 27, 50, 10, 27, 42, 1, 1, 0, 128},
+                   PrinterModel::Ibm, {{0, 100}}, 140, 0},
+        LayoutCase{"densities_step_6_4_and_3", {27, 42, 0, 2, 0, 128, 128, 27, 42, 6, 2, 0, 128, 128, 27, 42, 1, 2, 0, 1, 1},
+                   PrinterModel::Epson, {{0, 0}, {6, 0}, {12, 0}, {16, 0}, {20, 35}, {23, 35}}, 40, 0},
+        LayoutCase{"stream_ending_inside_a_bit_image", {27, 42, 0, 3, 0, 255, 1}, PrinterModel::Epson,
+                   {{0, 0}, {0, 5}, {0, 10}, {0, 15}, {0, 20}, {0, 25}, {0, 30}, {0, 35}, {6, 35}}, 40, 1},
+        LayoutCase{"trailing_line_feeds_feed_paper", {27, 65, 72, 10, 10}, PrinterModel::Epson, {}, 720, 0}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(PageLayout, ReportsWhatIsOutsideTheCommandsPicprintSends) {
-    const std::pair<Bytes, const char*> cases[] = {
+TEST(DotPlacement, RefusesWhatIsOutsideTheCommandsOrTheLimitsOfAPrint) {
+    Bytes tooWide{27, 42, 0, 0x85, 3};  // 901 columns at 60 dots per inch
+    tooWide.insert(tooWide.end(), 901, 0);
+    const std::pair<Bytes, std::string> cases[] = {
         {{10, 'X'}, "offset 1: byte 88"},
         {{27, '@'}, "offset 0: ESC 64"},
         {{13, 27, 42, 3, 1, 0, 0}, "offset 1: ESC * with the density 3"},
@@ -74,45 +76,17 @@ TEST(PageLayout, ReportsWhatIsOutsideTheCommandsPicprintSends) {
         {{27}, "offset 0: the stream ends after ESC"},
         {{27, 42, 0, 1}, "offset 0: the stream ends inside ESC *"},
         {{12}, "offset 0: byte 12"},
+        {withLineFeeds({27, 65, 255}, 300000), "offset 31: the paper would be longer than 100 inches"},
+        {tooWide, "offset 0: the line would be wider than 14 inches"},
+        {withLineFeeds({}, kLargestStreamBytes + 1), "more than 2 MB, far more than any print of picprint's"},
     };
     for (const auto& [stream, error] : cases) {
-        const auto page = interpretPrinterStream(stream);
-        EXPECT_EQ(page.error.rfind(error, 0), 0u) << page.error;
-        EXPECT_EQ(page.image.width, 0);
+        const auto layout = layOutDots(stream);
+        EXPECT_EQ(layout.error.rfind(error, 0), 0u) << layout.error;
+        EXPECT_TRUE(layout.columns.empty());
     }
-}
-
-TEST(PageLayout, RefusesAPageTooLargeToDraw) {
-    Bytes stream{27, 65, 255};
-    stream.insert(stream.end(), 5000, 10);
-    stream.insert(stream.end(), {27, 42, 0, 255, 255});
-    stream.insert(stream.end(), 65535, 128);
-    const auto page = interpretPrinterStream(stream);
-    EXPECT_EQ(page.error, "the page would be 65535 by 1275008 dots, too large to draw");
-    EXPECT_EQ(page.image.width, 0);
-}
-
-TEST(Escp2png, WritesThePageWithItsResolutionOrRefusesTheStreamInOneLine) {
-    const auto directory = testing::freshDirectory("escp2png");
-    const auto good = directory / "good.prn", bad = directory / "bad.prn";
-    std::ofstream(good, std::ios::binary) << std::string("\x1b" "A\x08\r\n\x1b*\x06\x02\x00\x80\x01", 12);
-    std::ofstream(bad, std::ios::binary) << "\x1b@";
-
-    auto run = testing::runTool("escp2png", {good.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto png = testing::readGreyPng(directory / "good.png");
-    EXPECT_EQ(png.width, 2);
-    EXPECT_EQ(png.height, 16);
-    EXPECT_TRUE(png.at(0, 8));
-    EXPECT_TRUE(png.at(1, 15));
-    EXPECT_NEAR(png.dotsPerInchAcross, 90, 0.05);
-    EXPECT_NEAR(png.dotsPerInchDown, 72, 0.05);
-
-    run = testing::runTool("escp2png", {bad.string(), (directory / "bad.png").string()});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "escp2png: " + bad.string() + ": offset 0: ESC 64 is not a command this reader knows\n");
-    EXPECT_FALSE(std::filesystem::exists(directory / "bad.png"));
-    std::filesystem::remove_all(directory);
+    const auto paper = layOutDots(withLineFeeds({27, 65, 72}, 100));
+    EXPECT_TRUE(paper.ok()) << "exactly 100 inches of paper";
 }
 
 }  // namespace

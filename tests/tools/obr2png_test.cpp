@@ -1,10 +1,16 @@
 // obr2png as a user runs it: good pictures become PNGs, anything else is
 // refused in one line and leaves nothing behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <thread>
 
 #include "shared/picture_file.h"
 #include "tests/support/program_run.h"
@@ -27,6 +33,11 @@ std::vector<PictureRow> randomPicture(int rows) {
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::size_t entriesIn(const fs::path& directory) {
@@ -102,6 +113,65 @@ TEST_F(Obr2png, SaysWhyThePngCannotBeWrittenAndLeavesNoPart) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     EXPECT_EQ(entriesIn(directory_), 1u);
+}
+
+TEST_F(Obr2png, NeverWritesOverItsInputNorReplacesWhatIsNoRegularFile) {
+    const auto picture = encodePicture(randomPicture(kDesignerPictureRows));
+    writeBytes(directory_ / "PIC.OBR", picture);
+    writeBytes(directory_ / "PIC.png", picture);  // a picture under the name its PNG would get
+    ASSERT_EQ(::mkfifo((directory_ / "unread.png").c_str(), 0600), 0);
+    const auto input = (directory_ / "PIC.OBR").string();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{input, input}, input + ": is the input itself; name another output"},
+        {{(directory_ / "PIC.png").string()},
+         (directory_ / "PIC.png").string() + ": is the input itself; name another output"},
+        {{input, (directory_ / "unread.png").string()}, (directory_ / "unread.png").string() + ": nobody reads from it"},
+        {{input, directory_.string()}, directory_.string() + ": is a directory"},
+    };
+    for (const auto& c : cases) {
+        const auto run = testing::runTool("obr2png", c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "obr2png: " + c.err + "\n");
+    }
+    EXPECT_EQ(readBytes(directory_ / "PIC.OBR"), picture);
+    EXPECT_EQ(readBytes(directory_ / "PIC.png"), picture);
+    EXPECT_TRUE(fs::is_fifo(directory_ / "unread.png"));
+    EXPECT_EQ(entriesIn(directory_), 3u);
+}
+
+TEST_F(Obr2png, WritesIntoANamedPipeDirectlyAndTakesTheLongestLegalName) {
+    writeBytes(directory_ / "PIC.OBR", encodePicture(randomPicture(kDesignerPictureRows)));
+    const auto pipe = directory_ / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    std::vector<std::uint8_t> received;
+    std::thread drain([&] {
+        // Reads until the pipe has been quiet for two seconds.
+        std::uint8_t block[4096];
+        for (int quiet = 0; quiet < 200; ++quiet) {
+            const ssize_t n = ::read(reader, block, sizeof block);
+            if (n > 0) {
+                received.insert(received.end(), block, block + n);
+                quiet = 0;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    auto run = testing::runTool("obr2png", {(directory_ / "PIC.OBR").string(), pipe.string()});
+    drain.join();
+    ::close(reader);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    ASSERT_GT(received.size(), 8u);
+    EXPECT_EQ(received[1], 'P');
+
+    const auto longest = directory_ / (std::string(251, 'L') + ".png");
+    run = testing::runTool("obr2png", {(directory_ / "PIC.OBR").string(), longest.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::readGreyPng(longest).height, kDesignerPictureRows);
 }
 
 }  // namespace

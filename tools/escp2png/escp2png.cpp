@@ -1,56 +1,127 @@
-// escp2png [--ibm] STREAM [OUT.png]: what a 9-needle printer would make of a
-// byte stream picprint sent, as a PNG with the paper's resolution in its pHYs
-// chunk. The stream is read as an EPSON printer reads it, with --ibm as an IBM
+// escp2png [--ibm] [--dpi N] STREAM [OUT.png]: what a 9-needle printer would
+// make of a byte stream picprint sent, as a PNG of the paper at N pixels per
+// inch both ways (360 unless given), with that resolution in its pHYs chunk.
+// The stream is read as an EPSON printer reads it, with --ibm as an IBM
 // printer does. Without OUT the PNG goes beside the stream with the extension
 // .png.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "shared/picture_file.h"
+#include "tools/bitmap_png/tool_output.h"
 #include "tools/escp2png/escp_interpreter.h"
 
 namespace {
+
+using varnel::tools::PrinterModel;
+
+constexpr const char* kUsage = "usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png]";
+
+struct Command {
+    PrinterModel model = PrinterModel::Epson;
+    int dotsPerInch = varnel::tools::kPreviewDotsPerInch;
+    std::vector<std::string> files;
+};
 
 int refuse(const std::string& file, const std::string& reason) {
     std::fprintf(stderr, "escp2png: %s: %s\n", file.c_str(), reason.c_str());
     return 1;
 }
 
+std::optional<int> resolution(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (value < varnel::tools::kFewestPreviewDotsPerInch || value > varnel::tools::kMostPreviewDotsPerInch) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The command line, or empty after a one-line reason on standard error.
+std::optional<Command> parse(const std::vector<std::string>& arguments) {
+    Command command;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--ibm" || argument == "--epson") {
+            command.model = argument == "--ibm" ? PrinterModel::Ibm : PrinterModel::Epson;
+        } else if (argument == "--dpi" || argument.rfind("--dpi=", 0) == 0) {
+            const auto value = argument == "--dpi" ? (++i < arguments.size() ? arguments[i] : "") : argument.substr(6);
+            const auto dotsPerInch = resolution(value);
+            if (!dotsPerInch) {
+                std::fprintf(stderr, "escp2png: --dpi takes a whole number from %d to %d; %s\n",
+                             varnel::tools::kFewestPreviewDotsPerInch, varnel::tools::kMostPreviewDotsPerInch, kUsage);
+                return std::nullopt;
+            }
+            command.dotsPerInch = *dotsPerInch;
+        } else if (argument.size() > 1 && argument.front() == '-') {
+            std::fprintf(stderr, "escp2png: unknown option %s; %s\n", argument.c_str(), kUsage);
+            return std::nullopt;
+        } else {
+            command.files.push_back(argument);
+        }
+    }
+    if (command.files.empty() || command.files.size() > 2) {
+        std::fprintf(stderr, "%s\n", kUsage);
+        return std::nullopt;
+    }
+    return command;
+}
+
+// At most one byte more than a stream may have, so that a stream too long is
+// told without reading it all; only regular files, so that a directory, a
+// device or a named pipe is never read from.
+std::string readStream(const std::string& file, std::vector<std::uint8_t>& stream) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "cannot be opened: " + std::string(std::strerror(errno));
+    struct stat status {};
+    std::string problem;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) problem = "not a regular file";
+    stream.resize(varnel::tools::kLargestStreamBytes + 1);
+    std::size_t filled = 0;
+    while (problem.empty() && filled < stream.size()) {
+        const ssize_t got = ::read(fd, stream.data() + filled, stream.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) problem = "cannot be read: " + std::string(std::strerror(errno));
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    stream.resize(filled);
+    return problem;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    auto model = varnel::tools::PrinterModel::Epson;
-    if (!arguments.empty() && (arguments.front() == "--ibm" || arguments.front() == "--epson")) {
-        if (arguments.front() == "--ibm") model = varnel::tools::PrinterModel::Ibm;
-        arguments.erase(arguments.begin());
-    }
-    if (arguments.empty() || arguments.size() > 2) {
-        std::fprintf(stderr, "usage: escp2png [--ibm] STREAM [OUT.png]\n");
-        return 2;
-    }
-    const std::string input = arguments[0];
-    const std::filesystem::path output = arguments.size() == 2 ? std::filesystem::path(arguments[1])
-                                                               : std::filesystem::path(input).replace_extension(".png");
+    const auto command = parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!command) return 2;
+    const std::string& input = command->files[0];
+    const std::filesystem::path output = command->files.size() == 2
+                                             ? std::filesystem::path(command->files[1])
+                                             : std::filesystem::path(input).replace_extension(".png");
 
-    std::ifstream file(input, std::ios::binary);
-    if (!file) return refuse(input, "cannot be opened");
-    const std::vector<std::uint8_t> stream{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return refuse(input, "cannot be read");
-
-    const auto page = varnel::tools::interpretPrinterStream(stream, model);
+    std::vector<std::uint8_t> stream;
+    if (const auto problem = readStream(input, stream); !problem.empty()) return refuse(input, problem);
+    const auto page = varnel::tools::interpretPrinterStream(stream, command->model, command->dotsPerInch);
     if (!page.ok()) return refuse(input, page.error);
     for (const auto& note : page.notes) std::fprintf(stderr, "escp2png: %s: note: %s\n", input.c_str(), note.c_str());
     if (page.image.width == 0 || page.image.height == 0) return refuse(input, "nothing is printed");
 
-    const auto png = varnel::tools::encodeInkPng(page.image, page.dotsPerInchAcross, page.dotsPerInchDown);
+    const auto png = varnel::tools::encodeInkPng(page.image, page.dotsPerInch, page.dotsPerInch);
     if (!png.error.empty()) return refuse(output.string(), png.error);
-    const auto stored = varnel::storeFileSafely(output, png.bytes);
-    if (!stored.stored) return refuse(output.string(), stored.reason);
+    if (const auto problem = varnel::tools::writeToolOutput(output, input, png.bytes); !problem.empty()) {
+        return refuse(output.string(), problem);
+    }
     return 0;
 }

@@ -10,11 +10,12 @@ namespace {
 
 constexpr std::uint8_t kEsc = 27;
 constexpr int kNeedles = 8;
-constexpr int kFinestDotsPerInch = 360;
+// A line step of n/72 inch in layout units.
+constexpr int kUnitsPerLineStep = kLayoutUnitsPerInch / 72;
 // ESC '2' and the printer's power-on line spacing: 1/6 inch.
 constexpr int kSixthInch = 12;
-// A page beyond this many pixels is refused rather than drawn.
-constexpr std::int64_t kLargestPagePixels = std::int64_t{1} << 28;
+constexpr std::int64_t kWidestLine = std::int64_t{kWidestLineInches} * kLayoutUnitsPerInch;
+constexpr std::int64_t kLongestPaper = std::int64_t{kLongestPaperInches} * kLayoutUnitsPerInch;
 
 // Dots per inch across of the bit-image densities picprint uses.
 std::optional<int> densityDotsPerInch(std::uint8_t m) {
@@ -26,31 +27,23 @@ std::optional<int> densityDotsPerInch(std::uint8_t m) {
     }
 }
 
-// One dot column: its left edge in 1/360 inch, its top row, its needle byte.
-struct Column {
-    std::int64_t left = 0;
-    std::int64_t top = 0;
-    int dotsPerInch = 0;
-    std::uint8_t needles = 0;
-};
-
-struct Layout {
-    std::vector<Column> columns;
-    std::vector<int> densities;  // in the order first used
-    std::int64_t right = 0;   // 1/360 inch
-    std::int64_t bottom = 0;  // rows of 1/72 inch
-};
-
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> stream, PrinterModel model) : stream_(stream), model_(model) {}
 
-    PrintedPage run() {
-        while (page_.ok() && at_ < stream_.size()) step();
-        if (!page_.ok()) return std::move(page_);
-        layout_.bottom = std::max(layout_.bottom, y_);
-        draw();
-        return std::move(page_);
+    DotLayout run() {
+        if (stream_.size() > kLargestStreamBytes) {
+            layout_.error = "more than " + std::to_string(kLargestStreamBytes / (1024 * 1024)) +
+                            " MB, far more than any print of picprint's";
+            return std::move(layout_);
+        }
+        while (layout_.ok() && at_ < stream_.size()) step();
+        if (layout_.ok()) {
+            layout_.paperFed = std::max(layout_.paperFed, y_);
+        } else {
+            layout_.columns.clear();
+        }
+        return std::move(layout_);
     }
 
 private:
@@ -60,7 +53,10 @@ private:
         if (byte == 13) {
             x_ = 0;
         } else if (byte == 10) {
-            y_ += spacing_;
+            y_ += std::int64_t{spacing_} * kUnitsPerLineStep;
+            if (y_ > kLongestPaper) {
+                refuse(start, "the paper would be longer than " + std::to_string(kLongestPaperInches) + " inches");
+            }
         } else if (byte == kEsc) {
             escape(start);
         } else {
@@ -95,74 +91,52 @@ private:
         at_ += 3;
         const std::size_t available = std::min(count, stream_.size() - at_);
         if (available < count) {
-            page_.notes.push_back("the stream ends after " + std::to_string(available) + " of the " +
-                                  std::to_string(count) + " data bytes of the bit image at offset " +
+            layout_.notes.push_back("the stream ends after " + std::to_string(available) + " of the " +
+                                    std::to_string(count) + " data bytes of the bit image at offset " +
                                   std::to_string(start));
         }
-        if (std::find(layout_.densities.begin(), layout_.densities.end(), *dotsPerInch) == layout_.densities.end()) {
-            layout_.densities.push_back(*dotsPerInch);
+        const int step = kLayoutUnitsPerInch / *dotsPerInch;
+        if (x_ + std::int64_t{step} * static_cast<std::int64_t>(available) > kWidestLine) {
+            return refuse(start, "the line would be wider than " + std::to_string(kWidestLineInches) + " inches");
         }
-        const int step = kFinestDotsPerInch / *dotsPerInch;
         for (std::size_t i = 0; i < available; ++i) {
-            layout_.columns.push_back({x_, y_, *dotsPerInch, stream_[at_ + i]});
+            layout_.columns.push_back({static_cast<std::int32_t>(x_), static_cast<std::int32_t>(y_),
+                                       static_cast<std::uint8_t>(*dotsPerInch), stream_[at_ + i]});
             x_ += step;
         }
         at_ += available;
-        layout_.right = std::max(layout_.right, x_);
-        if (available > 0) layout_.bottom = std::max(layout_.bottom, y_ + kNeedles);
+        if (available > 0) layout_.paperFed = std::max(layout_.paperFed, y_ + kNeedles * kUnitsPerLineStep);
     }
 
     void noteIbmIdiom() {
         if (ibmIdiomNoted_) return;
         ibmIdiomNoted_ = true;
-        page_.notes.push_back("ESC 2 right after ESC A undoes it on an EPSON printer; an IBM printer takes the "
-                              "spacing into use (read the stream as IBM)");
+        layout_.notes.push_back("ESC 2 right after ESC A undoes it on an EPSON printer; an IBM printer takes the "
+                                "spacing into use (read the stream as IBM)");
     }
 
     void refuse(std::size_t offset, const std::string& what) {
-        page_.error = "offset " + std::to_string(offset) + ": " + what;
-    }
-
-    // One pixel per dot column when the stream keeps to one density.
-    void draw() {
-        const int across = layout_.densities.size() == 1 ? layout_.densities.front() : kFinestDotsPerInch;
-        const int unitsPerPixel = kFinestDotsPerInch / across;
-        const std::int64_t width = layout_.right / unitsPerPixel;
-        if (width * layout_.bottom > kLargestPagePixels) {
-            page_.error = "the page would be " + std::to_string(width) + " by " + std::to_string(layout_.bottom) +
-                          " dots, too large to draw";
-            return;
-        }
-        page_.dotsPerInchAcross = across;
-        page_.image = InkImage(static_cast<int>(width), static_cast<int>(layout_.bottom));
-        for (const auto& column : layout_.columns) {
-            const auto left = static_cast<int>(column.left / unitsPerPixel);
-            const int dotWidth = across / column.dotsPerInch;
-            for (int j = 0; j < kNeedles; ++j) {
-                if ((column.needles & (0x80 >> j)) == 0) continue;
-                const auto row = static_cast<int>(column.top + j);
-                for (int dx = 0; dx < dotWidth; ++dx) page_.image.set(left + dx, row, true);
-            }
-        }
+        layout_.error = "offset " + std::to_string(offset) + ": " + what;
     }
 
     std::span<const std::uint8_t> stream_;
     std::size_t at_ = 0;
     std::int64_t x_ = 0;  // 1/360 inch
-    std::int64_t y_ = 0;  // 1/72 inch
+    std::int64_t y_ = 0;  // 1/360 inch
     PrinterModel model_;
     int spacing_ = kSixthInch;
     int storedSpacing_ = kSixthInch;
     std::size_t afterSpacing_ = SIZE_MAX;  // offset just after the last ESC A n
     bool ibmIdiomNoted_ = false;
-    Layout layout_;
-    PrintedPage page_;
+    DotLayout layout_;
 };
 
 }  // namespace
 
-PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream, PrinterModel model) {
-    return Reader(stream, model).run();
+DotLayout layOutDots(std::span<const std::uint8_t> stream, PrinterModel model) { return Reader(stream, model).run(); }
+
+PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream, PrinterModel model, int dotsPerInch) {
+    return drawPage(layOutDots(stream, model), dotsPerInch);
 }
 
 }  // namespace varnel::tools

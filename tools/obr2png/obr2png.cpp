@@ -8,6 +8,7 @@
 
 #include "shared/picture_file.h"
 #include "tools/bitmap_png/ink_image.h"
+#include "tools/bitmap_png/tool_output.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ varnel::tools::InkImage imageOf(const varnel::PictureLoad& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: obr2png FILE.OBR [OUT.png]\n");
+    const bool option = argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0';
+    if (argc < 2 || argc > 3 || option) {
+        std::fprintf(stderr, "usage: obr2png FILE.OBR [OUT.png] (see obr2png(1))\n");
         return 2;
     }
     const std::string input = argv[1];
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
     }
     const auto png = varnel::tools::encodeInkPng(imageOf(picture));
     if (!png.error.empty()) return refuse(output.string(), png.error);
-    const auto stored = varnel::storeFileSafely(output, png.bytes);
-    if (!stored.stored) return refuse(output.string(), stored.reason);
+    if (const auto problem = varnel::tools::writeToolOutput(output, input, png.bytes); !problem.empty()) {
+        return refuse(output.string(), problem);
+    }
     return 0;
 }
