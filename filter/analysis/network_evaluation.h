@@ -5,7 +5,10 @@
 // function H = K / D needs no matrix: D is the input voltage that gives the
 // chosen output. The phasor type is std::complex for the magnitude, or a
 // phasor carrying its derivative by omega for the group delay.
+#include <array>
 #include <complex>
+#include <cstddef>
+#include <vector>
 
 #include "filter/analysis/network.h"
 
@@ -101,27 +104,54 @@ Phasor denominatorOf(const ChainNetwork& network, const AngularFrequency& w) {
 
 inline double numeratorOf(const ChainNetwork&) { return 1; }
 
-// |D / K|^2, the loss as a power ratio. The ladder's arms are pure
-// reactances, so its walk needs only real arithmetic: v += j x i, i += j y v.
-inline double lossPowerRatio(const LadderNetwork& network, const AngularFrequency& w) {
-    double vRe = network.loadOhm, vIm = 0, iRe = 1, iIm = 0;
-    for (const LadderBranch& branch : network.branches) {
-        const double x = reactanceAt(branch.reactance, w);
-        if (branch.arm == Arm::Series) {
-            vRe -= x * iIm;
-            vIm += x * iRe;
-        } else {
-            iRe -= x * vIm;
-            iIm += x * vRe;
-        }
-    }
-    const double dRe = vRe + network.sourceOhm * iRe;
-    const double dIm = vIm + network.sourceOhm * iIm;
-    return (dRe * dRe + dIm * dIm) / (4 * network.sourceOhm * network.loadOhm);
+// |D / K|^2, the loss as a power ratio, at four frequencies at once: the
+// walks at different frequencies are independent, so the processor
+// overlaps them.
+constexpr std::size_t kFrequencyBlock = 4;
+using LossBlock = std::array<double, kFrequencyBlock>;
+
+// Repeats the last frequency up to a whole number of blocks.
+inline void padToBlocks(std::vector<AngularFrequency>& frequencies) {
+    while (!frequencies.empty() && frequencies.size() % kFrequencyBlock != 0) frequencies.push_back(frequencies.back());
 }
 
-inline double lossPowerRatio(const ChainNetwork& network, const AngularFrequency& w) {
-    return std::norm(denominatorOf<Complex>(network, w));
+// The ladder's arms are pure reactances, so its walk needs only real
+// arithmetic: v += j x i in a series arm, i += j y v in a shunt arm.
+inline LossBlock lossPowerRatios(const LadderNetwork& network, const AngularFrequency* w) {
+    LossBlock vRe, vIm{}, iRe, iIm{}, x;
+    vRe.fill(network.loadOhm);
+    iRe.fill(1);
+    for (const LadderBranch& branch : network.branches) {
+        const Reactance& r = branch.reactance;
+        for (std::size_t k = 0; k < kFrequencyBlock; ++k) x[k] = r.slope * w[k].radPerS - r.inverseSlope * w[k].inverse;
+        if (r.reciprocal)
+            for (double& value : x) value = -1 / value;
+        if (branch.arm == Arm::Series) {
+            for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
+                vRe[k] -= x[k] * iIm[k];
+                vIm[k] += x[k] * iRe[k];
+            }
+        } else {
+            for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
+                iRe[k] -= x[k] * vIm[k];
+                iIm[k] += x[k] * vRe[k];
+            }
+        }
+    }
+    LossBlock ratio;
+    const double scale = 1 / (4 * network.sourceOhm * network.loadOhm);
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
+        const double dRe = vRe[k] + network.sourceOhm * iRe[k];
+        const double dIm = vIm[k] + network.sourceOhm * iIm[k];
+        ratio[k] = (dRe * dRe + dIm * dIm) * scale;
+    }
+    return ratio;
+}
+
+inline LossBlock lossPowerRatios(const ChainNetwork& network, const AngularFrequency* w) {
+    LossBlock ratio;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) ratio[k] = std::norm(denominatorOf<Complex>(network, w[k]));
+    return ratio;
 }
 
 }  // namespace varnel::filter

@@ -72,6 +72,8 @@ SchemeGrid schemeGrid(const Requirements& requirements, const CheckOptions& opti
         (pass ? grid.passHz : grid.stopHz).push_back(frequency.frequencyHz);
         (pass ? grid.pass : grid.stop).push_back(angularFrequency(frequency.frequencyHz));
     }
+    padToBlocks(grid.pass);
+    padToBlocks(grid.stop);
     grid.passLimitDb = std::abs(options.checkPassDb.value_or(requirements.passAttenuationDb));
     grid.stopLimitDb = std::abs(options.checkStopDb.value_or(requirements.stopAttenuationDb));
     grid.slackDb = options.slackDb;

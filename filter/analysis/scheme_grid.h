@@ -11,6 +11,8 @@
 
 namespace varnel::filter {
 
+// The angular frequencies are padded to whole blocks (see padToBlocks);
+// the frequencies in hertz are the scheme's own.
 struct SchemeGrid {
     std::vector<double> passHz;
     std::vector<double> stopHz;
@@ -34,18 +36,22 @@ struct BandExtremes {
 template <class Network>
 BandExtremes bandExtremes(const Network& network, const SchemeGrid& grid) {
     BandExtremes extremes;
-    for (std::size_t i = 0; i < grid.pass.size(); ++i) {
-        const double ratio = lossPowerRatio(network, grid.pass[i]);
-        if (ratio > extremes.worstPassRatio) {
-            extremes.worstPassRatio = ratio;
-            extremes.worstPassIndex = i;
+    for (std::size_t i = 0; i < grid.pass.size(); i += kFrequencyBlock) {
+        const LossBlock ratio = lossPowerRatios(network, &grid.pass[i]);
+        for (std::size_t k = 0; k < kFrequencyBlock && i + k < grid.passHz.size(); ++k) {
+            if (ratio[k] > extremes.worstPassRatio) {
+                extremes.worstPassRatio = ratio[k];
+                extremes.worstPassIndex = i + k;
+            }
         }
     }
-    for (std::size_t i = 0; i < grid.stop.size(); ++i) {
-        const double ratio = lossPowerRatio(network, grid.stop[i]);
-        if (ratio < extremes.leastStopRatio) {
-            extremes.leastStopRatio = ratio;
-            extremes.leastStopIndex = i;
+    for (std::size_t i = 0; i < grid.stop.size(); i += kFrequencyBlock) {
+        const LossBlock ratio = lossPowerRatios(network, &grid.stop[i]);
+        for (std::size_t k = 0; k < kFrequencyBlock && i + k < grid.stopHz.size(); ++k) {
+            if (ratio[k] < extremes.leastStopRatio) {
+                extremes.leastStopRatio = ratio[k];
+                extremes.leastStopIndex = i + k;
+            }
         }
     }
     return extremes;

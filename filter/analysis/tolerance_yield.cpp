@@ -87,32 +87,38 @@ Percentiles percentilesOf(std::vector<double> values) {
     return {percentile(values, 0.01), percentile(values, 0.5), percentile(values, 0.99)};
 }
 
-// Smallest and largest loss ratio of the trials at each envelope frequency.
+// Smallest and largest loss ratio of the trials at each envelope frequency
+// (the angular frequencies and ratios padded to whole blocks).
 struct Envelope {
+    std::size_t count;
     std::vector<AngularFrequency> at;
     std::vector<double> least;
     std::vector<double> most;
 
-    explicit Envelope(const std::vector<double>& frequenciesHz)
-        : least(frequenciesHz.size(), std::numeric_limits<double>::infinity()), most(frequenciesHz.size(), 0) {
+    explicit Envelope(const std::vector<double>& frequenciesHz) : count(frequenciesHz.size()) {
         for (const double hz : frequenciesHz) at.push_back(angularFrequency(hz));
+        padToBlocks(at);
+        least.assign(at.size(), std::numeric_limits<double>::infinity());
+        most.assign(at.size(), 0);
     }
 
     template <class Network>
     void add(const Network& network) {
-        for (std::size_t i = 0; i < at.size(); ++i) {
-            const double ratio = lossPowerRatio(network, at[i]);
-            least[i] = std::min(least[i], ratio);
-            most[i] = std::max(most[i], ratio);
+        for (std::size_t i = 0; i < at.size(); i += kFrequencyBlock) {
+            const LossBlock ratio = lossPowerRatios(network, &at[i]);
+            for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
+                least[i + k] = std::min(least[i + k], ratio[k]);
+                most[i + k] = std::max(most[i + k], ratio[k]);
+            }
         }
     }
-};
 
-std::vector<double> decibels(const std::vector<double>& ratios) {
-    std::vector<double> db;
-    for (const double ratio : ratios) db.push_back(10 * std::log10(ratio));
-    return db;
-}
+    std::vector<double> decibels(const std::vector<double>& ratios) const {
+        std::vector<double> db;
+        for (std::size_t i = 0; i < count; ++i) db.push_back(10 * std::log10(ratios[i]));
+        return db;
+    }
+};
 
 template <class Design>
 YieldReport runTrials(const Design& nominal, const Requirements& requirements, const YieldOptions& options) {
@@ -141,8 +147,8 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     report.worstPassAttenuationDb = percentilesOf(std::move(worstPass));
     report.leastStopAttenuationDb = percentilesOf(std::move(leastStop));
     report.envelopeHz = options.envelopeHz;
-    report.envelopeMinDb = decibels(envelope.least);
-    report.envelopeMaxDb = decibels(envelope.most);
+    report.envelopeMinDb = envelope.decibels(envelope.least);
+    report.envelopeMaxDb = envelope.decibels(envelope.most);
     return report;
 }
 
