@@ -1,0 +1,222 @@
+// varnel-design as a user meets it: --help, a mistake on the command line,
+// a design that cannot be made, a record that is no record, and an output
+// that cannot be written. Every refusal is one line on standard error and
+// leaves the folder as it was.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/program_run.h"
+#include "tests/tools/varnel_design/design_tool_run.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { directory_ = testing::freshDirectory("varnel-design-command-line"); }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(directory_ / name) << text; }
+
+    fs::path directory_;
+};
+
+TEST_F(CommandLine, HelpListsEveryOptionAndNamesTheManualPage) {
+    const auto run = testing::runDesignTool({"--help"}, directory_);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* option : {"--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges",
+                               "--order", "--source", "--ladder", "--equal", "--value", "--section-values", "--gain",
+                               "--json", "--spice", "--parts", "--from"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    EXPECT_TRUE(run.out.ends_with("See varnel-design(1).\n")) << run.out;
+}
+
+TEST_F(CommandLine, WithoutOutputOptionsReportsOnStandardOutput) {
+    const auto run = testing::runDesignTool({"--edges", "1k,2k"}, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("Passive Chebyshev low-pass filter, T ladder\n")) << run.out;
+    // The classic 1 dB ladder of order 5 at 50 ohm and 1 kHz: g1 = 2.1349 of
+    // the tables, L1 = g1 50 / (2 pi 1000) = 16.989 mH.
+    EXPECT_NE(run.out.find("  L1   = 16.98885 mH      series arm\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(testing::entriesOf(directory_).empty());
+}
+
+TEST_F(CommandLine, AnOutputGoesToStandardOutputBesideFiles) {
+    const auto run = testing::runDesignTool({"--edges", "1k,2k", "--spice", "-", "--json", "d.json"}, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with("VARNEL Chebyshev lowpass of order 5")) << run.out;
+    EXPECT_EQ(testing::entriesOf(directory_), std::vector<std::string>{"d.json"});
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;  // standard error, without "varnel-design: " and the line feed
+    std::string record = "no record";  // the text of record.json in the folder
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class Refusals : public CommandLine, public ::testing::WithParamInterface<Refusal> {};
+
+// Beside the refused run's own outputs, a netlist that must stay as it was.
+TEST_P(Refusals, SayWhyInOneLineAndWriteNothing) {
+    write("old.cir", "kept\n");
+    write("record.json", GetParam().record);
+    auto arguments = GetParam().arguments;
+    for (const char* output : {"--spice", "old.cir"}) arguments.push_back(output);
+    const auto run = testing::runDesignTool(arguments, directory_);
+    EXPECT_EQ(run.status, GetParam().status);
+    EXPECT_EQ(run.err, "varnel-design: " + GetParam().message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(testing::entriesOf(directory_), (std::vector<std::string>{"old.cir", "record.json"}));
+    EXPECT_EQ(testing::fileText(directory_ / "old.cir"), "kept\n");
+}
+
+const std::string kRecordStart = R"({"format": "varnel-design-record", "version": 1, )";
+const std::string kPassiveRequirements =
+    R"("requirements": {"filter": "passive", "approximation": "chebyshev", "response": "lowpass",
+       "passAttenuationDb": -1, "stopAttenuationDb": -40, "edgesHz": [1000, 2000]}, )";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Refusals,
+    ::testing::Values(
+        Refusal{"NoEdges", {}, 2, "--edges: a lowpass filter needs 2 band edges in Hz, such as 1k,2k"},
+        Refusal{"TwoEdgesForABandPass",
+                {"--response", "bandpass", "--edges", "1k,2k"},
+                2,
+                "--edges: a bandpass filter needs 4 band edges in Hz, such as 1k,2k,3k,4k"},
+        Refusal{"EdgesNotIncreasing",
+                {"--edges", "2k,1k"},
+                2,
+                "--edges: allowed is 2 increasing frequencies above 0 and below 1 GHz"},
+        Refusal{"ActiveEdgeAboveItsLimit",
+                {"--filter", "active", "--edges", "1k,1MHz"},
+                2,
+                "--edges: allowed is 2 increasing frequencies above 0 and below 1 MHz"},
+        Refusal{"EdgeThatIsNoNumber",
+                {"--edges", "1k,2x"},
+                2,
+                "--edges: '1k,2x' is no number; write it like 1k,2k or 1kHz,2.5kHz"},
+        Refusal{"UnknownFilterKind",
+                {"--filter", "digital", "--edges", "1k,2k"},
+                2,
+                "--filter: allowed are passive|active, not 'digital'"},
+        Refusal{"PassBandLossOfZero",
+                {"--pass-db", "0", "--edges", "1k,2k"},
+                2,
+                "--pass-db: allowed is between -100 and 0 dB, both excluded"},
+        Refusal{"StopBandLossSmallerThanThePassBandOne",
+                {"--pass-db", "-3", "--stop-db", "-2", "--edges", "1k,2k"},
+                2,
+                "--stop-db: allowed is between -100 dB and the pass-band loss, both excluded"},
+        Refusal{"StopBandLossAtItsLimit",
+                {"--stop-db", "-100dB", "--edges", "1k,2k"},
+                2,
+                "--stop-db: allowed is between -100 dB and the pass-band loss, both excluded"},
+        Refusal{"PassiveOrderAboveTen",
+                {"--order", "11", "--edges", "1k,2k"},
+                2,
+                "--order: allowed is 1 to 10 for a passive filter"},
+        Refusal{"ActiveOrderBelowTwo",
+                {"--filter", "active", "--order", "1", "--edges", "1k,2k"},
+                2,
+                "--order: allowed is 2 to 6 for an active filter"},
+        Refusal{"OrderThatIsNoWholeNumber",
+                {"--order", "2.5", "--edges", "1k,2k"},
+                2,
+                "--order: '2.5' is no order; allowed are 1..10 passive, 2..6 active"},
+        Refusal{"ActiveBandPass",
+                {"--filter", "active", "--response", "bandpass", "--edges", "1k,2k,3k,4k"},
+                2,
+                "--response: allowed is lowpass or highpass for an active filter"},
+        Refusal{"SourceImpedanceAtItsLimit",
+                {"--source", "10k", "--edges", "1k,2k"},
+                2,
+                "--source: allowed is between 0 and 10000 ohm, both excluded"},
+        Refusal{"PassiveChoiceForAnActiveFilter",
+                {"--filter", "active", "--ladder", "pi", "--edges", "1k,2k"},
+                2,
+                "--ladder: only for a passive filter"},
+        Refusal{"ActiveChoiceForAPassiveFilter",
+                {"--gain", "2", "--edges", "1k,2k"},
+                2,
+                "--gain: only for an active filter"},
+        Refusal{"ResistanceForEqualCapacitors",
+                {"--filter", "active", "--value", "10kohm", "--edges", "1k,2k"},
+                2,
+                "--value: equal capacitors take farads, such as 10n or 4.7nF"},
+        Refusal{"CommonValueTooLarge",
+                {"--filter", "active", "--equal", "r", "--value", "10G", "--edges", "1k,2k"},
+                2,
+                "--value: allowed is above 0 and below 10 Gohm"},
+        Refusal{"LaterSectionValueTooSmall",
+                {"--filter", "active", "--section-values", "0.5p", "--edges", "1k,2k"},
+                2,
+                "--section-values: allowed are values above 0.9 pF and below 10 mF"},
+        Refusal{"GainOfZero",
+                {"--filter", "active", "--gain", "0", "--edges", "1k,2k"},
+                2,
+                "--gain: allowed is between 0 and 10000, both excluded"},
+        Refusal{"TwoOutputsToStandardOutput",
+                {"--edges", "1k,2k", "--json", "-", "--parts", "-"},
+                2,
+                "--parts: only one output can go to standard output (-)"},
+        Refusal{"TwoOutputsToOneFile",
+                {"--edges", "1k,2k", "--json", "./old.cir"},
+                2,
+                "--spice: old.cir is already the file of another output"},
+        Refusal{"UnknownOption", {"--edges", "1k,2k", "--plot"}, 2, "The following argument was not expected: --plot"},
+        Refusal{"DesignOptionBesideARecord",
+                {"--from", "record.json", "--edges", "1k,2k"},
+                2,
+                "--from: the design comes from the record; leave out --edges"},
+        Refusal{"ActiveDesignWithoutSolution",
+                {"--filter", "active", "--approximation", "butterworth", "--pass-db", "-3", "--stop-db", "-12",
+                 "--edges", "1k,2k"},
+                1,
+                "No solution for chosen values (the iteration did not settle within 200 steps). Try to change "
+                "amplification or values of elements."},
+        // acosh(sqrt((10^4 - 1) / (10^0.1 - 1))) / acosh(1.02) = 29.9
+        Refusal{"SchemeBeyondTheHighestOrder",
+                {"--edges", "1k,1.02k"},
+                1,
+                "the scheme needs order 30, more than the 10 a passive filter offers; choose one with --order"},
+        Refusal{"RecordThatIsNoJson", {"--from", "record.json"}, 1, "record.json: not JSON"},
+        Refusal{"RecordOfAnotherFormat",
+                {"--from", "record.json"},
+                1,
+                "record.json: field format must be \"varnel-design-record\"",
+                R"({"format": "picture", "version": 1})"},
+        Refusal{"RecordWithoutChoices",
+                {"--from", "record.json"},
+                1,
+                "record.json: field choices must be present",
+                kRecordStart + kPassiveRequirements + R"("order": 5})"},
+        Refusal{"RecordWithTooFewEdges",
+                {"--from", "record.json"},
+                1,
+                "record.json: field requirements.edgesHz must be 4 numbers for this response",
+                kRecordStart + R"("requirements": {"filter": "passive", "approximation": "chebyshev",
+                    "response": "bandpass", "passAttenuationDb": -1, "stopAttenuationDb": -40,
+                    "edgesHz": [1000, 2000]}})"},
+        Refusal{"RecordOutsideDesignersLimits",
+                {"--from", "record.json"},
+                1,
+                "record.json: choices.sourceOhm: allowed are between 0 and 10000 ohm, both excluded",
+                kRecordStart + kPassiveRequirements +
+                    R"("choices": {"order": 5, "frequencyUnit": "kHz", "sourceOhm": 0, "ladder": "T"}})"},
+        Refusal{"OutputIntoAMissingFolder",
+                {"--edges", "1k,2k", "--json", "d.json", "--parts", "missing/p.csv"},
+                1,
+                "--parts missing/p.csv: No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnel
