@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -71,22 +73,29 @@ TEST_P(SchemeGridOf, HoldsEveryEdgeAndTheCountAskedFor) {
 }
 
 // The worst pass-band loss lies at a pass edge and the least stop-band loss
-// at a stop edge as entered (the design may have moved one inwards).
+// at a stop edge as entered (the design may have moved one inwards), on a
+// sparse grid as on a dense one.
 TEST_P(SchemeGridOf, FindsTheClosedFormLossesAtTheEdges) {
     const Design design = testing::designOf(GetParam());
-    const SchemeCheck check = checkScheme(std::get<Ladder>(design.result), design.requirements);
-    double worstPass = 0, leastStop = 1e300;
+    double worstPass = 0, leastStop = 1e300, leastStopHz = 0;
     for (const BandRange& band : schemeBands(design.requirements)) {
         for (const double edge : {band.fromHz, band.toHz}) {
-            if (band.band == Band::Pass) worstPass = std::max(worstPass, closedFormLossDb(design, edge));
-            if (band.band == Band::Stop) leastStop = std::min(leastStop, closedFormLossDb(design, edge));
+            const double loss = closedFormLossDb(design, edge);
+            if (band.band == Band::Pass) worstPass = std::max(worstPass, loss);
+            if (band.band == Band::Stop && loss < leastStop) std::tie(leastStop, leastStopHz) = std::pair{loss, edge};
         }
     }
-    EXPECT_NEAR(check.worstPassAttenuationDb, worstPass, 1e-9);
-    EXPECT_NEAR(check.leastStopAttenuationDb, leastStop, 1e-7);
-    EXPECT_NEAR(check.passMarginDb, std::abs(design.requirements.passAttenuationDb) - worstPass, 1e-9);
-    EXPECT_NEAR(check.stopMarginDb, leastStop - std::abs(design.requirements.stopAttenuationDb), 1e-7);
-    EXPECT_TRUE(check.passes);
+    for (const int count : {37, 400}) {
+        CheckOptions options;
+        options.frequencyCount = count;
+        const SchemeCheck check = checkScheme(std::get<Ladder>(design.result), design.requirements, options);
+        EXPECT_NEAR(check.worstPassAttenuationDb, worstPass, 1e-9);
+        EXPECT_NEAR(check.leastStopAttenuationDb, leastStop, 1e-7);
+        EXPECT_NEAR(check.passMarginDb, std::abs(design.requirements.passAttenuationDb) - worstPass, 1e-9);
+        EXPECT_NEAR(check.stopMarginDb, leastStop - std::abs(design.requirements.stopAttenuationDb), 1e-7);
+        EXPECT_EQ(check.leastStopHz, leastStopHz);
+        EXPECT_TRUE(check.passes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Responses, SchemeGridOf, ::testing::ValuesIn(everyResponse()),
