@@ -17,9 +17,19 @@ std::filesystem::path programDirectory() {
     return error ? std::filesystem::path(".") : self.parent_path();
 }
 
+// Beside the program in the build folder; once installed, in
+// VARNEL_MODULES_FROM_PROGRAMS, a path relative to the program's folder.
+std::filesystem::path modulePath(const std::string& kind) {
+    const auto directory = programDirectory();
+    const auto name = "libvarnel_" + kind + ".so";
+    std::error_code error;
+    if (std::filesystem::exists(directory / name, error)) return directory / name;
+    return (directory / VARNEL_MODULES_FROM_PROGRAMS / name).lexically_normal();
+}
+
 FrontEndChoice loadModule(const std::string& kind, const std::string& programName) {
     FrontEndChoice choice;
-    const auto path = programDirectory() / ("libvarnel_" + kind + ".so");
+    const auto path = modulePath(kind);
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
         choice.error = "the " + kind + " front-end cannot be loaded: " + std::string(::dlerror());

@@ -72,7 +72,7 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
         }
     }
     if (command.files.empty() || command.files.size() > 2) {
-        std::fprintf(stderr, "%s\n", kUsage);
+        std::fprintf(stderr, "%s (see escp2png(1))\n", kUsage);
         return std::nullopt;
     }
     return command;
