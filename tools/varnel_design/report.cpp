@@ -56,7 +56,7 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
         out << "  f" << k + 1 << " = " << engineeringTrimmed(requirements.edgeHz[edge], "Hz") << " (" << bands[edge]
             << " band edge)";
         if (design.estimate.edgeHz[edge] != requirements.edgeHz[edge])
-            out << ", designed for " << engineering(design.estimate.edgeHz[edge], "Hz")
+            out << ", designed for " << engineeringTrimmed(design.estimate.edgeHz[edge], "Hz")
                 << " (geometric symmetry)";
         out << "\n";
     }

@@ -71,7 +71,11 @@ std::string writeChain(std::ostringstream& out, const filter::SallenKeyChain& ch
             const std::string next = node('p', position);
             const bool joinsInputOfAmplifier = position == section.firstPosition;
             const std::string from = joinsInputOfAmplifier ? node('p', position + 1) : at;
-            for (const auto& element : byPosition[position]) {
+            auto& elements = byPosition[position];
+            std::stable_partition(elements.begin(), elements.end(), [](const NamedElement& element) {
+                return element.placement == Placement::SectionSeries;
+            });
+            for (const auto& element : elements) {
                 if (element.placement == Placement::SectionSeries) writeElement(out, element, from, next);
                 else if (element.placement == Placement::SectionFeedback) writeElement(out, element, next, output);
                 else writeElement(out, element, next, "0");
