@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "picprint/notice_rows.h"
 #include "platform/cp437.h"
 #include "shared/glyph_table.h"
 #include "shared/picture_listing.h"
@@ -25,12 +26,18 @@ void showPrompt(Pc& pc, const PicprintState& state, std::string_view utf8) {
     pc.graphics.outTextXY(320, pc.graphics.getMaxY() - 6, platform::toPc(utf8));
 }
 
-// A message that must stay visible while the next menu is asked: one text
-// line above the prompt line, which clearPrompt leaves alone.
+// A message that must stay visible while the next menu is asked: one or two
+// text rows above the prompt line, which clearPrompt leaves alone.
 void showNotice(Pc& pc, const PicprintState& state, std::string_view utf8) {
+    constexpr int kRowPitch = 10;
     pc.graphics.setColor(monochrome(state) ? 3 : 14);
     pc.graphics.setTextJustify(HorizontalJustify::Centre, VerticalJustify::Centre);
-    pc.graphics.outTextXY(320, pc.graphics.getMaxY() - 20, platform::toPc(utf8));
+    const auto rows = noticeRows(platform::toPc(utf8));
+    int y = pc.graphics.getMaxY() - 20 - kRowPitch * static_cast<int>(rows.size() - 1);
+    for (const auto& row : rows) {
+        pc.graphics.outTextXY(320, y, row);
+        y += kRowPitch;
+    }
 }
 
 void clearPrompt(Pc& pc, const PicprintState& state) {

@@ -1,6 +1,8 @@
 #include "designer/pictures/store_picture.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "designer/graphics/graphics_mode.h"
@@ -33,11 +35,27 @@ void askPictureName(Pc& pc, DesignState& state) {
     } while (state.stateCode != 'A');
 }
 
+constexpr std::string_view kFailureStart = "< the picture could not be stored: ";
+constexpr std::string_view kFailureEnd = " >";
+// The status line holds 80 characters of graphics text.
+constexpr std::size_t kStatusColumns = 80;
+
+// The reason as far as the status line holds it: whole, else the system's own
+// reason after the last colon (what failed is dropped before why), else cut.
+std::string fittedReason(const std::string& reason) {
+    const std::size_t room = kStatusColumns - kFailureStart.size() - kFailureEnd.size();
+    if (reason.size() <= room) return reason;
+    const auto colon = reason.rfind(": ");
+    std::string why = colon == std::string::npos ? reason : reason.substr(colon + 2);
+    if (why.size() > room) why = why.substr(0, room - 3) + "...";
+    return why;
+}
+
 // A picture that could not be stored must not pass for a stored one: the
 // reason stays on the status line until a key is pressed.
 void reportStoreFailure(Pc& pc, const std::string& reason) {
     clearStatus(pc);
-    showStatus(pc, "< the picture could not be stored: " + reason + " >");
+    showStatus(pc, std::string(kFailureStart) + fittedReason(reason) + std::string(kFailureEnd));
     beep(pc);
     readKeyUpper(pc);
 }

@@ -143,9 +143,8 @@ TEST_F(StorePicture, AStoreInARemovedDirectoryIsReportedAndTheDesignGoesOn) {
         const auto snapshot = readJson(entry.path());
         if (snapshot["mode"] == "graphics") statusTexts += snapshot["texts"].dump();
     }
-    EXPECT_NE(statusTexts.find("< the picture could not be stored: cannot create a file here: No such file or "
-                               "directory >"),
-              std::string::npos)
+    // The reason is shortened to what the 80 columns of the status line hold.
+    EXPECT_NE(statusTexts.find("\"< the picture could not be stored: No such file or directory >\""), std::string::npos)
         << statusTexts;
 }
 

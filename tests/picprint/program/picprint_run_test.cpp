@@ -161,11 +161,24 @@ TEST_F(PicprintRun, ADamagedFileIsReportedAndTheLoopGoesOn) {
     EXPECT_NE(graphicsTexts().find("* BAD.OBR is not a picture: "), std::string::npos);
 }
 
-TEST_F(PicprintRun, APrinterThatCannotBeOpenedIsReportedOnTheBottomLines) {
+TEST_F(PicprintRun, APrinterThatCannotBeOpenedIsReportedOnTheBottomLinesWithinTheScreen) {
     addPicture("PIC.OBR");
-    const auto result = run("ePIC\ryHWQ", {{"VARNEL_PRINTER", (work_ / "no-such-dir" / "printer").string()}});
+    const auto printer = work_ / ("no-such-directory-of-printers-" + std::string(40, 'x')) / "printer";
+    const auto result = run("ePIC\ryHWQ", {{"VARNEL_PRINTER", printer.string()}});
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_NE(graphicsTexts().find("* the picture could not be printed: "), std::string::npos);
+    // The screen before the last menu's key.
+    std::filesystem::path lastGraphics;
+    for (const auto& entry : std::filesystem::directory_iterator(record_)) {
+        if (entry.path().extension() == ".json" && readJson(entry.path())["mode"] == "graphics")
+            lastGraphics = std::max(lastGraphics, entry.path());
+    }
+    const auto last = readJson(lastGraphics)["texts"];
+    ASSERT_EQ(last.size(), 3u) << last.dump();  // two rows of the notice and the last menu
+    EXPECT_EQ(last[0]["text"].get<std::string>().rfind("* the picture could not be printed: the printer", 0), 0u);
+    const std::string reason = "/printer cannot be opened: No such file or directory *";
+    const auto second = last[1]["text"].get<std::string>();
+    EXPECT_EQ(second.substr(second.size() - std::min(second.size(), reason.size())), reason) << second;
+    for (const auto& text : last) EXPECT_LE(text["text"].get<std::string>().size(), 80u) << text.dump();
 }
 
 TEST_F(PicprintRun, ACommandCanTakeThePrinterBytes) {
