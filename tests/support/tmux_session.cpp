@@ -40,7 +40,10 @@ TmuxSession::~TmuxSession() {
     std::filesystem::remove_all(directory_);
 }
 
-std::string TmuxSession::tmux(const std::string& arguments) const { return shellOutput("tmux " + arguments); }
+// A server of its own: other tmux users on the machine cannot disturb the pane.
+std::string TmuxSession::tmux(const std::string& arguments) const {
+    return shellOutput("tmux -L " + session_ + " " + arguments);
+}
 
 std::string TmuxSession::pane(bool withColours) const {
     return tmux(std::string("capture-pane -p ") + (withColours ? "-e " : "") + "-t " + session_);
