@@ -36,7 +36,10 @@ TmuxSession::TmuxSession(const std::string& name, const std::string& script, int
 }
 
 TmuxSession::~TmuxSession() {
-    tmux("kill-session -t " + session_ + " 2>/dev/null");
+    std::string socket = tmux("display-message -p -t " + session_ + " '#{socket_path}' 2>/dev/null");
+    if (!socket.empty() && socket.back() == '\n') socket.pop_back();
+    tmux("kill-server 2>/dev/null");
+    if (!socket.empty()) std::filesystem::remove(socket);
     std::filesystem::remove_all(directory_);
 }
 
