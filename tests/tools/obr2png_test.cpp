@@ -174,5 +174,13 @@ TEST_F(Obr2png, WritesIntoANamedPipeDirectlyAndTakesTheLongestLegalName) {
     EXPECT_EQ(testing::readGreyPng(longest).height, kDesignerPictureRows);
 }
 
+TEST_F(Obr2png, AnOptionOrAWrongNumberOfFilesIsAUsageError) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{}, {"--dpi", "72"}, {"a", "b", "c"}}) {
+        const auto run = testing::runTool("obr2png", arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "usage: obr2png FILE.OBR [OUT.png] (see obr2png(1))\n");
+    }
+}
+
 }  // namespace
 }  // namespace varnel
