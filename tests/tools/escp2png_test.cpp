@@ -144,9 +144,11 @@ TEST_F(Escp2pngRun, RefusesBadInputInOneLineAndWritesNothing) {
         {{unknown.string()}, 1, unknown.string() + ": offset 0: ESC 64 is not a command this reader knows"},
         {{empty.string()}, 1, empty.string() + ": nothing is printed"},
         {{good.string(), good.string()}, 1, good.string() + ": is the input itself; name another output"},
-        {{"--color", good.string()}, 2, "unknown option --color; usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png]"},
+        {{"--color", good.string()}, 2,
+         "unknown option --color; usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png] (see escp2png(1))"},
         {{"--dpi", "1000", good.string()}, 2,
-         "--dpi takes a whole number from 36 to 720; usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png]"},
+         "--dpi takes a whole number from 36 to 720; usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png] "
+         "(see escp2png(1))"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front());

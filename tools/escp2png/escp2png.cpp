@@ -25,7 +25,7 @@ namespace {
 
 using varnel::tools::PrinterModel;
 
-constexpr const char* kUsage = "usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png]";
+constexpr const char* kUsage = "usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png] (see escp2png(1))";
 
 struct Command {
     PrinterModel model = PrinterModel::Epson;
@@ -72,7 +72,7 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
         }
     }
     if (command.files.empty() || command.files.size() > 2) {
-        std::fprintf(stderr, "%s (see escp2png(1))\n", kUsage);
+        std::fprintf(stderr, "%s\n", kUsage);
         return std::nullopt;
     }
     return command;
