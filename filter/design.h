@@ -153,6 +153,10 @@ struct SallenKeyChain {
     int newtonSteps = 0;                    // steps the solution took
 };
 
+// Op-amp sections of a chain of order 2..6: one per second-order section,
+// an odd order's first-order part belonging to the last: 1, 1, 2, 2, 3.
+int sectionCountOf(int order);
+
 enum class NoSolutionReason { StepLimit, SingularJacobian, Breakdown };
 
 struct NoSolution {

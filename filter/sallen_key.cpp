@@ -11,8 +11,6 @@ namespace varnel::filter {
 
 namespace {
 
-int sectionCountFor(int order) { return order <= 3 ? 1 : order <= 5 ? 2 : 3; }
-
 // Sections of two positions from the output; an odd order's third-order
 // section is the last, at the input.
 std::vector<SallenKeySection> sectionsFor(int order, const ActiveOptions& options) {
@@ -36,7 +34,7 @@ SectionEquations equationsFor(const Requirements& requirements, int order, const
     equations.equal = options.equal;
     equations.gain = options.gain;
     const double first = options.sectionValue[0];
-    for (int k = 1; k < sectionCountFor(order); ++k) equations.sectionRatio[k] = options.sectionValue[k] / first;
+    for (int k = 1; k < sectionCountOf(order); ++k) equations.sectionRatio[k] = options.sectionValue[k] / first;
     equations.target = targetPolynomial(poleFactors(requirements.approximation, order, requirements.passAttenuationDb), order);
     return equations;
 }
@@ -69,6 +67,8 @@ ChainPosition positionOf(const SallenKeyChain& chain, int index, double radPerS)
 bool finiteAndPositive(double value) { return std::isfinite(value) && value > 0; }
 
 }  // namespace
+
+int sectionCountOf(int order) { return order <= 3 ? 1 : order <= 5 ? 2 : 3; }
 
 ActiveOutcome designActiveChain(const Requirements& requirements, const OrderEstimate& estimate, int order,
                                 const ActiveOptions& options) {

@@ -83,7 +83,8 @@ TerminalAnswer readAnswer(std::string_view bytes) {
         }
         if (rest.starts_with(kAttributesReply)) {
             std::size_t end = kAttributesReply.size();
-            while (end < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[end])) || rest[end] == ';')) ++end;
+            const auto parameter = [&](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == ';'; };
+            while (end < rest.size() && parameter(rest[end])) ++end;
             if (end < rest.size() && rest[end] == 'c') {
                 answer.answered = true;
                 answer.sixel = answer.sixel ||

@@ -115,8 +115,8 @@ int distance(const Rgb& a, int packed) {
 void chooseSymbols(std::vector<SymbolCell>& cells, const std::vector<std::uint8_t>& picture,
                    const std::array<Rgb, 16>& palette, int width, int height, int columns, int rows) {
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
-    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER |
-                                                                       CHAFA_SYMBOL_TAG_SPACE));
+    const auto tags = CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER | CHAFA_SYMBOL_TAG_SPACE;
+    chafa_symbol_map_add_by_tags(symbols, static_cast<ChafaSymbolTags>(tags));
     chafa_symbol_map_remove_by_tags(symbols, CHAFA_SYMBOL_TAG_WIDE);
     ChafaCanvasConfig* config = chafa_canvas_config_new();
     chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);

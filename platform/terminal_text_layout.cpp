@@ -15,8 +15,14 @@ struct TextLine {
     std::vector<std::size_t> members;
 };
 
-bool blank(std::string_view pcText) {
-    return std::all_of(pcText.begin(), pcText.end(), [](char code) { return code == ' ' || code == 0; });
+// Blanks draw nothing, and texts below the visible rows (the long listings
+// on the 350-row screens) are not seen on the PC either.
+bool shows(const DrawnText& drawn, int screenHeight) {
+    const int width = 8 * drawn.size * static_cast<int>(drawn.text.size());
+    const bool onScreen = drawn.top < screenHeight && drawn.top + 8 * drawn.size > 0 &&
+                          drawn.left < GraphicsAdapter::kWidth && drawn.left + width > 0;
+    const auto blank = [](char code) { return code == ' ' || code == 0; };
+    return onScreen && !std::all_of(drawn.text.begin(), drawn.text.end(), blank);
 }
 
 // The column of the first character: left-aligned texts keep their start,
@@ -54,7 +60,7 @@ bool touch(const TextLine& a, const TextLine& b, const std::vector<GridText>& te
 std::vector<TextLine> linesOf(const std::vector<DrawnText>& drawn, int screenHeight, int rows) {
     std::vector<TextLine> lines;
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        if (blank(drawn[i].text)) continue;
+        if (!shows(drawn[i], screenHeight)) continue;
         const int centreY = drawn[i].top + 4 * drawn[i].size;
         auto line = std::find_if(lines.begin(), lines.end(), [&](const TextLine& l) { return l.centreY == centreY; });
         if (line == lines.end()) {
@@ -63,7 +69,8 @@ std::vector<TextLine> linesOf(const std::vector<DrawnText>& drawn, int screenHei
         }
         line->members.push_back(i);
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const TextLine& a, const TextLine& b) { return a.centreY < b.centreY; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const TextLine& a, const TextLine& b) { return a.centreY < b.centreY; });
     return lines;
 }
 

@@ -1,9 +1,8 @@
 #include "designer/active/active_dialog.h"
 
+#include <array>
 #include <string>
 
-#include "designer/active/active_element_values.h"
-#include "designer/active/active_solution.h"
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/result_screens.h"
 
@@ -30,37 +29,51 @@ void echoValue(Pc& pc, double value, const std::string& unit) {
     writeText(pc, formatFixed(value, 7, 3) + " " + unit + "; ");
 }
 
-void askSectionValues(Pc& pc, DesignState& state, const std::string& perPart) {
-    const int sections = state.sectionCount;
-    auto& active = state.active;
+// The common values are asked against the signal, from the last section to
+// the first; the values of later sections must exceed 0.0009.
+std::array<double, 3> askSectionValues(Pc& pc, DesignState& state, int sections, bool resistors,
+                                       const std::string& perPart) {
     pc.console.deleteLine();
     writeText(pc, "\n\r choose" + perPart + "equal-value  ");
-    const bool resistors = active.equalValueKind == 'R';
     const std::string unit = resistors ? state.resistanceUnit : state.capacitanceUnit;
-    state.scratchText = unit;
     writeText(pc, (resistors ? "resistors R [" : "capacitors C [") + unit + "] : ");
+    std::array<double, 3> typed{};
     if (sections >= 2) {
         pc.console.lineBreak();
         for (int k = sections; k >= 2; --k) {
             writeText(pc, "  " + std::to_string(k) + ordinalEnding(k) + " part: ");
-            active.valueRatio[k] = readReal(pc, state.anchor, 0.0009, 10000);
-            echoValue(pc, active.valueRatio[k], unit);
+            typed[k - 1] = readReal(pc, state.anchor, 0.0009, 10000);
+            echoValue(pc, typed[k - 1], unit);
         }
         writeText(pc, " 1st part: ");
     }
-    const double firstValue = readReal(pc, state.anchor, 0, 10000);
-    active.valueRatio[1] = firstValue;
-    echoValue(pc, firstValue, unit);
-    for (int k = 1; k <= sections; ++k) active.valueRatio[k] /= firstValue;
-    active.equalValue = EqualValueInBaseUnits(firstValue, active.equalValueKind, state.capacitanceUnit);
+    typed[0] = readReal(pc, state.anchor, 0, 10000);
+    echoValue(pc, typed[0], unit);
+    for (int k = sections; k < 3; ++k) typed[k] = typed[0];
+    return typed;
 }
 
-void askAmplification(Pc& pc, DesignState& state) {
+filter::ActiveOptions askActiveOptions(Pc& pc, DesignState& state, int sections) {
+    pc.console.gotoXY(1, 3);
+    const bool split = sections >= 2;
+    if (split) explainSections(pc, sections);
+    writeText(pc, std::string("\n\r Do you want equal-value C or R") + (split ? " in every part" : "") + " ?");
+    filter::ActiveOptions options;
+    const bool resistors = chooseKey(pc, 'C', 'R', 'R', 'R') == 'R';
+    options.equal = resistors ? filter::EqualParts::Resistors : filter::EqualParts::Capacitors;
+    const std::array<double, 3> typed = askSectionValues(pc, state, sections, resistors, split ? " for every part " : " ");
+    for (int k = 0; k < 3; ++k) options.sectionValue[k] = partValueInBaseUnits(typed[k], options.equal, state.capacitanceUnit);
     writeText(pc, "\n\r\n choose amplification of op. amps : ");
-    state.active.amplification = readReal(pc, state.anchor, 0, 10000);
+    options.gain = readReal(pc, state.anchor, 0, 10000);
+    return options;
 }
 
-void showNoSolution(Pc& pc, DesignState& state) {
+void showNoSolution(Pc& pc, DesignState& state, const filter::NoSolution& failure) {
+    if (failure.reason == filter::NoSolutionReason::SingularJacobian) {
+        switchScreen(pc, state, 'A');
+        writeText(pc, "Jacobian is singulary.");
+        pc.console.lineBreak();
+    }
     pc.console.clearScreen();
     writeHighlighted(pc, 16, 10, "  N o  s o l u t i o n  for chosen values. ");
     writeTextAt(pc, 11, 13, "( Try to change amplification or values of elements. )");
@@ -68,7 +81,6 @@ void showNoSolution(Pc& pc, DesignState& state) {
     char key;
     do key = readKeyUpper(pc);
     while (key != 'P' && key != 'Q');
-    state.active.proceedAnswer = key;
     if (key == 'Q') {
         pc.console.clearScreen();
         pc.end(0);
@@ -77,30 +89,24 @@ void showNoSolution(Pc& pc, DesignState& state) {
 
 }  // namespace
 
-void ActiveDesign(Pc& pc, DesignState& state) {
-    pc.console.gotoXY(1, 3);
-    const bool split = state.sectionCount >= 2;
-    if (split) explainSections(pc, state.sectionCount);
-    const std::string perPart = split ? " for every part " : " ";
-    writeText(pc, std::string("\n\r Do you want equal-value C or R") + (split ? " in every part" : "") + " ?");
-    state.active.equalValueKind = chooseKey(pc, 'C', 'R', 'R', 'R');
-    askSectionValues(pc, state, perPart);
-    askAmplification(pc, state);
+Real partValueInBaseUnits(Real typedValue, filter::EqualParts equal, const std::string& capacitanceUnit) {
+    Real value = typedValue * (equal == filter::EqualParts::Resistors ? 1e6 : 1e-6);
+    if (capacitanceUnit == "nF") value /= 1000;
+    return value;
+}
 
+bool ActiveDesign(Pc& pc, DesignState& state, const DesignPass& pass) {
+    const filter::ActiveOptions options = askActiveOptions(pc, state, filter::sectionCountOf(pass.order));
     pc.console.clearScreen();
     writeTextAt(pc, 18, 13, "* algebraic equations are solving *");
-    const SolveOutcome outcome = SolveActiveSections(state);
-    if (outcome == SolveOutcome::Solved && ActiveElementsRealisable(state)) {
-        ShowActiveResult(pc, state);
-        return;
+    const filter::ActiveOutcome outcome =
+        filter::designActiveChain(pass.requirements, pass.estimate, pass.order, options);
+    if (const auto* chain = std::get_if<filter::SallenKeyChain>(&outcome)) {
+        ShowActiveResult(pc, state, *chain);
+        return true;
     }
-    state.redesignPending = true;
-    if (outcome == SolveOutcome::SingularJacobian) {
-        switchScreen(pc, state, 'A');
-        writeText(pc, "Jacobian is singulary.");
-        pc.console.lineBreak();
-    }
-    showNoSolution(pc, state);
+    showNoSolution(pc, state, std::get<filter::NoSolution>(outcome));
+    return false;
 }
 
 }  // namespace varnel

@@ -6,11 +6,6 @@
 namespace varnel {
 namespace {
 
-void restoreWorkingAttenuations(DesignState& state) {
-    state.passAttenuation = -state.passAttenuationEntry;
-    state.stopAttenuation = -state.stopAttenuationEntry;
-}
-
 void writeMenu(Pc& pc) {
     pc.console.clearScreen();
     pc.console.gotoXY(3, 10);
@@ -24,7 +19,6 @@ void writeMenu(Pc& pc) {
 }
 
 void changeAttenuations(Pc& pc, DesignState& state) {
-    state.stateCode = 'U';
     const ResponseLayout layout = layoutResponse(state);
     drawToleranceScheme(pc, state);
     showFrequencyValues(pc, state, layout);
@@ -36,14 +30,12 @@ void changeFrequencies(Pc& pc, DesignState& state) {
     writeHighlighted(pc, -5, 3, formatFixed(state.passAttenuationEntry, 5, 2));
     writeHighlighted(pc, -5, 10, formatFixed(state.stopAttenuationEntry, 5, 2));
     enterFrequencies(pc, state);
-    restoreWorkingAttenuations(state);
 }
 
 void changeApproximation(Pc& pc, DesignState& state) {
-    state.stateCode = 'T';
     writeText(pc, "\n\r Choose the aproctimation : Tchebychew / Butherworth");
-    state.approximation = chooseKey(pc, 'T', 'B', 'B', 'B') == 'T' ? 'C' : 'B';
-    restoreWorkingAttenuations(state);
+    const bool chebyshev = chooseKey(pc, 'T', 'B', 'B', 'B') == 'T';
+    state.approximation = chebyshev ? filter::Approximation::Chebyshev : filter::Approximation::Butterworth;
 }
 
 }  // namespace

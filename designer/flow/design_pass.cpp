@@ -1,13 +1,10 @@
 #include "designer/flow/design_pass.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "designer/active/active_dialog.h"
-#include "designer/active/section_equations.h"
-#include "designer/approximation/order_estimation.h"
-#include "designer/approximation/prototype_values.h"
-#include "designer/flow/change_menu.h"
 #include "designer/graphics/graphics_mode.h"
 #include "designer/passive/passive_dialog.h"
 #include "designer/pictures/store_picture.h"
@@ -16,9 +13,9 @@ namespace varnel {
 namespace {
 
 // How an active filter's order splits into op-amp sections.
-const char* sectionHint(const DesignState& state) {
-    if (state.filterKind != 'A') return "";
-    switch (state.order) {
+const char* sectionHint(const DesignState& state, int order) {
+    if (state.filterKind != filter::FilterKind::Active) return "";
+    switch (order) {
         case 4: return " (2 + 2)";
         case 5: return " (3 + 2)";
         case 6: return " (2 + 2 + 2)";
@@ -27,78 +24,75 @@ const char* sectionHint(const DesignState& state) {
 }
 
 // An active filter has no equations below order 2.
-int smallestOrder(const DesignState& state) { return state.filterKind == 'A' ? 2 : 1; }
+int smallestOrder(const DesignState& state) {
+    return state.filterKind == filter::FilterKind::Active ? filter::kLowestActiveOrder : filter::kLowestPassiveOrder;
+}
 
-void askDesiredOrder(Pc& pc, DesignState& state) {
-    writeText(pc, "\n\n\r Desired order (max. " + std::to_string(state.maxOrder) + ") : ");
+int askDesiredOrder(Pc& pc, DesignState& state) {
+    const int maxOrder = maxOrderOf(state.filterKind);
+    writeText(pc, "\n\n\r Desired order (max. " + std::to_string(maxOrder) + ") : ");
     // Halves round away from zero; an entry that rounds outside the orders
     // this filter kind offers is refused like any number out of range.
-    state.scratchValue = readRealWhere(pc, state.anchor, 0, state.maxOrder + 1, [&](double value) {
+    const double entry = readRealWhere(pc, state.anchor, 0, maxOrder + 1, [&](double value) {
         const long order = std::lround(value);
-        return order >= smallestOrder(state) && order <= state.maxOrder;
+        return order >= smallestOrder(state) && order <= maxOrder;
     });
-    state.order = static_cast<int>(std::lround(state.scratchValue));
+    return static_cast<int>(std::lround(entry));
 }
 
-void computePrototype(DesignState& state) {
-    if (state.approximation == 'C')
-        ChebyshevPrototype(state);
-    else
-        ButterworthPrototype(state);
-}
-
-void closingPrompt(Pc& pc, DesignState& state) {
-    showStatus(pc, "Save on disk / Change requirements / Quit");
-    switch (chooseKey(pc, 'S', 'C', 'Q', 'Q')) {
-        case 'S': state.stateCode = 'N'; break;
-        case 'C': state.stateCode = 'Z'; break;
-        default: state.stateCode = 'K'; break;
-    }
-    if (state.stateCode == 'N') {
-        clearStatus(pc);
-        saveScreen(pc, state);
-        storePicture(pc, state);
-        state.stateCode = 'Z';
-    }
-    switchScreen(pc, state, 'A');
-    if (state.stateCode == 'Z') changeMenu(pc, state);
+// The edges as the design used them: an outer band edge moved for geometric
+// symmetry stays moved for the screens and the next pass.
+void adoptMovedEdges(DesignState& state, const filter::Requirements& requirements,
+                     const filter::OrderEstimate& estimate) {
+    const Real hertz = hertzPerUnit(state.frequencyUnit);
+    for (int k = 0; k < 4; ++k)
+        if (estimate.edgeHz[k] != requirements.edgeHz[k]) state.edgeEntry[k] = estimate.edgeHz[k] / hertz;
 }
 
 }  // namespace
 
-void orderDialog(Pc& pc, DesignState& state) {
-    if (state.order > state.maxOrder) {
-        writeText(pc, "Calculated order is " + std::to_string(state.order) + ";");
-        writeText(pc, " it is difficult to construct the order grater then " + std::to_string(state.maxOrder) + ".");
+int chooseOrder(Pc& pc, DesignState& state, int estimatedOrder) {
+    const int maxOrder = maxOrderOf(state.filterKind);
+    if (estimatedOrder > maxOrder) {
+        writeText(pc, "Calculated order is " + std::to_string(estimatedOrder) + ";");
+        writeText(pc, " it is difficult to construct the order grater then " + std::to_string(maxOrder) + ".");
         pc.console.lineBreak();
-        state.stateCode = 'A';
-    } else {
-        writeText(pc, "\n\r The order is ");
-        writeText(pc, (state.order < 10 ? " " : "") + std::to_string(state.order));
-        writeText(pc, sectionHint(state));
-        writeText(pc, "; do you want change it ?");
-        state.stateCode = chooseKey(pc, 'A', 'N', 'N', 'N');
+        return askDesiredOrder(pc, state);
     }
-    if (state.stateCode == 'A') askDesiredOrder(pc, state);
+    writeText(pc, "\n\r The order is ");
+    char number[16];
+    std::snprintf(number, sizeof number, "%2d", estimatedOrder);
+    writeText(pc, number);
+    writeText(pc, sectionHint(state, estimatedOrder));
+    writeText(pc, "; do you want change it ?");
+    if (chooseKey(pc, 'A', 'N', 'N', 'N') == 'A') return askDesiredOrder(pc, state);
+    return estimatedOrder;
 }
 
-void runDesignPass(Pc& pc, DesignState& state) {
+PassEnd runDesignPass(Pc& pc, DesignState& state) {
     pc.console.clearScreen();
-    state.passAttenuation = -state.passAttenuationEntry;
-    state.stopAttenuation = -state.stopAttenuationEntry;
-    state.order = EstimateOrder(state);
-    orderDialog(pc, state);
-    // Set for every order, so that a pass after an unsolved one never keeps
-    // the section count of the earlier order.
-    if (state.filterKind == 'A') state.sectionCount = SectionCountForOrder(state.order);
-    computePrototype(state);
-    if (state.filterKind == 'P')
-        PassiveDesign(pc, state);
-    else
-        ActiveDesign(pc, state);
-    if (state.redesignPending) return;
-    closingPrompt(pc, state);
-    state.sectionCount = 1;
+    const filter::Requirements requirements = requirementsOf(state);
+    const filter::OrderEstimate estimate = filter::estimateOrder(requirements);
+    adoptMovedEdges(state, requirements, estimate);
+    const DesignPass pass{requirements, estimate, chooseOrder(pc, state, estimate.order)};
+    if (state.filterKind == filter::FilterKind::Passive) {
+        PassiveDesign(pc, state, pass);
+        return PassEnd::ResultShown;
+    }
+    return ActiveDesign(pc, state, pass) ? PassEnd::ResultShown : PassEnd::NoSolution;
+}
+
+ClosingChoice closingPrompt(Pc& pc, DesignState& state) {
+    showStatus(pc, "Save on disk / Change requirements / Quit");
+    switch (chooseKey(pc, 'S', 'C', 'Q', 'Q')) {
+        case 'S':
+            clearStatus(pc);
+            saveScreen(pc, state);
+            storePicture(pc, state);
+            return ClosingChoice::Save;
+        case 'C': return ClosingChoice::Change;
+        default: return ClosingChoice::Quit;
+    }
 }
 
 }  // namespace varnel

@@ -1,15 +1,25 @@
 #pragma once
-// One design pass of the main loop: the order dialog, the prototype, the
-// passive or active synthesis, and the closing prompt under the result.
+// One design pass of the main loop: the order dialog, the passive or active
+// synthesis with its result screen, and the closing prompt under the result.
 
 #include "designer/flow/design_state.h"
 
 namespace varnel {
 
-// Writes the order texts and lets the user keep or change the estimate.
-void orderDialog(Pc& pc, DesignState& state);
+// Writes the order texts for the estimated order and lets the user keep it
+// or type another; returns the order of the design.
+int chooseOrder(Pc& pc, DesignState& state, int estimatedOrder);
 
-// Runs one pass from the order estimation to the closing prompt's answer.
-void runDesignPass(Pc& pc, DesignState& state);
+enum class PassEnd { ResultShown, NoSolution };
+
+// Runs one pass from the order estimation to the result screen, or to the
+// no-solution screen answered with Proceed.
+PassEnd runDesignPass(Pc& pc, DesignState& state);
+
+enum class ClosingChoice { Save, Change, Quit };
+
+// "Save on disk / Change requirements / Quit" under the result; Save stores
+// the picture before it returns.
+ClosingChoice closingPrompt(Pc& pc, DesignState& state);
 
 }  // namespace varnel

@@ -10,37 +10,57 @@
 namespace varnel {
 namespace {
 
+// The steps of a run, from the title screen to the end.
+enum class Step { Title, Requirements, DesignPass, ClosingPrompt, ChangeMenu };
+
 void startUp(Pc& pc, DesignState& state) {
     startupCheck(pc, state);
-    state.loopIndex = 0;
     pc.console.textColor(1);
     pc.console.textBackground(7);
     switchScreen(pc, state, 'A');
-    state.stateCode = ' ';
-    state.active.proceedAnswer = '0';
-    state.sectionCount = 1;
-    state.redesignPending = true;
 }
 
-void enterRequirements(Pc& pc, DesignState& state) {
-    do {
-        drawToleranceScheme(pc, state);
-        enterAttenuations(pc, state);
-        enterFrequencies(pc, state);
-        proceedOrRepeat(pc, state);
-    } while (state.stateCode != 'P');
+Step titleStep(Pc& pc, DesignState& state) {
+    return showTitleScreen(pc, state) == ProceedAnswer::Proceed ? Step::Requirements : Step::Title;
+}
+
+Step requirementsStep(Pc& pc, DesignState& state) {
+    drawToleranceScheme(pc, state);
+    enterAttenuations(pc, state);
+    enterFrequencies(pc, state);
+    return proceedOrRepeat(pc) == ProceedAnswer::Proceed ? Step::DesignPass : Step::Requirements;
+}
+
+// A pass whose design had no solution starts the next pass at once.
+Step designStep(Pc& pc, DesignState& state) {
+    return runDesignPass(pc, state) == PassEnd::ResultShown ? Step::ClosingPrompt : Step::DesignPass;
+}
+
+Step closingStep(Pc& pc, DesignState& state) {
+    const ClosingChoice choice = closingPrompt(pc, state);
+    switchScreen(pc, state, 'A');
+    if (choice == ClosingChoice::Quit) endDesigner(pc);
+    return Step::ChangeMenu;
+}
+
+Step changeStep(Pc& pc, DesignState& state) {
+    changeMenu(pc, state);
+    return Step::DesignPass;
 }
 
 }  // namespace
 
 void runDesigner(Pc& pc, DesignState& state) {
     startUp(pc, state);
-    do showTitleScreen(pc, state);
-    while (state.stateCode != 'P');
-    enterRequirements(pc, state);
+    Step step = Step::Title;
     for (;;) {
-        runDesignPass(pc, state);
-        if (state.stateCode == 'K') endDesigner(pc);
+        switch (step) {
+            case Step::Title: step = titleStep(pc, state); break;
+            case Step::Requirements: step = requirementsStep(pc, state); break;
+            case Step::DesignPass: step = designStep(pc, state); break;
+            case Step::ClosingPrompt: step = closingStep(pc, state); break;
+            case Step::ChangeMenu: step = changeStep(pc, state); break;
+        }
     }
 }
 

@@ -48,54 +48,62 @@ void drawUpperHalf(Pc& pc, DesignState& state) {
 
 void chooseFilterKind(Pc& pc, DesignState& state) {
     writeTextAt(pc, 2, 14, "Choose type of filter : Active / Passive");
-    state.filterKind = chooseKey(pc, 'A', 'P', 'P', 'P');
-    writeHighlighted(pc, 25, 14, state.filterKind == 'A' ? " active " : " passive ");
+    const bool active = chooseKey(pc, 'A', 'P', 'P', 'P') == 'A';
+    state.filterKind = active ? filter::FilterKind::Active : filter::FilterKind::Passive;
+    writeHighlighted(pc, 25, 14, active ? " active " : " passive ");
 }
 
 void chooseApproximation(Pc& pc, DesignState& state) {
     writeText(pc, "\n\r choose aproximation : Tchebychev / Butherworth");
     const char key = chooseKey(pc, 'T', 'B', 'B', 'B');
-    state.approximation = key == 'T' ? 'C' : 'B';
+    state.approximation = key == 'T' ? filter::Approximation::Chebyshev : filter::Approximation::Butterworth;
     state.approximationName = key == 'T' ? " Tchebychev " : " Butherworth ";
     writeHighlighted(pc, 23, 16, state.approximationName);
 }
 
-const char* responseAnswer(ResponseType type) {
-    switch (type) {
-        case 'D': return " low-pass ";
-        case 'H': return " high-pass ";
-        case 'P': return " band-pass ";
-        default: return " band-reject ";
+const char* responseAnswer(filter::Response response) {
+    switch (response) {
+        case filter::Response::LowPass: return " low-pass ";
+        case filter::Response::HighPass: return " high-pass ";
+        case filter::Response::BandPass: return " band-pass ";
+        case filter::Response::BandReject: break;
     }
+    return " band-reject ";
 }
 
+// L and H choose low- and high-pass; B leads to P (band-pass) or R
+// (band-reject), which passive filters alone offer.
 void chooseResponseType(Pc& pc, DesignState& state) {
     writeText(pc, "\n\r Freq. characteristic : LP / HP ");
+    filter::Response response = filter::Response::LowPass;
     char key;
-    if (state.filterKind == 'P') {
+    if (state.filterKind == filter::FilterKind::Passive) {
         writeText(pc, "/ BP / BR");
         key = chooseKey(pc, 'L', 'H', 'B', 'B');
-        if (key == 'B') key = chooseKey(pc, 'P', 'R', 'R', 'R') == 'P' ? 'P' : 'Z';
+        if (key == 'B')
+            response = chooseKey(pc, 'P', 'R', 'R', 'R') == 'P' ? filter::Response::BandPass
+                                                                : filter::Response::BandReject;
     } else {
         key = chooseKey(pc, 'L', 'H', 'H', 'H');
     }
-    state.responseType = key == 'L' ? 'D' : key;
-    writeHighlighted(pc, 24, 18, responseAnswer(state.responseType));
+    if (key == 'H') response = filter::Response::HighPass;
+    state.response = response;
+    writeHighlighted(pc, 24, 18, responseAnswer(response));
 }
 
 }  // namespace
 
-void proceedOrRepeat(Pc& pc, DesignState& state) {
+ProceedAnswer proceedOrRepeat(Pc& pc) {
     writeTextAt(pc, 30, 24, "Proceed / Repeat");
     char key;
     do key = readKeyUpper(pc);
     while (key != 'P' && key != 'R');
-    state.stateCode = key == 'P' ? 'P' : 'O';
     writeText(pc, "\r");
     pc.console.deleteLine();
+    return key == 'P' ? ProceedAnswer::Proceed : ProceedAnswer::Repeat;
 }
 
-void showTitleScreen(Pc& pc, DesignState& state) {
+ProceedAnswer showTitleScreen(Pc& pc, DesignState& state) {
     drawUpperHalf(pc, state);
     pc.console.gotoXY(1, 13);
     pc.console.textBackground(7);
@@ -104,8 +112,7 @@ void showTitleScreen(Pc& pc, DesignState& state) {
     chooseFilterKind(pc, state);
     chooseApproximation(pc, state);
     chooseResponseType(pc, state);
-    proceedOrRepeat(pc, state);
-    state.maxOrder = state.filterKind == 'A' ? 6 : 10;
+    return proceedOrRepeat(pc);
 }
 
 }  // namespace varnel

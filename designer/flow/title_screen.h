@@ -6,11 +6,13 @@
 
 namespace varnel {
 
-// Asks "Proceed / Repeat" at column 30, row 24; P leaves 'P' in stateCode, R 'O'.
-void proceedOrRepeat(Pc& pc, DesignState& state);
+enum class ProceedAnswer { Proceed, Repeat };
 
-// Shows the title screen once, asks the three choices and the Proceed / Repeat
-// question, and sets maxOrder.
-void showTitleScreen(Pc& pc, DesignState& state);
+// Asks "Proceed / Repeat" at column 30, row 24.
+ProceedAnswer proceedOrRepeat(Pc& pc);
+
+// Shows the title screen once and asks the three choices and the Proceed /
+// Repeat question.
+ProceedAnswer showTitleScreen(Pc& pc, DesignState& state);
 
 }  // namespace varnel

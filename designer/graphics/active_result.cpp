@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "designer/active/active_element_values.h"
-#include "designer/active/section_equations.h"
 #include "designer/graphics/active_sections.h"
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/result_frequencies.h"
@@ -27,8 +25,7 @@ Real overallGainDb(Real amplification, int sectionCount) {
     return std::log(gain) * (20 / std::numbers::ln10);
 }
 
-void drawGains(Pc& pc, const DesignState& state, int sectionCount) {
-    const Real amplification = state.active.amplification;
+void drawGains(Pc& pc, Real amplification, int sectionCount) {
     pc.graphics.outTextXY(190, kGainRowY, "A = " + formatFixed(amplification, 7, 3));
     pc.graphics.outTextXY(
         400, kGainRowY,
@@ -37,30 +34,32 @@ void drawGains(Pc& pc, const DesignState& state, int sectionCount) {
 
 // Row i: the element computed from x_i on the left, the one of the common
 // value on the right.
-void listElements(Pc& pc, DesignState& state) {
-    PenPosition& pen = state.pen;
-    for (int i = 1; i <= state.order; ++i) {
-        const ActiveElementPair pair = ActiveElementValues(state, i);
+char letterOf(const filter::Part& part) { return part.kind == filter::PartKind::Resistor ? 'R' : 'C'; }
+
+void listElements(Pc& pc, PenPosition& pen, const filter::SallenKeyChain& chain) {
+    for (const filter::ChainPosition& position : chain.positions) {
+        const int i = position.index;
         const int rowY = kFirstListingRowY + kLabelLinePx * (i - 1);
         pen = {kSolvedColumnX, rowY};
-        DrawValueLabel(pc, pen, pair.solved.letter, i, pair.solved.value);
+        DrawValueLabel(pc, pen, letterOf(position.solved), i, position.solved.value);
         pen = {kEqualColumnX, rowY};
-        DrawValueLabel(pc, pen, pair.equal.letter, i, pair.equal.value);
+        DrawValueLabel(pc, pen, letterOf(position.common), i, position.common.value);
     }
 }
 
 }  // namespace
 
-void ShowActiveResult(Pc& pc, DesignState& state) {
+void ShowActiveResult(Pc& pc, DesignState& state, const filter::SallenKeyChain& chain) {
+    const int order = static_cast<int>(chain.positions.size());
+    const int sectionCount = static_cast<int>(chain.sections.size());
     switchScreen(pc, state, 'G');
-    DrawResultTitle(pc, state);
-    const int sectionCount = SectionCountForOrder(state.order);
-    drawGains(pc, state, sectionCount);
-    if (state.responseType == 'H')
-        DrawHighPassSections(pc, state.pen, sectionCount, state.order, 320, 150);
+    DrawResultTitle(pc, state, order);
+    drawGains(pc, chain.gain, sectionCount);
+    if (chain.response == filter::Response::HighPass)
+        DrawHighPassSections(pc, state.pen, sectionCount, order, 320, 150);
     else
-        DrawLowPassSections(pc, state.pen, sectionCount, state.order, 260, 150);
-    listElements(pc, state);
+        DrawLowPassSections(pc, state.pen, sectionCount, order, 260, 150);
+    listElements(pc, state.pen, chain);
     DrawEdgeFrequencies(pc, state, 2);
 }
 

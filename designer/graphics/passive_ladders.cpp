@@ -55,13 +55,13 @@ void hangToGround(Pc& pc, PenPosition& pen, ElementSymbol element, int index) {
     pen.y = DrawGround(pc, pen);
 }
 
-void drawSingleLadder(Pc& pc, DesignState& state, int x0, int y0, const SingleLadderSymbols& symbols) {
-    PenPosition& pen = state.pen;
-    const int n = state.order;
+void drawSingleLadder(Pc& pc, PenPosition& pen, const LadderShape& shape, int x0, int y0,
+                      const SingleLadderSymbols& symbols) {
+    const int n = shape.order;
     startLadder(pen, n, kLowHighPitchPx, x0, y0);
     drawInput(pc, pen, 14, 10);
     int i = 1;
-    if (state.passive.configuration == 'T') {
+    if (shape.form == filter::LadderForm::T) {
         pen.x -= 15;
         pen.x = DrawWire(pc, pen, symbols.leadInPx);
         pen.x = symbols.series(pc, pen, 1);
@@ -125,21 +125,20 @@ void bandRejectShuntArm(Pc& pc, PenPosition& pen, int index) {
 
 }  // namespace
 
-void DrawLowPassLadder(Pc& pc, DesignState& state, int x0, int y0) {
-    drawSingleLadder(pc, state, x0, y0, {DrawInductorHorizontal, DrawCapacitorVertical, 22});
+void DrawLowPassLadder(Pc& pc, PenPosition& pen, const LadderShape& shape, int x0, int y0) {
+    drawSingleLadder(pc, pen, shape, x0, y0, {DrawInductorHorizontal, DrawCapacitorVertical, 22});
 }
 
-void DrawHighPassLadder(Pc& pc, DesignState& state, int x0, int y0) {
-    drawSingleLadder(pc, state, x0, y0, {DrawCapacitorHorizontal, DrawInductorVertical, 20});
+void DrawHighPassLadder(Pc& pc, PenPosition& pen, const LadderShape& shape, int x0, int y0) {
+    drawSingleLadder(pc, pen, shape, x0, y0, {DrawCapacitorHorizontal, DrawInductorVertical, 20});
 }
 
-void DrawBandPassLadder(Pc& pc, DesignState& state, int x0, int y0) {
-    PenPosition& pen = state.pen;
-    const int n = state.order;
+void DrawBandPassLadder(Pc& pc, PenPosition& pen, const LadderShape& shape, int x0, int y0) {
+    const int n = shape.order;
     startLadder(pen, n, kBandPassPitchPx, x0, y0);
     drawInput(pc, pen, 30, 28);
     int i = 1;
-    if (state.passive.configuration == 'T') {
+    if (shape.form == filter::LadderForm::T) {
         pen.x -= 15;
         pen.x = DrawWire(pc, pen, 20);
         bandPassSeriesArm(pc, pen, 1);
@@ -166,13 +165,12 @@ void DrawBandPassLadder(Pc& pc, DesignState& state, int x0, int y0) {
     drawOutput(pc, pen, y0, 40);
 }
 
-void DrawBandRejectLadder(Pc& pc, DesignState& state, int x0, int y0) {
-    PenPosition& pen = state.pen;
-    const int n = state.order;
+void DrawBandRejectLadder(Pc& pc, PenPosition& pen, const LadderShape& shape, int x0, int y0) {
+    const int n = shape.order;
     startLadder(pen, n, kBandRejectPitchPx, x0, y0);
     drawInput(pc, pen, 30, 28);
     int i = 1;
-    if (state.passive.configuration == 'T') {
+    if (shape.form == filter::LadderForm::T) {
         pen.x -= 15;
         pen.x = DrawWire(pc, pen, 20);
         bandRejectSeriesArm(pc, pen, 1);

@@ -5,7 +5,6 @@
 #include "designer/graphics/result_frequencies.h"
 #include "designer/graphics/result_title.h"
 #include "designer/graphics/value_label.h"
-#include "designer/passive/element_values.h"
 
 namespace varnel {
 namespace {
@@ -20,7 +19,7 @@ constexpr int kLastColumnX = 320;  // a column further right wraps the listing
 constexpr int kLabelLinePx = 12;
 constexpr int kPairGapPx = 4;
 
-using LadderDrawing = void (*)(Pc&, DesignState&, int, int);
+using LadderDrawing = void (*)(Pc&, PenPosition&, const LadderShape&, int, int);
 
 struct LadderLayout {
     LadderDrawing draw;
@@ -29,42 +28,47 @@ struct LadderLayout {
     bool pairs;
 };
 
-LadderLayout layoutFor(ResponseType response) {
+LadderLayout layoutFor(filter::Response response) {
     switch (response) {
-        case 'H':
-            return {DrawHighPassLadder, 320, 150, 260, false};
-        case 'P':
-            return {DrawBandPassLadder, 300, 140, 260, true};
-        case 'Z':
-            return {DrawBandRejectLadder, 300, 125, 270, true};
-        default:
-            return {DrawLowPassLadder, 320, 150, 260, false};
+        case filter::Response::LowPass: return {DrawLowPassLadder, 320, 150, 260, false};
+        case filter::Response::HighPass: return {DrawHighPassLadder, 320, 150, 260, false};
+        case filter::Response::BandPass: return {DrawBandPassLadder, 300, 140, 260, true};
+        case filter::Response::BandReject: break;
     }
+    return {DrawBandRejectLadder, 300, 125, 270, true};
 }
 
-void drawImpedances(Pc& pc, const DesignState& state) {
-    pc.graphics.outTextXY(140, kImpedanceRowY, "Rin = " + formatFixed(state.passive.sourceImpedance, 6, 3));
+// The letter of a single element: L or C.
+char letterOf(const filter::LadderElement& element) {
+    return element.kind == filter::LadderElementKind::Inductor ? 'L' : 'C';
+}
+
+Real valueOf(const filter::LadderElement& element) {
+    return element.kind == filter::LadderElementKind::Inductor ? element.inductanceHenry : element.capacitanceFarad;
+}
+
+void drawImpedances(Pc& pc, const filter::Ladder& ladder) {
+    pc.graphics.outTextXY(140, kImpedanceRowY, "Rin = " + formatFixed(ladder.sourceOhm, 6, 3));
     pc.graphics.setTextJustify(HorizontalJustify::Right, VerticalJustify::Centre);
-    pc.graphics.outTextXY(540, kImpedanceRowY, "Rout = " + formatFixed(state.passive.loadImpedance, 6, 3));
+    pc.graphics.outTextXY(540, kImpedanceRowY, "Rout = " + formatFixed(ladder.loadOhm, 6, 3));
 }
 
 // Two columns, odd elements left and even ones right: after each element the
 // pen moves one column right and back up by what it wrote, or, past the
 // right column, returns to the left column below.
-void listElements(Pc& pc, DesignState& state, const LadderLayout& layout) {
-    PenPosition& pen = state.pen;
+void listElements(Pc& pc, PenPosition& pen, const filter::Ladder& ladder, const LadderLayout& layout) {
     pen.x = kLeftColumnX;
     pen.y = layout.listingTopY;
-    for (int i = 1; i <= state.order; ++i) {
-        const PassiveElement element = PassiveElementValues(state, i);
+    for (const filter::LadderElement& element : ladder.elements) {
+        const int i = element.index;
         int writtenPx = kLabelLinePx;
         if (layout.pairs) {
             pen.y += kPairGapPx;
-            DrawValueLabel(pc, pen, 'L', i, element.inductance);
-            DrawValueLabel(pc, pen, 'C', i, element.capacitance);
+            DrawValueLabel(pc, pen, 'L', i, element.inductanceHenry);
+            DrawValueLabel(pc, pen, 'C', i, element.capacitanceFarad);
             writtenPx = kPairGapPx + 2 * kLabelLinePx;
         } else {
-            DrawValueLabel(pc, pen, element.letter, i, element.value);
+            DrawValueLabel(pc, pen, letterOf(element), i, valueOf(element));
         }
         pen.x += kColumnStepPx;
         if (pen.x <= kLastColumnX)
@@ -76,16 +80,15 @@ void listElements(Pc& pc, DesignState& state, const LadderLayout& layout) {
 
 }  // namespace
 
-void ShowPassiveResult(Pc& pc, DesignState& state) {
+void ShowPassiveResult(Pc& pc, DesignState& state, const filter::Ladder& ladder) {
+    const int order = static_cast<int>(ladder.elements.size());
     switchScreen(pc, state, 'G');
-    DrawResultTitle(pc, state);
-    drawImpedances(pc, state);
-    const LadderLayout layout = layoutFor(state.responseType);
-    layout.draw(pc, state, layout.x0, layout.y0);
-    listElements(pc, state, layout);
-    const bool fourEdges = state.responseType == 'P' || state.responseType == 'Z';
-    DrawEdgeFrequencies(pc, state, fourEdges ? 4 : 2);
-    state.redesignPending = false;
+    DrawResultTitle(pc, state, order);
+    drawImpedances(pc, ladder);
+    const LadderLayout layout = layoutFor(ladder.response);
+    layout.draw(pc, state.pen, {order, ladder.form}, layout.x0, layout.y0);
+    listElements(pc, state.pen, ladder, layout);
+    DrawEdgeFrequencies(pc, state, hasFourEdges(ladder.response) ? 4 : 2);
 }
 
 }  // namespace varnel

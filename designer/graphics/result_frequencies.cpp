@@ -1,6 +1,5 @@
 #include "designer/graphics/result_frequencies.h"
 
-#include <array>
 #include <string>
 
 #include "platform/cp437.h"
@@ -14,11 +13,10 @@ constexpr int kRowPitchPx = 16;
 }  // namespace
 
 void DrawEdgeFrequencies(Pc& pc, const DesignState& state, int count) {
-    const std::array<Real, 4> edges = {state.f1, state.f2, state.f3, state.f4};
     pc.graphics.setTextJustify(platform::HorizontalJustify::Left, platform::VerticalJustify::Centre);
     for (int k = 0; k < count; ++k) {
         const std::string text =
-            "f" + std::to_string(k + 1) + " = " + formatFixed(edges[k], 7, 3) + " " + state.frequencyUnit;
+            "f" + std::to_string(k + 1) + " = " + formatFixed(state.edgeEntry[k], 7, 3) + " " + state.frequencyUnit;
         pc.graphics.outTextXY(kColumnX, kFirstRowY + kRowPitchPx * k, platform::toPc(text));
     }
 }

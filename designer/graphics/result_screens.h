@@ -6,10 +6,10 @@
 
 namespace varnel {
 
-// The LC ladder of a passive design; clears redesignPending.
-void ShowPassiveResult(Pc& pc, DesignState& state);
+// The LC ladder of a passive design.
+void ShowPassiveResult(Pc& pc, DesignState& state, const filter::Ladder& ladder);
 
 // The chain of Sallen-Key sections of a solved active design.
-void ShowActiveResult(Pc& pc, DesignState& state);
+void ShowActiveResult(Pc& pc, DesignState& state, const filter::SallenKeyChain& chain);
 
 }  // namespace varnel

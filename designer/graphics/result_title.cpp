@@ -29,14 +29,14 @@ std::string resultTitleText(const std::string& approximationName, int order, con
     return approximationName + number + ordinalSuffix(order) + " order " + responseName;
 }
 
-void DrawResultTitle(Pc& pc, DesignState& state) {
+void DrawResultTitle(Pc& pc, DesignState& state, int order) {
     auto& graphics = pc.graphics;
     graphics.setColor(state.graphDriver == platform::kEgaMonoDriver ? 1 : 4);
     graphics.setTextStyle(2);
     graphics.setTextJustify(platform::HorizontalJustify::Centre, platform::VerticalJustify::Centre);
     graphics.setBkColor(7);
-    state.approximationName = state.approximation == 'C' ? " Tchebychev " : " Butherworth ";
-    graphics.outTextXY(312, 18, platform::toPc(resultTitleText(state.approximationName, state.order, state.responseName)));
+    state.approximationName = state.approximation == filter::Approximation::Chebyshev ? " Tchebychev " : " Butherworth ";
+    graphics.outTextXY(312, 18, platform::toPc(resultTitleText(state.approximationName, order, state.responseName)));
     graphics.setColor(1);
     graphics.setTextStyle(1);
 }

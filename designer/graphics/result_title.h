@@ -15,6 +15,6 @@ std::string resultTitleText(const std::string& approximationName, int order, con
 // Writes the title centred on (312, 18) in size 2, red (blue on the
 // monochrome EGA), on a light grey background; leaves blue, normal size and
 // centred justification. Sets approximationName.
-void DrawResultTitle(Pc& pc, DesignState& state);
+void DrawResultTitle(Pc& pc, DesignState& state, int order);
 
 }  // namespace varnel

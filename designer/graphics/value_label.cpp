@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "designer/approximation/value_scale.h"
+#include "designer/graphics/value_scale.h"
 #include "platform/cp437.h"
 
 namespace varnel {

@@ -3,9 +3,26 @@
 #include <cstdio>
 
 #include "designer/graphics/result_screens.h"
-#include "designer/passive/load_adaptation.h"
 
 namespace varnel {
+namespace {
+
+filter::PassiveOptions askPassiveOptions(Pc& pc, DesignState& state) {
+    filter::PassiveOptions options;
+    writeText(pc, "\n\r Source impedance ( < 10000 Ω) : ");
+    options.sourceOhm = readReal(pc, state.anchor, 0, 10000);
+    writeText(pc, "\n\r Configuration (T / Pi) : ");
+    options.form = chooseKey(pc, 'T', 'P', 'P', 'P') == 'T' ? filter::LadderForm::T : filter::LadderForm::Pi;
+    return options;
+}
+
+// A Chebyshev ladder of even order ends in another resistance than it
+// starts with; the Butterworth ladder of odd order needs no word on it.
+bool reportsOutputImpedance(filter::Approximation approximation, int order) {
+    return approximation == filter::Approximation::Chebyshev || order % 2 == 0;
+}
+
+}  // namespace
 
 std::string formatExponent(double value) {
     char buffer[64];
@@ -13,21 +30,18 @@ std::string formatExponent(double value) {
     return buffer;
 }
 
-void PassiveDesign(Pc& pc, DesignState& state) {
-    writeText(pc, "\n\r Source impedance ( < 10000 Ω) : ");
-    state.passive.sourceImpedance = readReal(pc, state.anchor, 0, 10000);
-    state.passive.loadImpedance = state.passive.sourceImpedance;
-    writeText(pc, "\n\r Configuration (T / Pi) : ");
-    state.passive.configuration = chooseKey(pc, 'T', 'P', 'P', 'P');
-    DeriveLoadAndAdapt(state);
-    if (ReportsOutputImpedance(state)) {
-        writeText(pc, "Output impedance is transformed to " + formatExponent(state.passive.loadImpedance) + "Ω.");
+void PassiveDesign(Pc& pc, DesignState& state, const DesignPass& pass) {
+    const filter::PassiveOptions options = askPassiveOptions(pc, state);
+    const filter::Prototype prototype =
+        filter::computePrototype(state.approximation, pass.order, pass.requirements.passAttenuationDb);
+    const filter::Ladder ladder = filter::designLadder(pass.requirements, pass.estimate, prototype, options);
+    if (reportsOutputImpedance(state.approximation, pass.order)) {
+        writeText(pc, "Output impedance is transformed to " + formatExponent(ladder.loadOhm) + "Ω.");
         pc.console.lineBreak();
     }
     pc.console.clearScreen();
     pc.console.gotoXY(1, 3);
-    ShowPassiveResult(pc, state);
-    state.stateCode = ' ';
+    ShowPassiveResult(pc, state, ladder);
 }
 
 }  // namespace varnel

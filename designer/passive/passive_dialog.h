@@ -12,6 +12,8 @@ namespace varnel {
 // decimals, 'E', the exponent's sign and two digits (" 5.0000000000E+01").
 std::string formatExponent(double value);
 
-void PassiveDesign(Pc& pc, DesignState& state);
+// Asks the source impedance and the ladder form, designs the ladder and
+// shows it on the result screen.
+void PassiveDesign(Pc& pc, DesignState& state, const DesignPass& pass);
 
 }  // namespace varnel

@@ -3,8 +3,6 @@
 namespace varnel {
 namespace {
 
-bool hasFourEdges(const DesignState& state) { return state.responseType == 'P' || state.responseType == 'Z'; }
-
 std::string formatFrequency(double value) { return formatFixed(value, 7, 3); }
 
 void chooseUnit(Pc& pc, DesignState& state) {
@@ -12,14 +10,12 @@ void chooseUnit(Pc& pc, DesignState& state) {
     state.capacitanceUnit = "µF";
     state.resistanceUnit = "MΩ";
     writeTextAt(pc, 17, 24, "Frequences are in ");
-    if (state.filterKind == 'P') {
+    if (state.filterKind == filter::FilterKind::Passive) {
         writeText(pc, "kHz or MHz ?");
-        state.stateCode = chooseKey(pc, 'M', 'K', 'K', 'K');
-        state.frequencyUnit = state.stateCode == 'M' ? "MHz" : "kHz";
+        state.frequencyUnit = chooseKey(pc, 'M', 'K', 'K', 'K') == 'M' ? "MHz" : "kHz";
     } else {
         writeText(pc, "Hz or kHz ?");
-        state.stateCode = chooseKey(pc, 'H', 'K', 'K', 'K');
-        if (state.stateCode == 'K') {
+        if (chooseKey(pc, 'H', 'K', 'K', 'K') == 'K') {
             state.frequencyUnit = "kHz";
             state.capacitanceUnit = "nF";
             state.resistanceUnit = "kΩ";
@@ -30,7 +26,7 @@ void chooseUnit(Pc& pc, DesignState& state) {
 void writeEdgeLabels(Pc& pc, const DesignState& state, const ResponseLayout& layout) {
     writeTextAt(pc, layout.p2 - layout.p6, layout.p7, "f1");
     writeTextAt(pc, layout.p3 + layout.p6, layout.p8, "f2");
-    if (!hasFourEdges(state)) return;
+    if (!hasFourEdges(state.response)) return;
     writeTextAt(pc, layout.p4 + 3, layout.p8, "f3");
     writeTextAt(pc, layout.p5 + 3, layout.p7, "f4");
 }
@@ -54,20 +50,20 @@ double enterEdge(Pc& pc, DesignState& state, const ResponseLayout& layout, int e
 }  // namespace
 
 ResponseLayout layoutResponse(DesignState& state) {
-    switch (state.responseType) {
-        case 'D':
+    switch (state.response) {
+        case filter::Response::LowPass:
             state.responseName = "low-pass";
             return {34, 39, 33, 0, 0, 4, 11, 2};
-        case 'H':
+        case filter::Response::HighPass:
             state.responseName = "high-pass";
             return {34, 38, 33, 0, 0, 4, 2, 11};
-        case 'P':
+        case filter::Response::BandPass:
             state.responseName = "band-pass";
             return {39, 38, 32, 44, 47, 4, 2, 11};
-        default:
-            state.responseName = "band-rejct";
-            return {39, 38, 32, 44, 47, 4, 11, 2};
+        case filter::Response::BandReject: break;
     }
+    state.responseName = "band-rejct";
+    return {39, 38, 32, 44, 47, 4, 11, 2};
 }
 
 FieldPosition frequencyField(const ResponseLayout& layout, int edge) {
@@ -80,11 +76,10 @@ FieldPosition frequencyField(const ResponseLayout& layout, int edge) {
 }
 
 void showFrequencyValues(Pc& pc, const DesignState& state, const ResponseLayout& layout) {
-    const double edges[] = {state.f1, state.f2, state.f3, state.f4};
-    const int count = hasFourEdges(state) ? 4 : 2;
+    const int count = hasFourEdges(state.response) ? 4 : 2;
     for (int edge = 1; edge <= count; ++edge) {
         const FieldPosition field = frequencyField(layout, edge);
-        writeHighlighted(pc, -field.column, field.row, formatFrequency(edges[edge - 1]));
+        writeHighlighted(pc, -field.column, field.row, formatFrequency(state.edgeEntry[edge - 1]));
     }
 }
 
@@ -103,13 +98,13 @@ void enterFrequencies(Pc& pc, DesignState& state) {
     writeEdgeLabels(pc, state, layout);
 
     const std::string& unit = state.frequencyUnit;
-    state.f1 = enterEdge(pc, state, layout, 1, "f1 [" + unit + "] :", 0);
-    state.f2 = enterEdge(pc, state, layout, 2, "f2 ( >" + formatFrequency(state.f1) + unit + "):", state.f1);
-    if (hasFourEdges(state)) {
-        state.f3 = enterEdge(pc, state, layout, 3, "f3 (>" + formatFrequency(state.f2) + unit + "):", state.f2);
-        state.f4 = enterEdge(pc, state, layout, 4, "f4 (>" + formatFrequency(state.f3) + unit + "):", state.f3);
+    auto& f = state.edgeEntry;
+    f[0] = enterEdge(pc, state, layout, 1, "f1 [" + unit + "] :", 0);
+    f[1] = enterEdge(pc, state, layout, 2, "f2 ( >" + formatFrequency(f[0]) + unit + "):", f[0]);
+    if (hasFourEdges(state.response)) {
+        f[2] = enterEdge(pc, state, layout, 3, "f3 (>" + formatFrequency(f[1]) + unit + "):", f[1]);
+        f[3] = enterEdge(pc, state, layout, 4, "f4 (>" + formatFrequency(f[2]) + unit + "):", f[2]);
     }
-    state.stateCode = 'P';
 }
 
 }  // namespace varnel

@@ -27,7 +27,7 @@ FieldPosition frequencyField(const ResponseLayout& layout, int edge);
 // Writes the entered band edges highlighted in their value fields.
 void showFrequencyValues(Pc& pc, const DesignState& state, const ResponseLayout& layout);
 
-// Asks the unit and the band edges; leaves 'P' in stateCode.
+// Asks the unit and the band edges.
 void enterFrequencies(Pc& pc, DesignState& state);
 
 }  // namespace varnel

@@ -27,7 +27,7 @@ constexpr SchemeStep put(int code) { return {SchemeStep::Character, code}; }
 constexpr int kTopRight = 187, kBottomRight = 188, kBottomLeft = 200, kTopLeft = 201;
 
 // The walls of each response type: where the response must not go.
-const std::vector<SchemeStep>& schemeSteps(ResponseType type) {
+const std::vector<SchemeStep>& schemeSteps(filter::Response response) {
     static const std::vector<SchemeStep> lowPass = {
         at(15, 4), wallH(20), put(kTopRight), wallV(-6), at(39, 2), wallV(6), at(38, 9), put(kBottomLeft), wallH(-15)};
     static const std::vector<SchemeStep> highPass = {
@@ -41,14 +41,13 @@ const std::vector<SchemeStep>& schemeSteps(ResponseType type) {
         at(15, 4), wallH(20), put(kTopRight), wallV(-6), at(39, 2), wallV(6), at(38, 9), put(kBottomLeft),
         wallH(-6), put(kBottomRight), at(46, 2), wallV(-6), at(48, 4), put(kTopLeft), wallH(18),
         at(49, 4), wallV(6)};
-    static const std::vector<SchemeStep> none;
-    switch (type) {
-        case 'D': return lowPass;
-        case 'H': return highPass;
-        case 'P': return bandPass;
-        case 'Z': return bandReject;
-        default: return none;
+    switch (response) {
+        case filter::Response::LowPass: return lowPass;
+        case filter::Response::HighPass: return highPass;
+        case filter::Response::BandPass: return bandPass;
+        case filter::Response::BandReject: break;
     }
+    return bandReject;
 }
 
 void drawStep(Pc& pc, const SchemeStep& step) {
@@ -91,14 +90,13 @@ void drawToleranceScheme(Pc& pc, const DesignState& state) {
     pc.console.clearScreen();
     writeTextAt(pc, 1, 3, "    :  " + std::string(24, '.'));
     writeTextAt(pc, 1, 10, "    :  " + std::string(27, '.'));
-    for (const SchemeStep& step : schemeSteps(state.responseType)) drawStep(pc, step);
+    for (const SchemeStep& step : schemeSteps(state.response)) drawStep(pc, step);
 }
 
 void enterAttenuations(Pc& pc, DesignState& state) {
     writeHighlighted(pc, -5, 3, " ? ");
     writeTextAt(pc, 3, 17, "Max. attenuation in the  p a s s   band  (< 0 dB):");
     state.passAttenuationEntry = readReal(pc, state.anchor, -100, 0);
-    state.passAttenuation = state.passAttenuationEntry;
     writeHighlighted(pc, -5, 3, formatFixed(state.passAttenuationEntry, 5, 2));
 
     writeHighlighted(pc, -5, 10, " ? ");
@@ -107,12 +105,9 @@ void enterAttenuations(Pc& pc, DesignState& state) {
     writeText(pc, "Min. attenuation in the  s t o p   band (<" + formatFixed(state.passAttenuationEntry, 5, 2) +
                       " dB):");
     state.stopAttenuationEntry = readReal(pc, state.anchor, -100, state.passAttenuationEntry);
-    state.stopAttenuation = state.stopAttenuationEntry;
     writeHighlighted(pc, -5, 10, formatFixed(state.stopAttenuationEntry, 5, 2));
     pc.console.gotoXY(3, 17);
     pc.console.clearToEndOfLine();
-    state.passAttenuation = -state.passAttenuation;
-    state.stopAttenuation = -state.stopAttenuation;
 }
 
 }  // namespace varnel

@@ -77,7 +77,8 @@ TEST_P(ColourDepths, FollowTheTerminalsEntry) {
     ASSERT_TRUE(pane.waitForText("V A R N E L")) << pane.pane();
     pane.type("PBLP-3\n-15\nK1\n2\nPN50\nT");
     ASSERT_TRUE(pane.waitForText("Save on disk")) << pane.pane();
-    ASSERT_TRUE(TmuxSession::waitUntil([&] { return pane.file("bytes").find(depth.greyBackground) != std::string::npos; }))
+    const auto sent = [&] { return pane.file("bytes").find(depth.greyBackground) != std::string::npos; };
+    ASSERT_TRUE(TmuxSession::waitUntil(sent))
         << pane.file("bytes").substr(0, 600);
     const std::string bytes = pane.file("bytes");
     for (const auto& absent : depth.absent) EXPECT_EQ(bytes.find(absent), std::string::npos) << absent;

@@ -135,12 +135,14 @@ TEST(TextLayout, TextsCrowdedAtTheFootMoveUpInTheirOrder) {
     for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i].row, 21 + static_cast<int>(i));
 }
 
-TEST(TextLayout, BlankTextsShowNothing) {
-    GraphicsAdapter graphics(AdapterKind::Vga);
-    graphics.initGraph(kVgaDriver, 2);
+TEST(TextLayout, BlankTextsAndTextsBelowTheScreenShowNothing) {
+    GraphicsAdapter graphics(AdapterKind::Ega);
+    graphics.initGraph(kEgaDriver, 1);
+    graphics.setViewPort(0, 0, graphics.getMaxX(), graphics.getMaxY(), false);
     graphics.outTextXY(0, 0, "   ");
     graphics.outTextXY(0, 0, "seen");
-    const auto texts = layOutTexts(graphics.texts(), 480, 80, 25);
+    graphics.outTextXY(30, 376, "L10 =   1.000 mH");
+    const auto texts = layOutTexts(graphics.texts(), graphics.height(), 80, 25);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(utf8(texts[0].text), "seen");
     EXPECT_EQ(texts[0].row, 0);

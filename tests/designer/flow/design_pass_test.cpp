@@ -12,65 +12,62 @@ using testing::runUntilKeysEnd;
 using testing::screenRow;
 using testing::trimmedRow;
 
-DesignState stateWith(char filterKind, int order) {
+constexpr auto kActive = filter::FilterKind::Active;
+constexpr auto kPassive = filter::FilterKind::Passive;
+
+DesignState stateWith(filter::FilterKind filterKind) {
     DesignState state;
     state.filterKind = filterKind;
-    state.maxOrder = filterKind == 'A' ? 6 : 10;
-    state.order = order;
     return state;
 }
 
-TEST(OrderDialog, ShowsTheOrderWithTheSectionsOfAnActiveFilter) {
+TEST(ChooseOrder, ShowsTheOrderWithTheSectionsOfAnActiveFilter) {
     struct Case {
-        char filterKind;
+        filter::FilterKind filterKind;
         int order;
         std::string line;
     };
     const Case cases[] = {
-        {'A', 5, " The order is  5 (3 + 2); do you want change it ?"},
-        {'A', 4, " The order is  4 (2 + 2); do you want change it ?"},
-        {'A', 6, " The order is  6 (2 + 2 + 2); do you want change it ?"},
-        {'A', 3, " The order is  3; do you want change it ?"},
-        {'P', 5, " The order is  5; do you want change it ?"},
-        {'P', 10, " The order is 10; do you want change it ?"},
+        {kActive, 5, " The order is  5 (3 + 2); do you want change it ?"},
+        {kActive, 4, " The order is  4 (2 + 2); do you want change it ?"},
+        {kActive, 6, " The order is  6 (2 + 2 + 2); do you want change it ?"},
+        {kActive, 3, " The order is  3; do you want change it ?"},
+        {kPassive, 5, " The order is  5; do you want change it ?"},
+        {kPassive, 10, " The order is 10; do you want change it ?"},
     };
     for (const auto& c : cases) {
         auto pc = makeScriptedPc("xn");
-        DesignState state = stateWith(c.filterKind, c.order);
-        orderDialog(*pc, state);
+        DesignState state = stateWith(c.filterKind);
+        EXPECT_EQ(chooseOrder(*pc, state, c.order), c.order);
         EXPECT_EQ(trimmedRow(*pc, 2), c.line);
-        EXPECT_EQ(state.stateCode, 'N');
-        EXPECT_EQ(state.order, c.order);
     }
 }
 
-TEST(OrderDialog, AnEstimateAboveTheMaximumGoesStraightToTheDesiredOrder) {
+TEST(ChooseOrder, AnEstimateAboveTheMaximumGoesStraightToTheDesiredOrder) {
     auto pc = makeScriptedPc("7\n");
-    DesignState state = stateWith('P', 12);
-    orderDialog(*pc, state);
+    DesignState state = stateWith(kPassive);
+    EXPECT_EQ(chooseOrder(*pc, state, 12), 7);
     EXPECT_EQ(trimmedRow(*pc, 1),
               "Calculated order is 12; it is difficult to construct the order grater then 10.");
     EXPECT_EQ(screenRow(*pc, 4).substr(0, 24), " Desired order (max. 10)");
-    EXPECT_EQ(state.order, 7);
     EXPECT_EQ(pc->keysTaken(), 2);
 }
 
-TEST(OrderDialog, TheDesiredOrderIsRoundedAndMustBeAnOrderTheFilterOffers) {
+TEST(ChooseOrder, TheDesiredOrderIsRoundedAndMustBeAnOrderTheFilterOffers) {
     struct Case {
-        char filterKind;
+        filter::FilterKind filterKind;
         std::string keys;
         int order;
         int tones;
     };
     const Case cases[] = {
-        {'P', "y3.4\n", 3, 0},         {'P', "a3.5\n", 4, 0},          {'P', "a0.4\n1\n", 1, 1},
-        {'P', "a10.5\n10.4\n", 10, 1}, {'A', "a1.4\n1.5\n", 2, 1},     {'A', "a6.6\n0\n6.4\n", 6, 2},
+        {kPassive, "y3.4\n", 3, 0},         {kPassive, "a3.5\n", 4, 0},      {kPassive, "a0.4\n1\n", 1, 1},
+        {kPassive, "a10.5\n10.4\n", 10, 1}, {kActive, "a1.4\n1.5\n", 2, 1}, {kActive, "a6.6\n0\n6.4\n", 6, 2},
     };
     for (const auto& c : cases) {
         auto pc = makeScriptedPc(c.keys);
-        DesignState state = stateWith(c.filterKind, 3);
-        orderDialog(*pc, state);
-        EXPECT_EQ(state.order, c.order) << c.keys;
+        DesignState state = stateWith(c.filterKind);
+        EXPECT_EQ(chooseOrder(*pc, state, 3), c.order) << c.keys;
         EXPECT_EQ(pc->tonesSounded(), c.tones) << c.keys;
     }
 }

@@ -15,7 +15,7 @@ using testing::trimmedRow;
 TEST(TitleScreen, ShowsTheBannerTheChoicesAndTheirAnswers) {
     auto pc = makeScriptedPc("PBBRP");
     DesignState state;
-    showTitleScreen(*pc, state);
+    EXPECT_EQ(showTitleScreen(*pc, state), ProceedAnswer::Proceed);
     EXPECT_EQ(screenRow(*pc, 2), [] {
         std::string line;
         for (int i = 0; i < 80; ++i) line += "─";
@@ -30,12 +30,10 @@ TEST(TitleScreen, ShowsTheBannerTheChoicesAndTheirAnswers) {
     EXPECT_EQ(trimmedRow(*pc, 14), " Choose type of filter : passive");
     EXPECT_EQ(trimmedRow(*pc, 16), " choose aproximation : Butherworth");
     EXPECT_EQ(trimmedRow(*pc, 18), " Freq. characteristic : band-reject");
-    EXPECT_EQ(state.filterKind, 'P');
-    EXPECT_EQ(state.approximation, 'B');
+    EXPECT_EQ(state.filterKind, filter::FilterKind::Passive);
+    EXPECT_EQ(state.approximation, filter::Approximation::Butterworth);
     EXPECT_EQ(state.approximationName, " Butherworth ");
-    EXPECT_EQ(state.responseType, 'Z');
-    EXPECT_EQ(state.maxOrder, 10);
-    EXPECT_EQ(state.stateCode, 'P');
+    EXPECT_EQ(state.response, filter::Response::BandReject);
 }
 
 TEST(TitleScreen, ColoursOfTheUpperAndLowerHalf) {
@@ -64,17 +62,16 @@ TEST(TitleScreen, ActiveFiltersOfferOnlyLowAndHighPass) {
     EXPECT_EQ(trimmedRow(*pc, 14), " Choose type of filter : active");
     EXPECT_EQ(trimmedRow(*pc, 16), " choose aproximation : Tchebychev");
     EXPECT_EQ(trimmedRow(*pc, 18), " Freq. characteristic : high-pass");
-    EXPECT_EQ(state.responseType, 'H');
-    EXPECT_EQ(state.approximation, 'C');
+    EXPECT_EQ(state.response, filter::Response::HighPass);
+    EXPECT_EQ(state.approximation, filter::Approximation::Chebyshev);
     EXPECT_EQ(pc->console.cell(25, 14).attribute, 0x0F);
 }
 
 TEST(TitleScreen, RepeatShowsTheScreenAgainWithoutTheEarlierAnswers) {
     auto pc = makeScriptedPc("ATLxR");
     DesignState state;
-    showTitleScreen(*pc, state);
-    EXPECT_EQ(state.stateCode, 'O');
-    EXPECT_EQ(state.maxOrder, 6);
+    EXPECT_EQ(showTitleScreen(*pc, state), ProceedAnswer::Repeat);
+    EXPECT_EQ(state.filterKind, filter::FilterKind::Active);
     EXPECT_TRUE(runUntilKeysEnd([&] { showTitleScreen(*pc, state); }));
     EXPECT_EQ(trimmedRow(*pc, 14), " Choose type of filter : Active / Passive");
     EXPECT_EQ(trimmedRow(*pc, 16), "");
@@ -82,10 +79,8 @@ TEST(TitleScreen, RepeatShowsTheScreenAgainWithoutTheEarlierAnswers) {
 
 TEST(ProceedOrRepeat, IgnoresOtherKeysAndDeletesItsLine) {
     auto pc = makeScriptedPc("xyR");
-    DesignState state;
     writeTextAt(*pc, 1, 25, "below");
-    proceedOrRepeat(*pc, state);
-    EXPECT_EQ(state.stateCode, 'O');
+    EXPECT_EQ(proceedOrRepeat(*pc), ProceedAnswer::Repeat);
     EXPECT_EQ(trimmedRow(*pc, 24), "below");
     EXPECT_EQ(pc->console.column(), 1);
     EXPECT_EQ(pc->console.row(), 24);

@@ -89,12 +89,11 @@ TEST_P(ResultScreen, IsRecordedAsAPictureWithItsTexts) {
     rememberGlyphSource(*pc, programGlyphTable());
     startupCheck(*pc, state);
     switchScreen(*pc, state, 'A');
-    state.order = 3;
-    state.approximation = 'C';
+    state.approximation = filter::Approximation::Chebyshev;
     state.responseName = "low-pass";
 
     switchScreen(*pc, state, 'G');
-    DrawResultTitle(*pc, state);
+    DrawResultTitle(*pc, state, 3);
     text(*pc, 140, 55, "Rin =  50.000");
     drawSchematic(*pc, state.pen);
     drawListing(*pc, state.pen);

@@ -10,8 +10,11 @@
 namespace varnel {
 namespace {
 
+constexpr auto kChebyshev = filter::Approximation::Chebyshev;
+constexpr auto kButterworth = filter::Approximation::Butterworth;
+
 struct TitleCase {
-    char approximation;
+    filter::Approximation approximation;
     int order;
     const char* response;
     const char* title;
@@ -28,10 +31,9 @@ TEST_P(ResultTitles, NameTheOrderApproximationAndResponse) {
     state.graphDriver = platform::kVgaDriver;
     state.graphMode = 2;
     state.approximation = title.approximation;
-    state.order = title.order;
     state.responseName = title.response;
     pc->graphics.initGraph(state.graphDriver, state.graphMode);
-    DrawResultTitle(*pc, state);
+    DrawResultTitle(*pc, state, title.order);
     ASSERT_EQ(pc->graphics.texts().size(), 1u);
     const auto& text = pc->graphics.texts()[0];
     EXPECT_EQ(platform::fromPc(text.text), title.title);
@@ -39,27 +41,26 @@ TEST_P(ResultTitles, NameTheOrderApproximationAndResponse) {
     EXPECT_EQ(text.y, 18);
     EXPECT_EQ(text.size, 2);
     EXPECT_EQ(text.color, 4);
-    EXPECT_EQ(state.approximationName, title.approximation == 'C' ? " Tchebychev " : " Butherworth ");
+    EXPECT_EQ(state.approximationName, title.approximation == kChebyshev ? " Tchebychev " : " Butherworth ");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, ResultTitles,
-    ::testing::Values(TitleCase{'C', 1, "low-pass", " Tchebychev  1st order low-pass"},
-                      TitleCase{'B', 2, "high-pass", " Butherworth  2nd order high-pass"},
-                      TitleCase{'C', 3, "band-pass", " Tchebychev  3rd order band-pass"},
-                      TitleCase{'C', 5, "low-pass", " Tchebychev  5th order low-pass"},
-                      TitleCase{'B', 10, "band-rejct", " Butherworth 10th order band-rejct"}));
+    ::testing::Values(TitleCase{kChebyshev, 1, "low-pass", " Tchebychev  1st order low-pass"},
+                      TitleCase{kButterworth, 2, "high-pass", " Butherworth  2nd order high-pass"},
+                      TitleCase{kChebyshev, 3, "band-pass", " Tchebychev  3rd order band-pass"},
+                      TitleCase{kChebyshev, 5, "low-pass", " Tchebychev  5th order low-pass"},
+                      TitleCase{kButterworth, 10, "band-rejct", " Butherworth 10th order band-rejct"}));
 
 TEST(ResultTitle, LeavesBlueNormalSizeCentredTextOnLightGrey) {
     auto pc = testing::makeScriptedPc("");
     DesignState state;
     state.graphDriver = platform::kVgaDriver;
     state.graphMode = 2;
-    state.order = 10;
-    state.approximation = 'B';
+    state.approximation = kButterworth;
     state.responseName = "band-rejct";
     pc->graphics.initGraph(state.graphDriver, state.graphMode);
-    DrawResultTitle(*pc, state);
+    DrawResultTitle(*pc, state, 10);
     EXPECT_EQ(pc->graphics.color(), 1);
     EXPECT_EQ(pc->graphics.textSize(), 1);
     EXPECT_EQ(pc->graphics.horizontalJustify(), platform::HorizontalJustify::Centre);
@@ -82,10 +83,9 @@ TEST(ResultTitle, MonochromeEgaDrawsTheTitleInColourOne) {
     pc->graphics = platform::GraphicsAdapter(platform::AdapterKind::EgaMono);
     DesignState state;
     startupCheck(*pc, state);
-    state.order = 4;
-    state.approximation = 'C';
+    state.approximation = kChebyshev;
     state.responseName = "low-pass";
-    DrawResultTitle(*pc, state);
+    DrawResultTitle(*pc, state, 4);
     EXPECT_EQ(pc->graphics.texts().at(0).color, 1);
     EXPECT_EQ(platform::fromPc(pc->graphics.texts().at(0).text), " Tchebychev  4th order low-pass");
 }

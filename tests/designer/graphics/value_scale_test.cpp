@@ -1,4 +1,4 @@
-#include "designer/approximation/value_scale.h"
+#include "designer/graphics/value_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -16,18 +16,21 @@ std::string textAt(const Pc& pc, int column, int row, std::size_t length) {
     return screenRow(pc, row).substr(column - 1, length);
 }
 
+constexpr auto kPassive = filter::FilterKind::Passive;
+constexpr auto kActive = filter::FilterKind::Active;
+
 struct UnitCase {
-    char filterKind;
+    filter::FilterKind filterKind;
     std::string keys;
     std::string frequencyUnit, resistanceUnit, capacitanceUnit;
 };
 
 TEST(FrequencyEntry, TheUnitChoiceFixesTheUnitsOfTheDesign) {
     const UnitCase cases[] = {
-        {'P', "hm1\n2\n", "MHz", "MΩ", "µF"},
-        {'P', "k1\n2\n", "kHz", "MΩ", "µF"},
-        {'A', "mh1\n2\n", "Hz", "MΩ", "µF"},
-        {'A', "k1\n2\n", "kHz", "kΩ", "nF"},
+        {kPassive, "hm1\n2\n", "MHz", "MΩ", "µF"},
+        {kPassive, "k1\n2\n", "kHz", "MΩ", "µF"},
+        {kActive, "mh1\n2\n", "Hz", "MΩ", "µF"},
+        {kActive, "k1\n2\n", "kHz", "kΩ", "nF"},
     };
     for (const auto& c : cases) {
         auto pc = makeScriptedPc(c.keys);
@@ -37,29 +40,28 @@ TEST(FrequencyEntry, TheUnitChoiceFixesTheUnitsOfTheDesign) {
         EXPECT_EQ(state.frequencyUnit, c.frequencyUnit) << c.keys;
         EXPECT_EQ(state.resistanceUnit, c.resistanceUnit) << c.keys;
         EXPECT_EQ(state.capacitanceUnit, c.capacitanceUnit) << c.keys;
-        EXPECT_EQ(state.stateCode, 'P');
     }
 }
 
 TEST(FrequencyEntry, TheUnitQuestionNamesOnlyTheUnitsOfTheFilterKind) {
-    for (char kind : {'P', 'A'}) {
+    for (const filter::FilterKind kind : {kPassive, kActive}) {
         auto pc = makeScriptedPc("");
         DesignState state;
         state.filterKind = kind;
         EXPECT_TRUE(runUntilKeysEnd([&] { enterFrequencies(*pc, state); }));
-        EXPECT_EQ(textAt(*pc, 17, 24, 30), kind == 'P' ? "Frequences are in kHz or MHz ?" : "Frequences are in Hz or kHz ? ");
+        EXPECT_EQ(textAt(*pc, 17, 24, 30), kind == kPassive ? "Frequences are in kHz or MHz ?" : "Frequences are in Hz or kHz ? ");
     }
 }
 
 TEST(FrequencyEntry, LowPassLabelsAndValuesStandAtTheirCorners) {
     auto pc = makeScriptedPc("k1\n1\n1000\n2.5\n");
     DesignState state;
-    state.filterKind = 'P';
-    state.responseType = 'D';
+    state.filterKind = kPassive;
+    state.response = filter::Response::LowPass;
     drawToleranceScheme(*pc, state);
     enterFrequencies(*pc, state);
-    EXPECT_EQ(state.f1, 1);
-    EXPECT_EQ(state.f2, 2.5);
+    EXPECT_EQ(state.edgeEntry[0], 1);
+    EXPECT_EQ(state.edgeEntry[1], 2.5);
     EXPECT_EQ(pc->tonesSounded(), 2);  // f2 equal to f1, and 1000, are refused
     EXPECT_EQ(state.responseName, "low-pass");
     EXPECT_EQ(textAt(*pc, 34, 13, 7), " [kHz] ");
@@ -71,8 +73,8 @@ TEST(FrequencyEntry, LowPassLabelsAndValuesStandAtTheirCorners) {
 
 TEST(FrequencyEntry, BandPassAsksFourEdgesEachAboveTheLast) {
     DesignState state;
-    state.filterKind = 'P';
-    state.responseType = 'P';
+    state.filterKind = kPassive;
+    state.response = filter::Response::BandPass;
     // Before any value: the labels at their places.
     auto labels = makeScriptedPc("m");
     DesignState labelState = state;
@@ -85,10 +87,10 @@ TEST(FrequencyEntry, BandPassAsksFourEdgesEachAboveTheLast) {
 
     auto full = makeScriptedPc("m1\n2\n3\n2\n5\n");
     DesignState fullState;
-    fullState.filterKind = 'P';
-    fullState.responseType = 'P';
+    fullState.filterKind = kPassive;
+    fullState.response = filter::Response::BandPass;
     enterFrequencies(*full, fullState);
-    EXPECT_EQ(fullState.f4, 5);
+    EXPECT_EQ(fullState.edgeEntry[3], 5);
     EXPECT_EQ(full->tonesSounded(), 1);
     EXPECT_EQ(fullState.responseName, "band-pass");
     EXPECT_EQ(textAt(*full, 30, 2, 7), "  1.000");
@@ -110,8 +112,8 @@ TEST(FrequencyEntry, PromptsShowTheLowerBoundAndTheUnit) {
     for (const auto& c : cases) {
         auto pc = makeScriptedPc(c.keys);
         DesignState state;
-        state.filterKind = 'P';
-        state.responseType = 'Z';
+        state.filterKind = kPassive;
+        state.response = filter::Response::BandReject;
         EXPECT_TRUE(runUntilKeysEnd([&] { enterFrequencies(*pc, state); }));
         EXPECT_EQ(textAt(*pc, 3, 17, c.prompt.size()), c.prompt);
     }
@@ -120,8 +122,8 @@ TEST(FrequencyEntry, PromptsShowTheLowerBoundAndTheUnit) {
 TEST(FrequencyEntry, EnteringAgainWipesTheOldValuesBeforeTheNewLabels) {
     auto pc = makeScriptedPc("k1\n2\nk");
     DesignState state;
-    state.filterKind = 'P';
-    state.responseType = 'H';
+    state.filterKind = kPassive;
+    state.response = filter::Response::HighPass;
     drawToleranceScheme(*pc, state);
     enterFrequencies(*pc, state);
     EXPECT_TRUE(runUntilKeysEnd([&] { enterFrequencies(*pc, state); }));
@@ -130,11 +132,13 @@ TEST(FrequencyEntry, EnteringAgainWipesTheOldValuesBeforeTheNewLabels) {
 }
 
 TEST(ResponseLayout, GivesTheNameOfEachResponseType) {
-    const std::pair<char, std::string> cases[] = {
-        {'D', "low-pass"}, {'H', "high-pass"}, {'P', "band-pass"}, {'Z', "band-rejct"}};
-    for (const auto& [type, name] : cases) {
+    const std::pair<filter::Response, std::string> cases[] = {{filter::Response::LowPass, "low-pass"},
+                                                              {filter::Response::HighPass, "high-pass"},
+                                                              {filter::Response::BandPass, "band-pass"},
+                                                              {filter::Response::BandReject, "band-rejct"}};
+    for (const auto& [response, name] : cases) {
         DesignState state;
-        state.responseType = type;
+        state.response = response;
         layoutResponse(state);
         EXPECT_EQ(state.responseName, name);
     }

@@ -72,7 +72,10 @@ TEST(ToleranceScheme, EachResponseTypeDrawsItsWalls) {
     for (const auto& [type, rows] : kSchemes) {
         auto pc = makeScriptedPc("");
         DesignState state;
-        state.responseType = type;
+        state.response = type == 'D'   ? filter::Response::LowPass
+                         : type == 'H' ? filter::Response::HighPass
+                         : type == 'P' ? filter::Response::BandPass
+                                       : filter::Response::BandReject;
         drawToleranceScheme(*pc, state);
         for (int row = 2; row <= 11; ++row)
             EXPECT_EQ(trimmedRow(*pc, row), rows[row - 2]) << "type " << type << ", row " << row;
@@ -95,8 +98,6 @@ TEST(AttenuationEntry, ShowsTheEnteredValuesAndAsksTheStopBandBelowThePassBand) 
     enterAttenuations(*pc, state);
     EXPECT_EQ(state.passAttenuationEntry, -1);
     EXPECT_EQ(state.stopAttenuationEntry, -40);
-    EXPECT_EQ(state.passAttenuation, 1);
-    EXPECT_EQ(state.stopAttenuation, 40);
     EXPECT_EQ(pc->tonesSounded(), 3);
     EXPECT_EQ(screenRow(*pc, 3).substr(0, 10), "    -1.00.");
     EXPECT_EQ(screenRow(*pc, 10).substr(0, 11), "    -40.00.");

@@ -23,21 +23,20 @@ std::vector<ScreenText> textsAroundSchematic(const platform::GraphicsAdapter& gr
 }
 
 // Butterworth order 2 with equal resistors and A = 1: x1 = 1/sqrt 2, x2 = sqrt 2.
-DesignState butterworthEqualR(ResponseType response, const std::string& unit, Real edgeFrequency) {
-    DesignState state = testing::activeDesign(response, 2, 'R');
-    state.frequencyUnit = unit;
-    state.edgeFrequency = edgeFrequency;
-    state.f1 = edgeFrequency;
-    state.f2 = 2 * edgeFrequency;
-    state.solver.normalizedValue[1] = 0.70710678118;
-    state.solver.normalizedValue[2] = 1.41421356237;
-    return state;
+testing::ActiveResult butterworthEqualR(char response, const std::string& unit, Real edgeFrequency) {
+    testing::ActiveResult design = testing::activeDesign(response, 2, 'R');
+    design.state.frequencyUnit = unit;
+    design.state.edgeEntry = {edgeFrequency, 2 * edgeFrequency};
+    design.chain.edgeHz = edgeFrequency * hertzPerUnit(unit);
+    design.chain.normalizedValue = {0, 0.70710678118, 1.41421356237};
+    testing::listParts(design.chain);
+    return design;
 }
 
 TEST(ActiveResult, OrderTwoShowsGainListingAndOnlyTwoEdges) {
-    DesignState state = butterworthEqualR('D', "kHz", 1);
+    auto [state, chain] = butterworthEqualR('D', "kHz", 1);
     auto pc = testing::pcWithGraphics(state);
-    ShowActiveResult(*pc, state);
+    ShowActiveResult(*pc, state, chain);
     const std::vector<ScreenText> expected = {
         {312, 18, " Butherworth  2nd order low-pass"},
         {190, 55, "A =   1.000"},
@@ -56,8 +55,8 @@ TEST(ActiveResult, OrderTwoShowsGainListingAndOnlyTwoEdges) {
         }
 }
 
-// fc is taken in the unit of the requirements: 1 kHz and 1000 Hz give the
-// same elements, 1 Hz elements a thousand times larger.
+// 1 kHz and 1000 Hz give the same elements, 1 Hz elements a thousand times
+// larger.
 TEST(ActiveResult, FrequencyUnitScalesTheSolvedElements) {
     const struct {
         std::string unit;
@@ -69,9 +68,9 @@ TEST(ActiveResult, FrequencyUnitScalesTheSolvedElements) {
         {"Hz", 1, "C1 =  11.254 µF", "C2 =  22.508 µF"},
     };
     for (const auto& c : cases) {
-        DesignState state = butterworthEqualR('D', c.unit, c.edgeFrequency);
+        auto [state, chain] = butterworthEqualR('D', c.unit, c.edgeFrequency);
         auto pc = testing::pcWithGraphics(state);
-        ShowActiveResult(*pc, state);
+        ShowActiveResult(*pc, state, chain);
         const auto listing = testing::listingTexts(pc->graphics);
         ASSERT_EQ(listing.size(), 4u);
         EXPECT_EQ(listing[0].text, c.c1) << c.unit << c.edgeFrequency;
@@ -82,12 +81,11 @@ TEST(ActiveResult, FrequencyUnitScalesTheSolvedElements) {
 // A high-pass computes the same normalised values into the reciprocal
 // elements: equal capacitors give R_i = 1 / (x_i V omega).
 TEST(ActiveResult, HighPassListsReciprocalResistances) {
-    DesignState state = testing::activeDesign('H', 3, 'C');
-    state.solver.normalizedValue[1] = 0.5;
-    state.solver.normalizedValue[2] = 1;
-    state.solver.normalizedValue[3] = 2;
+    auto [state, chain] = testing::activeDesign('H', 3, 'C');
+    chain.normalizedValue = {0, 0.5, 1, 2};
+    testing::listParts(chain);
     auto pc = testing::pcWithGraphics(state);
-    ShowActiveResult(*pc, state);
+    ShowActiveResult(*pc, state, chain);
     const std::vector<ScreenText> expected = {
         {312, 18, " Butherworth  3rd order high-pass"},
         {190, 55, "A =   1.000"},
@@ -119,10 +117,10 @@ TEST(ActiveResult, OverallGainIsTheSectionsGainInDecibels) {
         {1234.5, 6, "A = 1234.500", "Overall gain is 185.49 dB;"},
     };
     for (const auto& c : cases) {
-        DesignState state = testing::activeDesign('D', c.order, 'C');
-        state.active.amplification = c.amplification;
+        auto [state, chain] = testing::activeDesign('D', c.order, 'C');
+        chain.gain = c.amplification;
         auto pc = testing::pcWithGraphics(state);
-        ShowActiveResult(*pc, state);
+        ShowActiveResult(*pc, state, chain);
         const auto texts = testing::screenTexts(pc->graphics);
         ASSERT_GE(texts.size(), 3u);
         EXPECT_EQ(texts[1], (ScreenText{190, 55, c.a}));
@@ -145,10 +143,12 @@ TEST(ActiveResult, EqualValuedColumnShowsEachSectionsCommonValue) {
           "C6 =  47.000 nF"}},
     };
     for (const auto& c : cases) {
-        DesignState state = testing::activeDesign('D', c.order, 'C');
-        state.active.valueRatio = {0, 1, 2.2, 4.7};
+        auto [state, chain] = testing::activeDesign('D', c.order, 'C');
+        const double values[] = {10e-9, 22e-9, 47e-9};
+        for (filter::SallenKeySection& section : chain.sections) section.commonValue = values[section.number - 1];
+        testing::listParts(chain);
         auto pc = testing::pcWithGraphics(state);
-        ShowActiveResult(*pc, state);
+        ShowActiveResult(*pc, state, chain);
         std::vector<std::string> column;
         for (const auto& line : testing::listingTexts(pc->graphics))
             if (line.x == 250) column.push_back(line.text);
@@ -158,12 +158,12 @@ TEST(ActiveResult, EqualValuedColumnShowsEachSectionsCommonValue) {
 
 // Row i: the solved element at x 30 and the equal-valued one at x 250.
 TEST(ActiveResult, ListingHasOneRowPerIndex) {
-    for (ResponseType response : {'D', 'H'}) {
+    for (char response : {'D', 'H'}) {
         for (char kind : {'C', 'R'}) {
             for (int n = 2; n <= 6; ++n) {
-                DesignState state = testing::activeDesign(response, n, kind);
+                auto [state, chain] = testing::activeDesign(response, n, kind);
                 auto pc = testing::pcWithGraphics(state);
-                ShowActiveResult(*pc, state);
+                ShowActiveResult(*pc, state, chain);
                 const auto listing = testing::listingTexts(pc->graphics);
                 ASSERT_EQ(listing.size(), static_cast<std::size_t>(2 * n));
                 const char solvedLetter = kind == 'C' ? 'R' : 'C';
@@ -187,15 +187,15 @@ TEST(ActiveResult, ListingHasOneRowPerIndex) {
 // reference point and nothing else.
 TEST(ActiveResult, DrawsTheChainOfTheResponseAtItsReferencePoint) {
     const struct {
-        ResponseType response;
+        char response;
         void (*draw)(Pc&, PenPosition&, int, int, int, int);
         int x0;
     } cases[] = {{'D', DrawLowPassSections, 260}, {'H', DrawHighPassSections, 320}};
     for (const auto& c : cases) {
         for (int n = 2; n <= 6; ++n) {
-            DesignState state = testing::activeDesign(c.response, n, 'C');
+            auto [state, chain] = testing::activeDesign(c.response, n, 'C');
             auto pc = testing::pcWithGraphics(state);
-            ShowActiveResult(*pc, state);
+            ShowActiveResult(*pc, state, chain);
             const std::string screen = testing::schematicPicture(pc->graphics, "");
             switchScreen(*pc, state, 'G');
             pc->graphics.setColor(1);

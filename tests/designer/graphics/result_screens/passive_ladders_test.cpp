@@ -11,11 +11,11 @@
 namespace varnel {
 namespace {
 
-using LadderDrawing = void (*)(Pc&, DesignState&, int, int);
+using LadderDrawing = void (*)(Pc&, PenPosition&, const LadderShape&, int, int);
 
 struct LadderCase {
     const char* name;
-    ResponseType response;
+    char response;
     char configuration;
     int order;
     LadderDrawing draw;
@@ -28,11 +28,11 @@ class LadderPicture : public ::testing::TestWithParam<LadderCase> {};
 
 TEST_P(LadderPicture, MatchesTheReferencePicture) {
     const LadderCase& ladder = GetParam();
-    DesignState state = testing::passiveDesign(ladder.response, ladder.configuration, ladder.order);
+    DesignState state;
     auto pc = testing::pcWithGraphics(state);
     switchScreen(*pc, state, 'G');
     pc->graphics.setColor(1);
-    ladder.draw(*pc, state, ladder.x0, ladder.y0);
+    ladder.draw(*pc, state.pen, {ladder.order, testing::formOf(ladder.configuration)}, ladder.x0, ladder.y0);
     testing::expectMatchesReference(pc->graphics, ladder.name,
                                     std::string(ladder.name) + ": ladder drawn at (" + std::to_string(ladder.x0) +
                                         ", " + std::to_string(ladder.y0) + ")");
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 // order left of x0, and each piece adds its own length.
 TEST(Ladders, LabelEveryElementOnceAndEndAtTheOutput) {
     const struct {
-        ResponseType response;
+        char response;
         char configuration;
         int order;
         LadderDrawing draw;
@@ -76,11 +76,12 @@ TEST(Ladders, LabelEveryElementOnceAndEndAtTheOutput) {
         {'Z', 'T', 2, DrawBandRejectLadder, {"L1", "C1", "L2", "C2"}, 368},
     };
     for (const auto& c : cases) {
-        DesignState state = testing::passiveDesign(c.response, c.configuration, c.order);
+        DesignState state;
         auto pc = testing::pcWithGraphics(state);
         switchScreen(*pc, state, 'G');
         const int y0 = 150;
-        c.draw(*pc, state, 300 + (c.response == 'D' || c.response == 'H' ? 20 : 0), y0);
+        c.draw(*pc, state.pen, {c.order, testing::formOf(c.configuration)},
+               300 + (c.response == 'D' || c.response == 'H' ? 20 : 0), y0);
         std::vector<std::string> labels;
         for (const auto& text : testing::screenTexts(pc->graphics)) labels.push_back(text.text);
         EXPECT_EQ(labels, c.labels) << c.response << c.configuration << c.order;

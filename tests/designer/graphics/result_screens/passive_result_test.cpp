@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "designer/approximation/prototype_values.h"
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/passive_ladders.h"
 #include "designer/graphics/result_screens.h"
-#include "designer/passive/load_adaptation.h"
 #include "tests/designer/graphics/result_screens/reference_picture.h"
 #include "tests/designer/graphics/result_screens/result_designs.h"
 
@@ -18,29 +16,27 @@ namespace {
 using testing::ScreenText;
 
 // Butterworth low-pass, order 3, T, 50 ohm, 3 dB at 1 kHz, stop band from 2 kHz.
-DesignState workedExample() {
-    DesignState state;
-    state.filterKind = 'P';
-    state.approximation = 'B';
-    state.responseType = 'D';
+testing::PassiveResult workedExample() {
+    testing::PassiveResult design;
+    DesignState& state = design.state;
+    state.filterKind = filter::FilterKind::Passive;
+    state.approximation = filter::Approximation::Butterworth;
+    state.response = filter::Response::LowPass;
     state.responseName = "low-pass";
-    state.order = 3;
-    state.passAttenuation = std::pow(10.0, 0.3);
+    state.passAttenuationEntry = -3;
+    state.stopAttenuationEntry = -15;
     state.frequencyUnit = "kHz";
-    state.f1 = 1;
-    state.f2 = 2;
-    state.edgeFrequency = 1;
-    state.passive.sourceImpedance = 50;
-    state.passive.configuration = 'T';
-    ButterworthPrototype(state);
-    DeriveLoadAndAdapt(state);
-    return state;
+    state.edgeEntry = {1, 2};
+    const filter::Requirements requirements = requirementsOf(state);
+    design.ladder = filter::designLadder(requirements, filter::estimateOrder(requirements),
+                                         filter::computePrototype(state.approximation, 3, -3), {50, filter::LadderForm::T});
+    return design;
 }
 
 TEST(PassiveResult, WorkedExampleShowsTitleImpedancesSchematicListingAndEdges) {
-    DesignState state = workedExample();
+    auto [state, ladder] = workedExample();
     auto pc = testing::pcWithGraphics(state);
-    ShowPassiveResult(*pc, state);
+    ShowPassiveResult(*pc, state, ladder);
     const std::vector<ScreenText> expected = {
         {312, 18, " Butherworth  3rd order low-pass"},
         {140, 55, "Rin = 50.000"},
@@ -71,17 +67,8 @@ TEST(PassiveResult, WorkedExampleShowsTitleImpedancesSchematicListingAndEdges) {
     EXPECT_EQ(pc->graphics.bkColor(), 7);
 }
 
-TEST(PassiveResult, ClearsRedesignPendingOnceDrawn) {
-    DesignState state = workedExample();
-    auto pc = testing::pcWithGraphics(state);
-    state.redesignPending = true;
-    ShowPassiveResult(*pc, state);
-    EXPECT_FALSE(state.redesignPending);
-    EXPECT_TRUE(pc->graphics.active());
-}
-
 struct ListingCase {
-    ResponseType response;
+    char response;
     char configuration;
     int order;
     std::vector<ScreenText> listing;  // the values are left out: "L1 =" only
@@ -100,9 +87,9 @@ std::vector<ScreenText> namesOnly(std::vector<ScreenText> listing) {
 
 TEST_P(ListingPositions, StandInTwoColumnsInIndexOrder) {
     const ListingCase& c = GetParam();
-    DesignState state = testing::passiveDesign(c.response, c.configuration, c.order);
+    auto [state, ladder] = testing::passiveDesign(c.response, c.configuration, c.order);
     auto pc = testing::pcWithGraphics(state);
-    ShowPassiveResult(*pc, state);
+    ShowPassiveResult(*pc, state, ladder);
     EXPECT_EQ(namesOnly(testing::listingTexts(pc->graphics)), c.listing);
 }
 
@@ -128,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
 // div 2), C 12 below, s = 260 (band-pass) or 270 (band-reject). Odd i at x 30,
 // even i at x 250. The letters follow the ladder and the units the letters.
 TEST(PassiveResult, ListingOfEveryOrderFollowsTheColumnRule) {
-    for (ResponseType response : {'D', 'H', 'P', 'Z'}) {
+    for (char response : {'D', 'H', 'P', 'Z'}) {
         for (char configuration : {'T', 'P'}) {
             for (int n = 1; n <= 10; ++n) {
-                DesignState state = testing::passiveDesign(response, configuration, n);
+                auto [state, ladder] = testing::passiveDesign(response, configuration, n);
                 auto pc = testing::pcWithGraphics(state);
-                ShowPassiveResult(*pc, state);
+                ShowPassiveResult(*pc, state, ladder);
                 const auto listing = testing::listingTexts(pc->graphics);
                 const bool pairs = response == 'P' || response == 'Z';
                 ASSERT_EQ(listing.size(), static_cast<std::size_t>(pairs ? 2 * n : n));
@@ -144,8 +131,11 @@ TEST(PassiveResult, ListingOfEveryOrderFollowsTheColumnRule) {
                     if (pairs) {
                         const int top = (response == 'P' ? 260 : 270) + 4 + 28 * row;
                         lines = {listing[2 * (i - 1)], listing[2 * (i - 1) + 1]};
-                        EXPECT_EQ(lines[0].text.rfind("L" + std::to_string(i) + " = ", 0), 0u) << lines[0].text;
-                        EXPECT_EQ(lines[1].text.rfind("C" + std::to_string(i) + " = ", 0), 0u) << lines[1].text;
+                        const std::string name = std::to_string(i) + " = ";
+                        EXPECT_EQ(lines[0].text.substr(1, name.size()), name) << lines[0].text;
+                        EXPECT_EQ(lines[0].text[0], 'L');
+                        EXPECT_EQ(lines[1].text.substr(1, name.size()), name) << lines[1].text;
+                        EXPECT_EQ(lines[1].text[0], 'C');
                         EXPECT_EQ(lines[0].y, top);
                         EXPECT_EQ(lines[1].y, top + 12);
                     } else {
@@ -168,9 +158,9 @@ TEST(PassiveResult, ListingOfEveryOrderFollowsTheColumnRule) {
 
 TEST(PassiveResult, OrderTenPairsEndAtTheFootOfTheListing) {
     for (const auto& [response, lastL, lastC] : {std::tuple{'P', 376, 388}, std::tuple{'Z', 386, 398}}) {
-        DesignState state = testing::passiveDesign(response, 'T', 10);
+        auto [state, ladder] = testing::passiveDesign(response, 'T', 10);
         auto pc = testing::pcWithGraphics(state, platform::AdapterKind::Ega);
-        ShowPassiveResult(*pc, state);
+        ShowPassiveResult(*pc, state, ladder);
         const auto listing = testing::listingTexts(pc->graphics);
         ASSERT_EQ(listing.size(), 20u);
         EXPECT_EQ(namesOnly({listing[18], listing[19]}),
@@ -180,7 +170,7 @@ TEST(PassiveResult, OrderTenPairsEndAtTheFootOfTheListing) {
 
 TEST(PassiveResult, BandFiltersShowFourEdgesAndTheOthersTwo) {
     const struct {
-        ResponseType response;
+        char response;
         std::vector<ScreenText> edges;
     } cases[] = {
         {'D', {{450, 270, "f1 =  10.000 MHz"}, {450, 286, "f2 =  20.000 MHz"}}},
@@ -197,10 +187,10 @@ TEST(PassiveResult, BandFiltersShowFourEdgesAndTheOthersTwo) {
           {450, 318, "f4 =  12.375 MHz"}}},
     };
     for (const auto& c : cases) {
-        DesignState state = testing::passiveDesign(c.response, 'P', 4);
+        auto [state, ladder] = testing::passiveDesign(c.response, 'P', 4);
         state.frequencyUnit = "MHz";
         auto pc = testing::pcWithGraphics(state);
-        ShowPassiveResult(*pc, state);
+        ShowPassiveResult(*pc, state, ladder);
         std::vector<ScreenText> edges;
         for (const auto& text : testing::screenTexts(pc->graphics))
             if (text.text.rfind("f", 0) == 0) edges.push_back(text);
@@ -212,21 +202,21 @@ TEST(PassiveResult, BandFiltersShowFourEdgesAndTheOthersTwo) {
 // reference point and nothing else.
 TEST(PassiveResult, DrawsTheLadderOfTheResponseAtItsReferencePoint) {
     const struct {
-        ResponseType response;
-        void (*draw)(Pc&, DesignState&, int, int);
+        char response;
+        void (*draw)(Pc&, PenPosition&, const LadderShape&, int, int);
         int x0, y0;
     } cases[] = {{'D', DrawLowPassLadder, 320, 150},
                  {'H', DrawHighPassLadder, 320, 150},
                  {'P', DrawBandPassLadder, 300, 140},
                  {'Z', DrawBandRejectLadder, 300, 125}};
     for (const auto& c : cases) {
-        DesignState state = testing::passiveDesign(c.response, 'T', 5);
+        auto [state, ladder] = testing::passiveDesign(c.response, 'T', 5);
         auto pc = testing::pcWithGraphics(state);
-        ShowPassiveResult(*pc, state);
+        ShowPassiveResult(*pc, state, ladder);
         const std::string screen = testing::schematicPicture(pc->graphics, "");
         switchScreen(*pc, state, 'G');
         pc->graphics.setColor(1);
-        c.draw(*pc, state, c.x0, c.y0);
+        c.draw(*pc, state.pen, {5, filter::LadderForm::T}, c.x0, c.y0);
         EXPECT_EQ(screen, testing::schematicPicture(pc->graphics, "")) << c.response;
     }
 }

@@ -1,17 +1,18 @@
 #pragma once
-// Finished designs as the dialogs leave them in the design record, and a PC
-// whose graphics has been opened, for drawing the result screens.
+// Finished designs as the filter library hands them to the result screens,
+// with the dialog state they are shown in, and a PC whose graphics has been
+// opened.
 
 #include <cctype>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
-#include "designer/approximation/prototype_values.h"
 #include "designer/flow/design_state.h"
 #include "designer/graphics/graphics_mode.h"
-#include "designer/passive/load_adaptation.h"
+#include "filter/design.h"
 #include "platform/cp437.h"
 #include "tests/support/scripted_pc.h"
 
@@ -26,68 +27,109 @@ inline std::unique_ptr<Pc> pcWithGraphics(DesignState& state,
     return pc;
 }
 
-inline std::string responseNameOf(ResponseType response) {
-    switch (response) {
-        case 'H':
-            return "high-pass";
-        case 'P':
-            return "band-pass";
-        case 'Z':
-            return "band-rejct";
-        default:
-            return "low-pass";
+// The letters of the cases: 'D' low-pass, 'H' high-pass, 'P' band-pass, 'Z'
+// band-reject; 'T' and 'P' (Pi) ladders; 'C' and 'R' equal parts.
+inline filter::Response responseOf(char letter) {
+    switch (letter) {
+        case 'H': return filter::Response::HighPass;
+        case 'P': return filter::Response::BandPass;
+        case 'Z': return filter::Response::BandReject;
+        default: return filter::Response::LowPass;
     }
 }
+
+inline filter::LadderForm formOf(char letter) { return letter == 'T' ? filter::LadderForm::T : filter::LadderForm::Pi; }
+
+inline std::string responseNameOf(char response) {
+    switch (response) {
+        case 'H': return "high-pass";
+        case 'P': return "band-pass";
+        case 'Z': return "band-rejct";
+        default: return "low-pass";
+    }
+}
+
+struct PassiveResult {
+    DesignState state;
+    filter::Ladder ladder;
+};
 
 // A Chebyshev ladder with 1 dB ripple between 600 ohm, in kHz: pass-band edge
 // 10 (low-pass f1, high-pass f2); band-pass 8, 9, 11, 12.375 and band-reject
 // 8, 9, 11, 12.375, both geometrically symmetric about 99 kHz squared.
-inline DesignState passiveDesign(ResponseType response, char configuration, int order) {
-    DesignState state;
-    state.filterKind = 'P';
-    state.approximation = 'C';
-    state.responseType = response;
+inline PassiveResult passiveDesign(char response, char configuration, int order) {
+    PassiveResult design;
+    DesignState& state = design.state;
+    state.filterKind = filter::FilterKind::Passive;
+    state.approximation = filter::Approximation::Chebyshev;
+    state.response = responseOf(response);
     state.responseName = responseNameOf(response);
     state.frequencyUnit = "kHz";
-    state.order = order;
-    state.passAttenuation = std::pow(10.0, 0.1);
-    state.f1 = 8;
-    state.f2 = 9;
-    state.f3 = 11;
-    state.f4 = 12.375;
-    if (response == 'D' || response == 'H') {
-        state.f1 = response == 'D' ? 10 : 5;
-        state.f2 = response == 'D' ? 20 : 10;
-        state.edgeFrequency = 10;
-    }
-    state.centreFrequencySquared = 99;
-    state.bandwidth = response == 'P' ? state.f3 - state.f2 : state.f4 - state.f1;
-    state.passive.sourceImpedance = 600;
-    state.passive.configuration = configuration;
-    ChebyshevPrototype(state);
-    DeriveLoadAndAdapt(state);
-    return state;
+    state.passAttenuationEntry = -1;
+    state.stopAttenuationEntry = -40;
+    state.edgeEntry = {8, 9, 11, 12.375};
+    if (response == 'D') state.edgeEntry = {10, 20};
+    if (response == 'H') state.edgeEntry = {5, 10};
+    const filter::Requirements requirements = requirementsOf(state);
+    const filter::OrderEstimate estimate = filter::estimateOrder(requirements);
+    const filter::Prototype prototype = filter::computePrototype(state.approximation, order, -1);
+    design.ladder = filter::designLadder(requirements, estimate, prototype, {600, formOf(configuration)});
+    return design;
 }
 
-// An active design with its solved normalised values; every section's common
-// value the same unless the test changes valueRatio.
-inline DesignState activeDesign(ResponseType response, int order, char equalValueKind) {
+struct ActiveResult {
     DesignState state;
-    state.filterKind = 'A';
-    state.approximation = 'B';
-    state.responseType = response;
+    filter::SallenKeyChain chain;
+};
+
+// Lists the parts of the chain from its unknowns, section values and edge:
+// x_i = w R_i V (equal capacitors) or w C_i V (equal resistors) in a low-pass,
+// the inverse in a high-pass.
+inline void listParts(filter::SallenKeyChain& chain) {
+    const bool equalC = chain.equal == filter::EqualParts::Capacitors;
+    const double scale = 1 / (chain.sections.front().commonValue * 2 * std::numbers::pi * chain.edgeHz);
+    chain.positions.clear();
+    for (const filter::SallenKeySection& section : chain.sections) {
+        for (int i = section.firstPosition; i < section.firstPosition + section.order; ++i) {
+            const double x = chain.normalizedValue[i];
+            filter::ChainPosition position;
+            position.index = i;
+            position.section = section.number;
+            position.solved = {equalC ? filter::PartKind::Resistor : filter::PartKind::Capacitor,
+                               chain.response == filter::Response::HighPass ? scale / x : scale * x};
+            position.common = {equalC ? filter::PartKind::Capacitor : filter::PartKind::Resistor, section.commonValue};
+            chain.positions.push_back(position);
+        }
+    }
+}
+
+// An active Butterworth design in Hz, edge 1000 Hz, A = 1, unknowns
+// x_i = 0.5 + 0.25 i and every section's common value the same: 10 nF or
+// 10 kOhm. Tests that change the chain list its parts again.
+inline ActiveResult activeDesign(char response, int order, char equalValueKind) {
+    ActiveResult design;
+    DesignState& state = design.state;
+    state.filterKind = filter::FilterKind::Active;
+    state.approximation = filter::Approximation::Butterworth;
+    state.response = responseOf(response);
     state.responseName = responseNameOf(response);
     state.frequencyUnit = "Hz";
-    state.order = order;
-    state.f1 = response == 'D' ? 1000 : 500;
-    state.f2 = response == 'D' ? 2000 : 1000;
-    state.edgeFrequency = 1000;
-    state.active.equalValueKind = equalValueKind;
-    state.active.equalValue = equalValueKind == 'C' ? 10e-9 : 10e3;
-    state.active.valueRatio = {0, 1, 1, 1};
-    state.active.amplification = 1;
-    for (int i = 1; i <= order; ++i) state.solver.normalizedValue[i] = 0.5 + 0.25 * i;
-    return state;
+    state.edgeEntry = {response == 'D' ? 1000.0 : 500.0, response == 'D' ? 2000.0 : 1000.0};
+    filter::SallenKeyChain& chain = design.chain;
+    chain.response = state.response;
+    chain.equal = equalValueKind == 'C' ? filter::EqualParts::Capacitors : filter::EqualParts::Resistors;
+    chain.gain = 1;
+    chain.edgeHz = 1000;
+    chain.normalizedValue.assign(order + 1, 0);
+    for (int i = 1; i <= order; ++i) chain.normalizedValue[i] = 0.5 + 0.25 * i;
+    const double common = equalValueKind == 'C' ? 10e-9 : 10e3;
+    for (int first = 1, number = 1; first <= order; ++number) {
+        const int sectionOrder = order - first == 2 ? 3 : 2;
+        chain.sections.push_back({number, sectionOrder, first, common});
+        first += sectionOrder;
+    }
+    listParts(chain);
+    return design;
 }
 
 // The texts drawn since the graphics screen was cleared, in UTF-8.
