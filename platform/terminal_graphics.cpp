@@ -148,11 +148,12 @@ void drawGraphicsPicture(const GraphicsAdapter& graphics, WINDOW* window, Pictur
     // The terminal does not turn line feeds into new lines while the screen
     // library runs it, so every line of the picture starts at its column again.
     const int leftColumn = (columns - size.widthCells) / 2;
-    const std::string toColumn = "\r" + (leftColumn > 0 ? "\033[" + std::to_string(leftColumn) + "C" : std::string());
+    std::string nextLine = "\n\r";
+    if (leftColumn > 0) nextLine.append("\033[").append(std::to_string(leftColumn)).append("C");
     std::string out = "\033[1;" + std::to_string(leftColumn + 1) + "H";
     for (gsize i = 0; i < printed->len; ++i) {
         if (printed->str[i] == '\n')
-            out += "\n" + toColumn;
+            out += nextLine;
         else
             out += printed->str[i];
     }
