@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -78,7 +79,12 @@ int main(int argc, char** argv) {
     const auto snapshot = nlohmann::json::parse(in, nullptr, false);
     if (snapshot.is_discarded() || snapshot.value("mode", "") != "text")
         return refuse(std::string(argv[1]) + ": not a text screen snapshot");
-    const auto pixels = iconPixels(consoleOf(snapshot));
+    std::vector<std::uint8_t> pixels;
+    try {
+        pixels = iconPixels(consoleOf(snapshot));
+    } catch (const std::exception& error) {
+        return refuse(std::string(argv[1]) + ": " + error.what());
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = kIconSize;
