@@ -25,7 +25,7 @@ struct SchemeGrid {
 
 SchemeGrid schemeGrid(const Requirements& requirements, const CheckOptions& options);
 
-// Losses as power ratios (see lossPowerRatio).
+// Losses as power ratios (see lossPowerRatios).
 struct BandExtremes {
     double worstPassRatio = 0;
     std::size_t worstPassIndex = 0;

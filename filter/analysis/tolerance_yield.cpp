@@ -120,6 +120,29 @@ struct Envelope {
     }
 };
 
+// The scheme's extremes of every trial, and the envelope over the trials.
+struct TrialResults {
+    std::vector<double> worstPassDb;
+    std::vector<double> leastStopDb;
+    int passing = 0;
+};
+
+YieldReport summarise(TrialResults results, const Envelope& envelope, const YieldOptions& options) {
+    YieldReport report;
+    report.trials = static_cast<int>(results.worstPassDb.size());
+    report.passing = results.passing;
+    report.yield = report.trials > 0 ? static_cast<double>(report.passing) / report.trials : 0;
+    report.yield95 = wilsonInterval(report.passing, report.trials);
+    report.worstPassAttenuationDb = percentilesOf(std::move(results.worstPassDb));
+    report.leastStopAttenuationDb = percentilesOf(std::move(results.leastStopDb));
+    report.envelopeHz = options.envelopeHz;
+    report.envelopeMinDb = envelope.decibels(envelope.least);
+    report.envelopeMaxDb = envelope.decibels(envelope.most);
+    return report;
+}
+
+// One copy of the design and one network serve every trial: nothing is
+// allocated inside the loop.
 template <class Design>
 YieldReport runTrials(const Design& nominal, const Requirements& requirements, const YieldOptions& options) {
     const SchemeGrid grid = schemeGrid(requirements, options.check);
@@ -129,27 +152,18 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     Envelope envelope(options.envelopeHz);
     Design trial = nominal;
     auto network = networkOf(nominal);
-    std::vector<double> worstPass(trials), leastStop(trials);
-    YieldReport report;
-    report.trials = trials;
+    TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
     for (int t = 0; t < trials; ++t) {
         perturb(nominal, trial, draw, options.tolerances);
         fillNetwork(trial, network);
         const SchemeCheck check = judge(bandExtremes(network, grid), grid);
-        worstPass[t] = check.worstPassAttenuationDb;
-        leastStop[t] = check.leastStopAttenuationDb;
-        report.passing += check.passes ? 1 : 0;
+        results.worstPassDb[t] = check.worstPassAttenuationDb;
+        results.leastStopDb[t] = check.leastStopAttenuationDb;
+        results.passing += check.passes ? 1 : 0;
         envelope.add(network);
         if (options.progress && ((t + 1) % progressStep == 0 || t + 1 == trials)) options.progress(t + 1, trials);
     }
-    report.yield = trials > 0 ? static_cast<double>(report.passing) / trials : 0;
-    report.yield95 = wilsonInterval(report.passing, trials);
-    report.worstPassAttenuationDb = percentilesOf(std::move(worstPass));
-    report.leastStopAttenuationDb = percentilesOf(std::move(leastStop));
-    report.envelopeHz = options.envelopeHz;
-    report.envelopeMinDb = envelope.decibels(envelope.least);
-    report.envelopeMaxDb = envelope.decibels(envelope.most);
-    return report;
+    return summarise(std::move(results), envelope, options);
 }
 
 }  // namespace
