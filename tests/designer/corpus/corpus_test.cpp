@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,11 +34,11 @@ std::string readFile(const fs::path& file) {
     return bytes.str();
 }
 
+// The names of the sessions/*.keys files, separated by commas.
 std::vector<std::string> sessionNames() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(corpusDir() / "sessions"))
-        if (entry.path().extension() == ".keys") names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
+    std::istringstream list(VARNEL_CORPUS_SESSIONS);
+    for (std::string name; std::getline(list, name, ',');) names.push_back(name);
     return names;
 }
 
