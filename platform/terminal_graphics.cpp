@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/graphics_adapter.h"
+#include "platform/terminal_lettering.h"
 #include "platform/terminal_symbols.h"
 #include "platform/terminal_text_layout.h"
 
@@ -119,7 +120,9 @@ GString* printedPicture(const GraphicsAdapter& graphics, PictureMode mode, const
 void drawGraphicsSymbols(const GraphicsAdapter& graphics, WINDOW* window, const TerminalCells& cells) {
     int lines = 0, columns = 0;
     getmaxyx(window, lines, columns);
-    const auto art = symbolCells(graphics, columns, lines);
+    auto texts = graphics.texts();
+    for (auto& lettering : recognisedTexts(graphics)) texts.push_back(std::move(lettering));
+    const auto art = symbolCells(graphics, texts, columns, lines);
     for (int row = 0; row < lines; ++row) {
         for (int column = 0; column < columns; ++column) {
             const SymbolCell& cell = art[static_cast<std::size_t>(row) * columns + column];
@@ -128,7 +131,7 @@ void drawGraphicsSymbols(const GraphicsAdapter& graphics, WINDOW* window, const 
     }
     // Colour number 0 shows the background colour.
     const int background = graphics.bkColor();
-    for (const GridText& text : layOutTexts(graphics.texts(), graphics.height(), columns, lines)) {
+    for (const GridText& text : layOutTexts(texts, graphics.height(), columns, lines)) {
         const int foreground = text.color == 0 ? background : text.color;
         for (std::size_t i = 0; i < text.text.size(); ++i)
             cells.put(window, text.row, text.column + static_cast<int>(i), text.text[i], foreground, background);

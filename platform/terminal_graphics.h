@@ -11,7 +11,8 @@ namespace varnel::platform {
 class GraphicsAdapter;
 
 // As symbols, the screen becomes the window's cells: character art of the
-// lines with the drawn texts as terminal text, refreshed by the caller.
+// lines with the texts as terminal text (those drawn as texts and lettering
+// found in the pixels), refreshed by the caller.
 void drawGraphicsSymbols(const GraphicsAdapter& graphics, WINDOW* window, const TerminalCells& cells);
 
 // As a picture, the drawing bypasses the terminal library: the window is

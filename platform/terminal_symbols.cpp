@@ -23,7 +23,7 @@ class ShownScreen {
 public:
     static constexpr std::uint8_t kText = 0xFF;
 
-    explicit ShownScreen(const GraphicsAdapter& graphics)
+    ShownScreen(const GraphicsAdapter& graphics, const std::vector<DrawnText>& texts)
         : width_(graphics.width()), height_(graphics.height()),
           colours_(static_cast<std::size_t>(width_) * height_) {
         for (int y = 0; y < height_; ++y)
@@ -31,7 +31,7 @@ public:
                 const std::uint8_t number = graphics.pixel(x, y);
                 colours_[index(x, y)] = static_cast<std::uint8_t>(number == 0 ? graphics.bkColor() : number);
             }
-        for (const DrawnText& text : graphics.texts()) markText(graphics, text);
+        for (const DrawnText& text : texts) markText(graphics, text);
     }
 
     int width() const { return width_; }
@@ -142,8 +142,9 @@ void chooseSymbols(std::vector<SymbolCell>& cells, const std::vector<std::uint8_
 
 }  // namespace
 
-std::vector<SymbolCell> symbolCells(const GraphicsAdapter& graphics, int columns, int rows) {
-    const ShownScreen screen(graphics);
+std::vector<SymbolCell> symbolCells(const GraphicsAdapter& graphics, const std::vector<DrawnText>& texts, int columns,
+                                    int rows) {
+    const ShownScreen screen(graphics, texts);
     std::vector<SymbolCell> cells;
     cells.reserve(static_cast<std::size_t>(columns) * rows);
     for (int row = 0; row < rows; ++row)

@@ -10,6 +10,7 @@
 namespace varnel::platform {
 
 class GraphicsAdapter;
+struct DrawnText;
 
 struct SymbolCell {
     char32_t character = U' ';
@@ -17,7 +18,9 @@ struct SymbolCell {
     std::uint8_t background = 0;
 };
 
-// `columns` x `rows` cells, row by row, covering the whole visible screen.
-std::vector<SymbolCell> symbolCells(const GraphicsAdapter& graphics, int columns, int rows);
+// `columns` x `rows` cells, row by row, covering the whole visible screen;
+// the pixels of `texts` are left out.
+std::vector<SymbolCell> symbolCells(const GraphicsAdapter& graphics, const std::vector<DrawnText>& texts, int columns,
+                                    int rows);
 
 }  // namespace varnel::platform

@@ -26,7 +26,7 @@ const SymbolCell& at(const std::vector<SymbolCell>& cells, int column, int row) 
 TEST(SymbolArt, ALineBecomesSymbolsInItsColourOnTheBackground) {
     auto graphics = greyScreen();
     graphics.line(100, 240, 540, 240);
-    const auto cells = symbolCells(graphics, kColumns, kRows);
+    const auto cells = symbolCells(graphics, graphics.texts(), kColumns, kRows);
     ASSERT_EQ(cells.size(), static_cast<std::size_t>(kColumns * kRows));
     const int row = 240 * kRows / 480;
     for (int column = 14; column < 66; ++column) {
@@ -46,7 +46,7 @@ TEST(SymbolArt, TextsLeaveNoSymbolsButLinesThroughThemStay) {
     graphics.setTextStyle(1);
     graphics.outTextXY(200, 300, "L1 =   7.951 mH");
     graphics.line(320, 280, 320, 330);
-    const auto cells = symbolCells(graphics, kColumns, kRows);
+    const auto cells = symbolCells(graphics, graphics.texts(), kColumns, kRows);
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             if (column == 40) continue;

@@ -137,7 +137,7 @@ TEST(GraphicsInTerminal, ATerminalShrunkUnder80x25ShowsTheNoticeAndGrownAgainThe
     ASSERT_TRUE(pane->waitForFile("status"));
 }
 
-TEST(GraphicsInTerminal, PicprintsMenusAreReadableOverTheLoadedPicture) {
+TEST(GraphicsInTerminal, PicprintsPictureAndMenusAreReadable) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     const auto pane = programPane("picprint", {80, 25}, "TEST.OBR");
     const auto stored = testing::runProgram("designer", kPassive.keys + "STEST\nY\x1b", {}, pane->directory());
@@ -150,6 +150,9 @@ TEST(GraphicsInTerminal, PicprintsMenusAreReadableOverTheLoadedPicture) {
     pane->type("Y");
     ASSERT_TRUE(pane->waitForText("* picture Horizontal / Vertical / Don't print *")) << pane->pane();
     EXPECT_TRUE(hasPictureSymbols(pane->pane())) << pane->pane();
+    // The picture holds its lettering only as pixels; it is read back as text.
+    for (const char* lettering : {"Butherworth  3rd order low-pass", "L1 =   7.951 mH", "f2 =   2.000 kHz"})
+        EXPECT_NE(pane->pane().find(lettering), std::string::npos) << lettering << " in\n" << pane->pane();
     pane->type("D");
     ASSERT_TRUE(pane->waitForText("Other picture / Quit")) << pane->pane();
     pane->type("Q");
