@@ -146,7 +146,7 @@ struct SallenKeyChain {
     Response response = Response::LowPass;
     EqualParts equal = EqualParts::Capacitors;
     double gain = 1;
-    double edgeHz = 0;                      // frequency that denormalises the targets
+    double edgeHz = 0;                      // frequency that denormalises the targets (Butterworth: the 3-dB frequency)
     std::vector<double> normalizedValue;    // x1..xn of the Newton solution (index 0 unused)
     std::vector<SallenKeySection> sections;
     std::vector<ChainPosition> positions;   // positions 1..n in order

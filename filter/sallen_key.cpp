@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "filter/design.h"
+#include "filter/hyperbolic.h"
 #include "filter/newton_solver.h"
 
 namespace varnel::filter {
@@ -66,6 +67,19 @@ ChainPosition positionOf(const SallenKeyChain& chain, int index, double radPerS)
 
 bool finiteAndPositive(double value) { return std::isfinite(value) && value > 0; }
 
+// The targets are normalised to 3 dB at 1 rad/s. Chebyshev poles already
+// carry the entered ripple; Butterworth ones reach the entered loss at
+// |H|^2 = 1 / (1 + eps^2), that is at eps^(1/n) rad/s, so the pass-band edge
+// maps there: the 3-dB frequency lies at fc eps^(-1/n) (low-pass) or
+// fc eps^(1/n) (high-pass), eps = sqrt(10^(|Ap|/10) - 1).
+double denormalisingHz(const Requirements& requirements, const OrderEstimate& estimate, int order) {
+    if (requirements.approximation != Approximation::Butterworth) return estimate.lowPassEdgeHz;
+    const double epsilon = std::sqrt(powerRatio(requirements.passAttenuationDb) - 1);
+    const double shift = std::pow(epsilon, 1.0 / order);
+    return requirements.response == Response::HighPass ? estimate.lowPassEdgeHz * shift
+                                                       : estimate.lowPassEdgeHz / shift;
+}
+
 }  // namespace
 
 int sectionCountOf(int order) { return order <= 3 ? 1 : order <= 5 ? 2 : 3; }
@@ -83,7 +97,7 @@ ActiveOutcome designActiveChain(const Requirements& requirements, const OrderEst
     chain.response = requirements.response;
     chain.equal = options.equal;
     chain.gain = options.gain;
-    chain.edgeHz = estimate.lowPassEdgeHz;
+    chain.edgeHz = denormalisingHz(requirements, estimate, order);
     chain.normalizedValue.assign(state.x.begin(), state.x.begin() + order + 1);
     chain.sections = sectionsFor(order, options);
     chain.newtonSteps = state.steps;

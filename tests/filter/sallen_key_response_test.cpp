@@ -151,11 +151,6 @@ struct ActiveCase {
 
 void PrintTo(const ActiveCase& c, std::ostream* out) { *out << c.name; }
 
-// Butterworth sections are designed for 3 dB at the edge whatever the
-// entered pass band, which then meets the stop band only when it is 3 dB or
-// less.
-constexpr double kHalfPowerDb = 3.0103;
-
 class ChainMeetsScheme : public ::testing::TestWithParam<ActiveCase> {};
 
 TEST_P(ChainMeetsScheme, PassBandLossWithinAndStopBandEdgeBeyondTheScheme) {
@@ -176,14 +171,8 @@ TEST_P(ChainMeetsScheme, PassBandLossWithinAndStopBandEdgeBeyondTheScheme) {
     for (const double f : band) loss.push_back(lossDb(chain, f));
     const double leastLoss = *std::min_element(loss.begin(), loss.end());
     const double worstPassLoss = *std::max_element(loss.begin(), loss.end()) - leastLoss;
-    const bool butterworth = c.approximation == Approximation::Butterworth;
-    EXPECT_LE(worstPassLoss, (butterworth ? kHalfPowerDb : c.passDb) + 1e-6);
-    if (butterworth) {
-        EXPECT_NEAR(lossDb(chain, passEdge) - leastLoss, kHalfPowerDb, 1e-4);
-    }
-    if (!butterworth || c.passDb <= 3) {
-        EXPECT_GE(lossDb(chain, stopEdge) - leastLoss, c.stopDb);
-    }
+    EXPECT_LE(worstPassLoss, c.passDb + 1e-6);
+    EXPECT_GE(lossDb(chain, stopEdge) - leastLoss, c.stopDb);
 }
 
 constexpr auto B = Approximation::Butterworth;
@@ -208,6 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActiveCase{"ButterworthLowPassEqualC", B, LP, EqualC, 2, 1, 50, 1e3, 3e3, 4.7e-9, 2.2, 0.47, 6},
         ActiveCase{"ChebyshevLowPassEqualC", C, LP, EqualC, 2.5, 0.5, 55, 1e3, 2.2e3, 1e-8, 2.2, 0.47, 6},
         ActiveCase{"ButterworthLowPassEqualR4dB", B, LP, EqualR, 1, 4, 30, 1e3, 3e3, 1e4, 1, 1, 3},
+        ActiveCase{"ButterworthHighPassEqualC6dB", B, HP, EqualC, 1, 6, 30, 1e3, 3e3, 4.7e-9, 1, 1, 3},
         ActiveCase{"ButterworthHighPassEqualC", B, HP, EqualC, 1, 3, 15, 100, 300, 1e-7, 1, 1, 2},
         ActiveCase{"ChebyshevHighPassEqualR", C, HP, EqualR, 2, 1, 15, 1e3, 3e3, 1e4, 1, 1, 2},
         ActiveCase{"ChebyshevHighPassEqualR", C, HP, EqualR, 2, 1, 40, 1e3, 2.5e3, 1e4, 2.2, 1, 4},
@@ -223,6 +213,50 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name) + "_order" + std::to_string(info.param.order) + "_" +
                std::to_string(info.index);
     });
+
+// The chain of every order meets the entered pass-band loss exactly at the
+// pass-band edge; at the estimated order its stop band meets its entry.
+struct ButterworthEdgeCase {
+    const char* name;
+    Response response;
+    double passDb;
+};
+
+void PrintTo(const ButterworthEdgeCase& c, std::ostream* out) { *out << c.name; }
+
+class ButterworthPassBandEdge : public ::testing::TestWithParam<ButterworthEdgeCase> {};
+
+TEST_P(ButterworthPassBandEdge, LosesTheEnteredAttenuationThereAtEveryOrder) {
+    const ButterworthEdgeCase& c = GetParam();
+    const bool lowPass = c.response == LP;
+    const Requirements requirements = activeScheme(B, c.response, c.passDb, -40, lowPass ? 1e3 : 1e3 / 3,
+                                                   lowPass ? 3e3 : 1e3);
+    // Equal resistors in the low-pass and equal capacitors in the high-pass
+    // solve at A = 1 for every order.
+    const double common = lowPass ? 1e4 : 4.7e-9;
+    DesignOptions options;
+    options.active = {lowPass ? EqualR : EqualC, {common, common, common}, 1};
+    for (int n = kLowestActiveOrder; n <= kHighestActiveOrder; ++n) {
+        options.order = n;
+        const Design result = design(requirements, options);
+        ASSERT_TRUE(std::holds_alternative<SallenKeyChain>(result.result)) << "order " << n;
+        EXPECT_NEAR(lossDb(std::get<SallenKeyChain>(result.result), 1e3), -c.passDb, 1e-3) << "order " << n;
+    }
+    options.order = 0;
+    const Design estimated = design(requirements, options);
+    ASSERT_TRUE(std::holds_alternative<SallenKeyChain>(estimated.result));
+    const double stopEdge = lowPass ? 3e3 : 1e3 / 3;
+    EXPECT_GE(lossDb(std::get<SallenKeyChain>(estimated.result), stopEdge), 40) << "order " << estimated.order;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, ButterworthPassBandEdge,
+    ::testing::Values(ButterworthEdgeCase{"LowPassHalfDecibel", LP, -0.5}, ButterworthEdgeCase{"LowPassOneDecibel", LP, -1},
+                      ButterworthEdgeCase{"LowPassHalfPower", LP, -3.0103}, ButterworthEdgeCase{"LowPassSixDecibels", LP, -6},
+                      ButterworthEdgeCase{"HighPassHalfDecibel", HP, -0.5}, ButterworthEdgeCase{"HighPassOneDecibel", HP, -1},
+                      ButterworthEdgeCase{"HighPassHalfPower", HP, -3.0103},
+                      ButterworthEdgeCase{"HighPassSixDecibels", HP, -6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace varnel::filter

@@ -229,7 +229,8 @@ TEST(NoSolution, QuitEndsTheProgramWithStatus0AndIgnoresOtherKeys) {
 
 TEST(NoSolution, ProceedAsksTheOrderAgainWithoutTheClosingPrompt) {
     const std::string proceed = kUnsolvableDesign + "P";
-    // Equal resistors with A = 1 solve: C = x / (ωc R), x = 0.707107, 1.414214.
+    // Equal resistors with A = 1 solve: C = x / (ω3 R), x = 0.707107, 1.414214,
+    // ω3 = 2π 100 Hz eps^(-1/2) with eps = sqrt(10^0.3 - 1): 3 dB at 100.119 Hz.
     DesignerSession session(proceed + "NR1\n1\nQ");
     EXPECT_EQ(session.run().status, 0) << session.run().err;
     const auto order = session.beforeKey(keyIndex(proceed));
@@ -240,9 +241,9 @@ TEST(NoSolution, ProceedAsksTheOrderAgainWithoutTheClosingPrompt) {
     const std::vector<PlacedText> expected{{312, 18, " Butherworth  2nd order low-pass"},
                                            {190, 55, "A =   1.000"},
                                            {400, 55, "Overall gain is  0.00 dB;"},
-                                           {30, 260, "C1 =   1.125 nF"},
+                                           {30, 260, "C1 =   1.124 nF"},
                                            {250, 260, "R1 = 1000.000 kΩ"},
-                                           {30, 272, "C2 =   2.251 nF"},
+                                           {30, 272, "C2 =   2.248 nF"},
                                            {250, 272, "R2 = 1000.000 kΩ"},
                                            {450, 270, "f1 = 100.000 Hz"},
                                            {450, 286, "f2 = 400.000 Hz"}};

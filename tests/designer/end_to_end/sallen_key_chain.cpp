@@ -117,8 +117,9 @@ double chainPowerGain(const ChainDesign& design, double frequencyHz) {
 double idealPowerGain(bool chebyshev, int order, bool highPass, double passBandDb, double edgeHz,
                       double frequencyHz) {
     const double w = highPass ? edgeHz / frequencyHz : frequencyHz / edgeHz;
-    if (!chebyshev) return 1 / (1 + std::pow(w, 2 * order));
     const double rippleSquared = std::pow(10, -passBandDb / 10) - 1;
+    // Butterworth: |H|^2 = 1 / (1 + eps^2 w^2n) loses the entered attenuation at the edge.
+    if (!chebyshev) return 1 / (1 + rippleSquared * std::pow(w, 2 * order));
     // The chain's pass-band gain is its gain at DC (or at infinity), where
     // an even-order Chebyshev response lies at the bottom of its ripple.
     const double atZero = chebyshevPolynomial(order, 0);

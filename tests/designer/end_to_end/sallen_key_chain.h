@@ -28,7 +28,8 @@ struct ChainDesign {
 double chainPowerGain(const ChainDesign& design, double frequencyHz);
 
 // The same ratio for the ideal response of that order, with the pass-band
-// edge `edgeHz`; `passBandDb` (negative) sets the Chebyshev ripple.
+// edge `edgeHz`, where it loses `passBandDb` (negative): the Chebyshev ripple
+// or the Butterworth loss at the edge.
 double idealPowerGain(bool chebyshev, int order, bool highPass, double passBandDb, double edgeHz,
                       double frequencyHz);
 
