@@ -5,6 +5,7 @@
 
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/result_screens.h"
+#include "designer/record/record_store.h"
 
 namespace varnel {
 namespace {
@@ -102,6 +103,7 @@ bool ActiveDesign(Pc& pc, DesignState& state, const DesignPass& pass) {
     const filter::ActiveOutcome outcome =
         filter::designActiveChain(pass.requirements, pass.estimate, pass.order, options);
     if (const auto* chain = std::get_if<filter::SallenKeyChain>(&outcome)) {
+        state.shownDesign = record::shownDesign(state, pass, options);
         ShowActiveResult(pc, state, *chain);
         return true;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "designer/record/design_inputs.h"
 #include "filter/design.h"
 #include "shared/console_ops.h"
 
@@ -58,6 +59,9 @@ struct DesignState {
     int graphMode = 0;
     PictureBuffers pictures;
     std::string pictureFileName;
+    // What the design on the result screen was made from, for the design
+    // record stored beside its picture.
+    record::DesignInputs shownDesign;
 };
 
 // What a design pass has settled before its synthesis dialog; it lives only

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "designer/graphics/result_screens.h"
+#include "designer/record/record_store.h"
 
 namespace varnel {
 namespace {
@@ -41,6 +42,7 @@ void PassiveDesign(Pc& pc, DesignState& state, const DesignPass& pass) {
     }
     pc.console.clearScreen();
     pc.console.gotoXY(1, 3);
+    state.shownDesign = record::shownDesign(state, pass, options);
     ShowPassiveResult(pc, state, ladder);
 }
 

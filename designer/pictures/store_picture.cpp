@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "designer/graphics/graphics_mode.h"
+#include "designer/record/record_store.h"
 #include "shared/picture_file.h"
 #include "shared/picture_listing.h"
 
@@ -71,7 +72,9 @@ void storePicture(Pc& pc, DesignState& state) {
     showStatus(pc, "< the picture is storing >");
     std::vector<PictureRow> rows;
     for (int row = 0; row < kDesignerPictureRows; ++row) rows.push_back(readScreenRow(pc.graphics, row));
-    const StoreOutcome outcome = writePictureFile(kCurrentDirectory / state.pictureFileName, rows);
+    StoreOutcome outcome = writePictureFile(kCurrentDirectory / state.pictureFileName, rows);
+    if (outcome.stored)
+        outcome = record::storeDesignRecord(kCurrentDirectory / state.pictureFileName, state.shownDesign);
     if (!outcome.stored) reportStoreFailure(pc, outcome.reason);
 }
 

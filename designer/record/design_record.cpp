@@ -43,7 +43,8 @@ ordered_json choicesOf(const DesignInputs& inputs, int order) {
         const auto& active = inputs.options.active;
         choices["equal"] = nameOf(active.equal);
         ordered_json values = ordered_json::array();
-        for (int k = 0; k < sectionCount(order); ++k) values.push_back(active.sectionValue[static_cast<std::size_t>(k)]);
+        for (int k = 0; k < sectionCount(order); ++k)
+            values.push_back(active.sectionValue[static_cast<std::size_t>(k)]);
         choices["sectionValues"] = values;
         choices["gain"] = active.gain;
     }
@@ -212,7 +213,8 @@ ordered_json recordOf(const DesignInputs& inputs, const filter::Design& design) 
                    {"prototype", {{"g", design.prototype.g}}}};
     std::visit(
         [&record](const auto& result) {
-            if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>) addResult(record, result);
+            if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>)
+                addResult(record, result);
         },
         design.result);
     return record;

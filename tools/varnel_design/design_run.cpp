@@ -7,6 +7,7 @@
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
+#include "tools/varnel_design/result_picture.h"
 #include "tools/varnel_design/spice_netlist.h"
 #include "tools/varnel_design/staged_files.h"
 
@@ -23,7 +24,8 @@ std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesy
     std::ostringstream text;
     if (!(text << in.rdbuf()) && !in.good()) return path.string() + ": cannot be read";
     auto inputs = record::inputsOfRecordText(text.str());
-    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) return path.string() + ": " + problem->reason;
+    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs))
+        return path.string() + ": " + problem->reason;
     return std::get<record::DesignInputs>(inputs);
 }
 
@@ -55,7 +57,12 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
         case OutputKind::Report: return bytesProducer(designReport(inputs, design));
         case OutputKind::Json: return bytesProducer(record::recordText(inputs, design));
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
-        default: return bytesProducer(partsList(design));
+        case OutputKind::Parts: return bytesProducer(partsList(design));
+        case OutputKind::Picture:
+            return [&inputs, &design](const std::filesystem::path& path) {
+                return writeResultPng(inputs, design, path);
+            };
+        default: return bytesProducer(pictureFileBytes(inputs, design));
     }
 }
 

@@ -31,7 +31,7 @@ struct OptionTexts {
     std::string sectionValues;
     std::string gain = "1";
     std::string from;
-    std::array<std::string, 3> outputs;
+    std::array<std::string, 5> outputs;
 };
 
 struct OutputOption {
@@ -40,11 +40,13 @@ struct OutputOption {
     const char* help;
 };
 
-constexpr std::array<OutputOption, 3> kOutputOptions{{
+constexpr std::array<OutputOption, 5> kOutputOptions{{
     {OutputKind::Json, "--json", "the design record: requirements, choices, order estimate, prototype, every "
                                  "element at full precision, Rin, Rout, gain"},
     {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
                                    "at every band edge"},
+    {OutputKind::Picture, "--picture", "designer's result screen as a PNG, as designer records it (VGA)"},
+    {OutputKind::PictureFile, "--obr", "the picture file exactly as designer stores it, for picprint"},
     {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
 }};
 
@@ -73,7 +75,8 @@ CLI::Validator oneOf(std::vector<std::string> names) {
 CLI::Validator quantity(UnitNames units, std::string example, bool list = false) {
     return CLI::Validator(
         [units, example, list](std::string& text) {
-            const bool good = list ? parseQuantityList(text, units).has_value() : parseQuantity(text, units).has_value();
+            const bool good =
+                list ? parseQuantityList(text, units).has_value() : parseQuantity(text, units).has_value();
             return good ? std::string() : "'" + text + "' is no number; write it like " + example;
         },
         "");
@@ -212,16 +215,16 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
                " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k");
     std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
     if (const std::string misplaced = optionOfOtherKind(app, requirements.kind); !misplaced.empty())
-        return misplaced + ": only for " + (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") +
-               " filter";
+        return misplaced + ": only for " +
+               (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
     inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
     if (const std::string problem = readActive(texts, inputs.options.active); !problem.empty()) return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
     if (const auto problem = record::checkInputs(inputs))
-        return optionOf(problem->field) + ": allowed " + (problem->field == InputField::SectionValues ? "are " : "is ") +
-               problem->allowed;
+        return optionOf(problem->field) + ": allowed " +
+               (problem->field == InputField::SectionValues ? "are " : "is ") + problem->allowed;
     return inputs;
 }
 

@@ -11,7 +11,7 @@
 
 namespace varnel::tools {
 
-enum class OutputKind { Report, Json, Spice, Parts };
+enum class OutputKind { Report, Json, Spice, Picture, PictureFile, Parts };
 
 struct OutputRequest {
     OutputKind kind = OutputKind::Report;

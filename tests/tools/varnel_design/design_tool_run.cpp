@@ -1,6 +1,7 @@
 #include "tests/tools/varnel_design/design_tool_run.h"
 
 #include <fcntl.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +60,34 @@ std::string fileText(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+PalettePng readPalettePng(const std::filesystem::path& path) {
+    PalettePng result;
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) return result;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PalettePng{};
+    }
+    png_init_io(png, file.get());
+    png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8) {
+        result.width = static_cast<int>(png_get_image_width(png, info));
+        result.height = static_cast<int>(png_get_image_height(png, info));
+        const auto rows = png_get_rows(png, info);
+        for (int y = 0; y < result.height; ++y)
+            result.pixels.insert(result.pixels.end(), rows[y], rows[y] + result.width);
+        png_colorp palette = nullptr;
+        int entries = 0;
+        png_get_PLTE(png, info, &palette, &entries);
+        for (int k = 0; k < entries; ++k)
+            result.paletteBytes.insert(result.paletteBytes.end(), {palette[k].red, palette[k].green, palette[k].blue});
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return result;
 }
 
 std::vector<std::string> entriesOf(const std::filesystem::path& directory) {
