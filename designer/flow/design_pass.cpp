@@ -75,10 +75,8 @@ PassEnd runDesignPass(Pc& pc, DesignState& state) {
     const filter::OrderEstimate estimate = filter::estimateOrder(requirements);
     adoptMovedEdges(state, requirements, estimate);
     const DesignPass pass{requirements, estimate, chooseOrder(pc, state, estimate.order)};
-    if (state.filterKind == filter::FilterKind::Passive) {
-        PassiveDesign(pc, state, pass);
-        return PassEnd::ResultShown;
-    }
+    if (state.filterKind == filter::FilterKind::Passive)
+        return PassiveDesign(pc, state, pass) ? PassEnd::ResultShown : PassEnd::Unrealisable;
     return ActiveDesign(pc, state, pass) ? PassEnd::ResultShown : PassEnd::NoSolution;
 }
 

@@ -10,10 +10,11 @@ namespace varnel {
 // or type another; returns the order of the design.
 int chooseOrder(Pc& pc, DesignState& state, int estimatedOrder);
 
-enum class PassEnd { ResultShown, NoSolution };
+enum class PassEnd { ResultShown, NoSolution, Unrealisable };
 
-// Runs one pass from the order estimation to the result screen, or to the
-// no-solution screen answered with Proceed.
+// Runs one pass from the order estimation to the result screen, to the
+// active no-solution screen answered with Proceed, or to the passive screen
+// of an unrealisable ladder answered with Change requirements.
 PassEnd runDesignPass(Pc& pc, DesignState& state);
 
 enum class ClosingChoice { Save, Change, Quit };

@@ -31,9 +31,15 @@ Step requirementsStep(Pc& pc, DesignState& state) {
     return proceedOrRepeat(pc) == ProceedAnswer::Proceed ? Step::DesignPass : Step::Requirements;
 }
 
-// A pass whose design had no solution starts the next pass at once.
+// An active design without solution starts the next pass at once; a ladder
+// that cannot be built leads to changing the requirements.
 Step designStep(Pc& pc, DesignState& state) {
-    return runDesignPass(pc, state) == PassEnd::ResultShown ? Step::ClosingPrompt : Step::DesignPass;
+    switch (runDesignPass(pc, state)) {
+        case PassEnd::ResultShown: return Step::ClosingPrompt;
+        case PassEnd::NoSolution: return Step::DesignPass;
+        case PassEnd::Unrealisable: break;
+    }
+    return Step::ChangeMenu;
 }
 
 Step closingStep(Pc& pc, DesignState& state) {

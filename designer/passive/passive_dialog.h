@@ -13,7 +13,9 @@ namespace varnel {
 std::string formatExponent(double value);
 
 // Asks the source impedance and the ladder form, designs the ladder and
-// shows it on the result screen.
-void PassiveDesign(Pc& pc, DesignState& state, const DesignPass& pass);
+// shows it on the result screen (true). A ladder whose values are not all
+// finite and positive is not shown: a text screen says so and asks
+// "Change requirements / Quit"; C returns false, Q ends the program.
+bool PassiveDesign(Pc& pc, DesignState& state, const DesignPass& pass);
 
 }  // namespace varnel

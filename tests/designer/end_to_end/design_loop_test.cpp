@@ -1,6 +1,7 @@
 // The screens of designer's design loop between the requirements and the
-// result, run from keystroke scripts: the order dialog, the Change menu and
-// the active design's no-solution screen.
+// result, run from keystroke scripts: the order dialog, the Change menu, the
+// active design's no-solution screen and the passive one of a ladder that
+// cannot be built.
 
 #include <gtest/gtest.h>
 
@@ -248,6 +249,48 @@ TEST(NoSolution, ProceedAsksTheOrderAgainWithoutTheClosingPrompt) {
                                            {450, 270, "f1 = 100.000 Hz"},
                                            {450, 286, "f2 = 400.000 Hz"}};
     EXPECT_EQ(testing::resultTexts(results[0]), expected);
+}
+
+// Entries the dialogs accept that make the ladder's values overflow or
+// vanish: no ladder is drawn; the text screen says so, C leads to the Change
+// menu, Q ends the program.
+struct UnrealisableCase {
+    const char* name;
+    std::string keys;  // up to the configuration key
+};
+
+void PrintTo(const UnrealisableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnrealisableLadder : public ::testing::TestWithParam<UnrealisableCase> {};
+
+TEST_P(UnrealisableLadder, IsNotDrawnAndLeadsToTheChangeMenu) {
+    const std::string& keys = GetParam().keys;
+    DesignerSession session(keys + "xC\x1b");
+    EXPECT_EQ(session.run().status, 0) << session.run().err;
+    EXPECT_TRUE(session.resultScreens().empty());
+    const auto notice = session.beforeKey(keyIndex(keys));
+    EXPECT_EQ(notice["mode"], "text");
+    EXPECT_EQ(textColumns(notice, 10, 12, 70), "  N o  r e a l i z a b l e  l a d d e r  for these values. ");
+    EXPECT_EQ(attributeColumns(notice, 10, 12, 70), highlighted(59));
+    EXPECT_EQ(textRow(notice, 13), row("          ( Try to change the requirements or the source impedance. )"));
+    EXPECT_EQ(textRow(notice, 24), row("                         Change requirements / Quit"));
+    const auto menu = session.beforeKey(keyIndex(keys) + 2);
+    EXPECT_EQ(textRow(menu, 10), row("  Change :  Attenuation (including load impedance)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DegenerateEntries, UnrealisableLadder,
+    ::testing::Values(UnrealisableCase{"PassBandWithoutLoss", "PBLP-1e-17\n-40\nK1\n2\nP3\n50\nT"},
+                      UnrealisableCase{"ChebyshevPassBandWithoutLoss", "PTLP-1e-17\n-40\nK1\n2\nP4\n50\nP"},
+                      UnrealisableCase{"SmallestBandEdge", "PTLP-1\n-40\nK5e-324\n1\nPN50\nT"},
+                      UnrealisableCase{"SmallestSourceImpedance", "PTLP-1\n-40\nK1\n2\nPN1e-320\nT"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnrealisableLadder, QuitEndsTheProgramWithStatus0OnAClearedScreen) {
+    DesignerSession session("PTLP-1\n-40\nK1\n2\nPN1e-320\nTQ");
+    EXPECT_EQ(session.run().status, 0) << session.run().err;
+    // Cleared in the dialog's colours, black on light grey.
+    expectCleared(session.last(), testing::plain(80));
 }
 
 }  // namespace
