@@ -144,14 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherLimits{"SignIgnored", 1.5, 45, true, 0.5, 0.3060}),
     [](const ::testing::TestParamInfo<OtherLimits>& info) { return info.param.name; });
 
-// An active Chebyshev chain is judged relative to its pass-band gain A^m.
-TEST(SchemeCheck, ActiveChainMeetsItsScheme) {
-    const testing::ChainCase c{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 5, 1.2};
-    const Design design = testing::designOf(c);
-    const SchemeCheck check = checkScheme(std::get<SallenKeyChain>(design.result), design.requirements);
-    EXPECT_TRUE(check.passes);
-    EXPECT_NEAR(check.worstPassAttenuationDb, 1, 1e-6);
-    EXPECT_DOUBLE_EQ(check.leastStopHz, 1000);
+// Active chains are judged relative to their pass-band gain A^m: both
+// approximations lose the entered 1 dB at the pass-band edge and no more.
+TEST(SchemeCheck, ActiveChainsMeetTheirSchemes) {
+    for (const testing::ChainCase& c :
+         {testing::ChainCase{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 5, 1.2},
+          testing::ChainCase{"", Approximation::Butterworth, Response::LowPass, EqualParts::Resistors, 6, 1.5}}) {
+        const Design design = testing::designOf(c);
+        const SchemeCheck check = checkScheme(std::get<SallenKeyChain>(design.result), design.requirements);
+        EXPECT_TRUE(check.passes) << c.order;
+        EXPECT_NEAR(check.worstPassAttenuationDb, 1, 1e-6) << c.order;
+        EXPECT_DOUBLE_EQ(check.worstPassHz, c.response == Response::LowPass ? 1000 : 3000);
+        EXPECT_DOUBLE_EQ(check.leastStopHz, c.response == Response::LowPass ? 3000 : 1000);
+    }
 }
 
 }  // namespace
