@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "designer/record/design_record.h"
+#include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
@@ -80,9 +81,13 @@ int runDesign(const Request& request) {
     if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return fail(noSolutionText(*failure));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
-    for (const auto& output : request.outputs)
-        files.push_back({output.path, producerOf(output.kind, inputs, design), output.option});
+    for (const auto& output : request.outputs) {
+        auto producer = analysed ? analysedProducer(output.kind, inputs, design, *analysed) : std::nullopt;
+        files.push_back({output.path, producer ? *producer : producerOf(output.kind, inputs, design), output.option});
+    }
+    if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 
+#include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
@@ -261,6 +262,8 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     declareRequirements(app, texts);
     declareChoices(app, texts);
     declareOutputs(app, texts);
+    AnalysisTexts analysisTexts;
+    declareAnalysisOptions(app, analysisTexts);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -272,6 +275,9 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     auto outputs = outputsOf(texts);
     if (auto* message = std::get_if<std::string>(&outputs)) return EarlyEnd{2, *message};
     request.outputs = std::get<std::vector<OutputRequest>>(std::move(outputs));
+    auto analysis = analysisOf(analysisTexts, request.outputs);
+    if (auto* message = std::get_if<std::string>(&analysis)) return EarlyEnd{2, *message};
+    request.analysis = std::get<AnalysisRequest>(std::move(analysis));
     if (!texts.from.empty()) {
         if (const std::string given = firstDesignOption(app); !given.empty())
             return EarlyEnd{2, "--from: the design comes from the record; leave out " + given};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/record/design_inputs.h"
+#include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {
 
@@ -24,6 +25,7 @@ struct Request {
     record::DesignInputs inputs;
     std::optional<std::filesystem::path> recordFile;  // --from: the inputs are read from it
     std::vector<OutputRequest> outputs;               // never empty: the report when nothing else is asked
+    AnalysisRequest analysis;
 };
 
 }  // namespace varnel::tools

@@ -1,0 +1,168 @@
+#include "tools/varnel_design/analysis_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "tools/varnel_design/quantity.h"
+
+namespace varnel::tools {
+namespace {
+
+constexpr int kMostTrials = 10'000'000;
+constexpr const char* kToleranceExample = "L=5%,C=5%,R=1%";
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+template <class Number>
+std::optional<Number> wholeNumber(const std::string& text) {
+    Number number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
+}
+
+// An attenuation limit as entered, -100 < DB < 0.
+std::variant<std::optional<double>, std::string> limitOf(const std::string& text, const char* option) {
+    if (text.empty()) return std::optional<double>();
+    const auto db = parseQuantity(text, kDecibel);
+    if (!db || *db <= -100 || *db >= 0)
+        return std::string(option) + ": allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '" + text + "'";
+    return db;
+}
+
+// One "L=5%" of the list into the tolerances; an empty text when it is good.
+std::string readTolerance(const std::string& item, filter::Tolerances& tolerances, std::string& seen) {
+    const auto equals = item.find('=');
+    const std::string kind = lowered(item.substr(0, equals));
+    std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
+    if (!value.empty() && value.back() == '%') value.pop_back();
+    const auto percent = parseQuantity(value, kNoUnit);
+    if (kind.size() != 1 || std::string("lcr").find(kind) == std::string::npos || !percent || *percent < 0 ||
+        *percent >= 100)
+        return std::string("--tolerance: allowed are L, C and R with 0 <= percent < 100, such as ") +
+               kToleranceExample + ", not '" + item + "'";
+    if (seen.find(kind) != std::string::npos) return "--tolerance: " + kind + " is given twice";
+    seen += kind;
+    double& slot = kind == "l" ? tolerances.inductorPercent
+                               : (kind == "c" ? tolerances.capacitorPercent : tolerances.resistorPercent);
+    slot = *percent;
+    return {};
+}
+
+std::variant<ToleranceRequest, std::string> toleranceOf(const AnalysisTexts& texts) {
+    ToleranceRequest request;
+    std::string seen;
+    std::size_t start = 0;
+    while (start <= texts.tolerance.size()) {
+        const auto comma = std::min(texts.tolerance.find(',', start), texts.tolerance.size());
+        const std::string problem = readTolerance(texts.tolerance.substr(start, comma - start), request.tolerances, seen);
+        if (!problem.empty()) return problem;
+        start = comma + 1;
+    }
+    if (!texts.trials.empty()) {
+        const auto trials = wholeNumber<int>(texts.trials);
+        if (!trials || *trials < 1 || *trials > kMostTrials)
+            return "--trials: allowed is a whole number 1..10000000, not '" + texts.trials + "'";
+        request.trials = *trials;
+    }
+    if (!texts.distribution.empty()) {
+        const std::string name = lowered(texts.distribution);
+        if (name != "uniform" && name != "normal")
+            return "--distribution: allowed are uniform|normal, not '" + texts.distribution + "'";
+        request.distribution = name == "normal" ? filter::Distribution::Normal : filter::Distribution::Uniform;
+    }
+    if (!texts.seed.empty()) {
+        const auto seed = wholeNumber<std::uint64_t>(texts.seed);
+        if (!seed) return "--seed: allowed is a whole number 0..18446744073709551615, not '" + texts.seed + "'";
+        request.seed = *seed;
+    }
+    return request;
+}
+
+// The first of --trials, --distribution and --seed given, for the message
+// that they need --tolerance.
+std::string runOptionWithoutTolerance(const AnalysisTexts& texts) {
+    if (!texts.trials.empty()) return "--trials";
+    if (!texts.distribution.empty()) return "--distribution";
+    if (!texts.seed.empty()) return "--seed";
+    return {};
+}
+
+std::string plotProblem(const std::string& path, const std::vector<OutputRequest>& outputs) {
+    const std::string extension = lowered(std::filesystem::path(path).extension().string());
+    if (extension != ".png" && extension != ".svg" && extension != ".pdf")
+        return "--plot: allowed is a file ending in .png, .svg or .pdf, not '" + path + "'";
+    const auto absolute = std::filesystem::absolute(path).lexically_normal();
+    for (const auto& output : outputs)
+        if (!output.toStandardOutput() && std::filesystem::absolute(output.path).lexically_normal() == absolute)
+            return "--plot: " + path + " is already the file of " + output.option;
+    return {};
+}
+
+}  // namespace
+
+void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
+    const char* group = "Analysis (the scheme check and what is asked for go into the report and the record)";
+    app.add_option("--plot", texts.plot,
+                   "the attenuation and the group delay against the tolerance scheme: 1200x900 px PNG, "
+                   "SVG or PDF (16.7x12.5 in) by the extension")
+        ->type_name("FILE")->group(group);
+    app.add_option("--series", texts.series,
+                   "every part to the nearest standard value of the IEC 60063 series; the scheme checked again "
+                   "with them (and --spice, --plot and --tolerance take them)")
+        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
+    app.add_option("--check-pass-db", texts.checkPassDb,
+                   "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")
+        ->type_name("DB")->group(group);
+    app.add_option("--check-stop-db", texts.checkStopDb,
+                   "stop-band limit to check against, -100 < DB < 0 (default --stop-db)")
+        ->type_name("DB")->group(group);
+    app.add_option("--tolerance", texts.tolerance,
+                   std::string("tolerances in percent of L, C and R for a Monte Carlo yield run, such as ") +
+                       kToleranceExample + " (a kind left out does not vary)")
+        ->type_name("L=P%,C=P%,R=P%")->group(group);
+    app.add_option("--trials", texts.trials, "trials of the yield run, 1..10000000 (default 1000)")
+        ->type_name("N")->group(group);
+    app.add_option("--distribution", texts.distribution,
+                   "parts evenly within the tolerance, or normal with 3 sigma = tolerance (default uniform)")
+        ->type_name("uniform|normal")->group(group);
+    app.add_option("--seed", texts.seed, "seed of the trials; the same seed gives the same run (default 1)")
+        ->type_name("S")->group(group);
+}
+
+std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
+                                                      const std::vector<OutputRequest>& outputs) {
+    AnalysisRequest request;
+    if (!texts.plot.empty()) {
+        if (const std::string problem = plotProblem(texts.plot, outputs); !problem.empty()) return problem;
+        request.plot = texts.plot;
+    }
+    if (!texts.series.empty()) {
+        request.series = filter::parseSeries(texts.series);
+        if (!request.series) return "--series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.series + "'";
+    }
+    for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
+                                      std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {
+        auto limit = limitOf(*text, option);
+        if (const auto* problem = std::get_if<std::string>(&limit)) return *problem;
+        *slot = std::get<std::optional<double>>(limit);
+    }
+    if (request.checkPassDb && request.checkStopDb && *request.checkStopDb >= *request.checkPassDb)
+        return "--check-stop-db: allowed is a loss below --check-pass-db (" + texts.checkPassDb + ")";
+    if (texts.tolerance.empty()) {
+        if (const std::string option = runOptionWithoutTolerance(texts); !option.empty())
+            return option + ": only with --tolerance";
+        return request;
+    }
+    auto tolerance = toleranceOf(texts);
+    if (const auto* problem = std::get_if<std::string>(&tolerance)) return *problem;
+    request.tolerance = std::get<ToleranceRequest>(tolerance);
+    return request;
+}
+
+}  // namespace varnel::tools

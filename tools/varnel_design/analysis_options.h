@@ -1,0 +1,35 @@
+#pragma once
+// The command-line options of the response analysis: --plot, --series,
+// --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
+// --seed.
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/varnel_design/request.h"
+
+namespace varnel::tools {
+
+// The options as typed.
+struct AnalysisTexts {
+    std::string plot;
+    std::string series;
+    std::string checkPassDb;
+    std::string checkStopDb;
+    std::string tolerance;
+    std::string trials;
+    std::string distribution;
+    std::string seed;
+};
+
+void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);
+
+// The request, or one line naming the option and what it allows. The plot
+// must not go to the file of another output.
+std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
+                                                      const std::vector<OutputRequest>& outputs);
+
+}  // namespace varnel::tools

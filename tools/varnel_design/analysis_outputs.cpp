@@ -1,0 +1,54 @@
+#include "tools/varnel_design/analysis_outputs.h"
+
+#include <algorithm>
+
+#include "designer/record/design_record.h"
+#include "tools/varnel_design/analysis_report.h"
+#include "tools/varnel_design/parts_list.h"
+#include "tools/varnel_design/progress_bar.h"
+#include "tools/varnel_design/report.h"
+#include "tools/varnel_design/response_plot.h"
+#include "tools/varnel_design/spice_netlist.h"
+
+namespace varnel::tools {
+
+std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request) {
+    if (!request.asked()) return std::nullopt;
+    AnalysedDesign analysed;
+    if (request.plot) analysed.plotHz = plotFrequencies(design.requirements);
+    ProgressBar bar("Tolerance trials");
+    analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
+    return analysed;
+}
+
+std::optional<FileProducer> analysedProducer(OutputKind kind, const record::DesignInputs& inputs,
+                                             const filter::Design& design, const AnalysedDesign& analysed) {
+    const DesignAnalysis& analysis = analysed.analysis;
+    switch (kind) {
+        case OutputKind::Report:
+            return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis));
+        case OutputKind::Json: {
+            auto record = record::recordOf(inputs, design);
+            record["analysis"] = analysisRecord(design, analysis);
+            return bytesProducer(record.dump(2) + "\n");
+        }
+        case OutputKind::Spice: return bytesProducer(spiceNetlist(builtDesign(design, analysis)));
+        case OutputKind::Parts: return bytesProducer(partsList(builtDesign(design, analysis)));
+        default: return std::nullopt;
+    }
+}
+
+void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, const record::DesignInputs& inputs,
+                      const filter::Design& design, const AnalysedDesign& analysed) {
+    if (const auto& plot = request.analysis.plot)
+        files.push_back({*plot,
+                         [plot = *plot, &design, &analysed](const std::filesystem::path& file) {
+                             return writeResponsePlot(file, plot, design, analysed.analysis, analysed.plotHz);
+                         },
+                         "--plot"});
+    const bool standardOutputTaken = std::any_of(request.outputs.begin(), request.outputs.end(),
+                                                 [](const OutputRequest& output) { return output.toStandardOutput(); });
+    if (!standardOutputTaken) files.push_back({"-", *analysedProducer(OutputKind::Report, inputs, design, analysed), "report"});
+}
+
+}  // namespace varnel::tools

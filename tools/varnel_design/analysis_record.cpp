@@ -1,0 +1,67 @@
+// The analysis in the design record, losses as entered (negative dB).
+
+#include "tools/varnel_design/analysis_report.h"
+
+namespace varnel::tools {
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json checkRecord(const filter::SchemeCheck& check) {
+    return {{"worstPassDb", -check.worstPassAttenuationDb},
+            {"worstPassHz", check.worstPassHz},
+            {"leastStopDb", -check.leastStopAttenuationDb},
+            {"leastStopHz", check.leastStopHz},
+            {"passMarginDb", check.passMarginDb},
+            {"stopMarginDb", check.stopMarginDb},
+            {"passes", check.passes}};
+}
+
+ordered_json standardRecord(const filter::Design& design, const StandardValues& standard) {
+    ordered_json elements = ordered_json::array();
+    const auto exact = elementsOf(design);
+    const auto rounded = elementsOf(standard.design);
+    for (std::size_t k = 0; k < exact.size(); ++k)
+        elements.push_back({{"designator", exact[k].designator()},
+                            {"exact", exact[k].value},
+                            {"standard", rounded[k].value},
+                            {"unit", record::baseUnitOf(exact[k].kind)}});
+    return {{"series", filter::seriesName(standard.series)},
+            {"elements", elements},
+            {"check", checkRecord(standard.check)}};
+}
+
+// Percentiles of the losses as percentiles of the entered attenuation.
+ordered_json percentilesRecord(const filter::Percentiles& lossDb) {
+    return {{"p1", -lossDb.p99}, {"p50", -lossDb.p50}, {"p99", -lossDb.p1}};
+}
+
+ordered_json yieldRecord(const DesignAnalysis& analysis) {
+    const ToleranceRun& run = *analysis.tolerance;
+    const auto& tolerances = run.request.tolerances;
+    const auto& report = run.report;
+    return {{"values", analysis.standard ? filter::seriesName(analysis.standard->series) : "exact"},
+            {"tolerancePercent",
+             {{"L", tolerances.inductorPercent}, {"C", tolerances.capacitorPercent}, {"R", tolerances.resistorPercent}}},
+            {"distribution", run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal"},
+            {"seed", run.request.seed},
+            {"trials", report.trials},
+            {"passing", report.passing},
+            {"yield", report.yield},
+            {"yield95", {report.yield95.lower, report.yield95.upper}},
+            {"worstPassDb", percentilesRecord(report.worstPassAttenuationDb)},
+            {"leastStopDb", percentilesRecord(report.leastStopAttenuationDb)}};
+}
+
+}  // namespace
+
+ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis) {
+    ordered_json out = {{"checkPassDb", -analysis.exact.passLimitDb},
+                        {"checkStopDb", -analysis.exact.stopLimitDb},
+                        {"exact", checkRecord(analysis.exact)}};
+    if (analysis.standard) out["standardValues"] = standardRecord(design, *analysis.standard);
+    if (analysis.tolerance) out["yield"] = yieldRecord(analysis);
+    return out;
+}
+
+}  // namespace varnel::tools

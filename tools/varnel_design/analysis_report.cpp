@@ -1,0 +1,94 @@
+#include "tools/varnel_design/analysis_report.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "tools/varnel_design/element_text.h"
+
+namespace varnel::tools {
+namespace {
+
+std::string decibels(double db) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f dB", db);
+    return text;
+}
+
+std::string percent(double share) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f %%", 100 * share);
+    return text;
+}
+
+void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
+    out << "  worst pass-band attenuation " << padded(decibels(-check.worstPassAttenuationDb), 12) << " at "
+        << padded(engineering(check.worstPassHz, "Hz", 6), 14) << " margin " << decibels(check.passMarginDb) << "\n";
+    out << "  least stop-band attenuation " << padded(decibels(-check.leastStopAttenuationDb), 12) << " at "
+        << padded(engineering(check.leastStopHz, "Hz", 6), 14) << " margin " << decibels(check.stopMarginDb) << "\n";
+    out << "  " << (check.passes ? "PASS" : "FAIL") << "\n";
+}
+
+void writeStandardValues(std::ostringstream& out, const filter::Design& design, const StandardValues& standard) {
+    const auto name = std::string(filter::seriesName(standard.series));
+    out << "Standard values, " << name << " (exact -> standard, deviation):\n";
+    const auto exact = elementsOf(design);
+    const auto rounded = elementsOf(standard.design);
+    for (std::size_t k = 0; k < exact.size(); ++k) {
+        char deviation[32];
+        std::snprintf(deviation, sizeof deviation, "%+.2f %%", 100 * (rounded[k].value / exact[k].value - 1));
+        const std::string unit = symbolOf(exact[k].kind);
+        out << "  " << padded(exact[k].designator(), 4) << " = " << padded(engineering(exact[k].value, unit), 15)
+            << " -> " << padded(engineering(rounded[k].value, unit, 3), 10) << " " << deviation << "\n";
+    }
+    out << "Scheme check with the " << name << " values:\n";
+    writeCheck(out, standard.check);
+}
+
+std::string tolerancesText(const filter::Tolerances& tolerances) {
+    std::ostringstream out;
+    out << "L " << tolerances.inductorPercent << " %, C " << tolerances.capacitorPercent << " %, R "
+        << tolerances.resistorPercent << " %";
+    return out.str();
+}
+
+// Percentiles of the losses turned into entered attenuations: the 1st
+// percentile of the attenuation is the 99th of the loss.
+std::string percentilesText(const filter::Percentiles& lossDb) {
+    return decibels(-lossDb.p99) + " / " + decibels(-lossDb.p50) + " / " + decibels(-lossDb.p1);
+}
+
+void writeYield(std::ostringstream& out, const DesignAnalysis& analysis) {
+    const ToleranceRun& run = *analysis.tolerance;
+    const auto& report = run.report;
+    const std::string values =
+        analysis.standard ? std::string(filter::seriesName(analysis.standard->series)) : std::string("exact");
+    out << "Tolerance yield on the " << values << " values: " << report.trials << " trials, "
+        << tolerancesText(run.request.tolerances) << ", "
+        << (run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal (3 sigma = tolerance)")
+        << ", seed " << run.request.seed << "\n";
+    out << "  yield " << percent(report.yield) << " (" << report.passing << " of " << report.trials
+        << " pass), 95 % interval " << percent(report.yield95.lower) << " .. " << percent(report.yield95.upper)
+        << "\n";
+    out << "  attenuation, percentiles 1 / 50 / 99 of the trials:\n";
+    out << "    worst in the pass band  " << percentilesText(report.worstPassAttenuationDb) << "\n";
+    out << "    least in the stop band  " << percentilesText(report.leastStopAttenuationDb) << "\n";
+}
+
+}  // namespace
+
+std::vector<record::NamedElement> elementsOf(const filter::Design& design) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return record::namedElements(*ladder);
+    return record::namedElements(std::get<filter::SallenKeyChain>(design.result));
+}
+
+std::string analysisReport(const filter::Design& design, const DesignAnalysis& analysis) {
+    std::ostringstream out;
+    out << "Scheme check: pass band at most " << decibels(-analysis.exact.passLimitDb) << ", stop band at least "
+        << decibels(-analysis.exact.stopLimitDb) << "\n";
+    writeCheck(out, analysis.exact);
+    if (analysis.standard) writeStandardValues(out, design, *analysis.standard);
+    if (analysis.tolerance) writeYield(out, analysis);
+    return out.str();
+}
+
+}  // namespace varnel::tools

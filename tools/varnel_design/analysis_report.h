@@ -1,0 +1,26 @@
+#pragma once
+// The analysis in the readable report and in the design record. Losses are
+// given as the requirements are entered: negative dB, -1 dB meaning 1 dB of
+// loss; a margin is positive where the limit is met.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "designer/record/element_list.h"
+#include "tools/varnel_design/analysis_run.h"
+
+namespace varnel::tools {
+
+// The report's lines after the design's: the scheme check, the standard
+// values and their check, the yield.
+std::string analysisReport(const filter::Design& design, const DesignAnalysis& analysis);
+
+// The record's "analysis" member.
+nlohmann::ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis);
+
+// The elements of the design's ladder or chain, named as on the result screen.
+std::vector<record::NamedElement> elementsOf(const filter::Design& design);
+
+}  // namespace varnel::tools

@@ -1,0 +1,32 @@
+#pragma once
+// What a run asks of the analysis of its design: the scheme to check
+// against, standard values, a tolerance run and a response plot. Nothing of
+// it is computed unless asked for.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "filter/analysis.h"
+
+namespace varnel::tools {
+
+struct ToleranceRequest {
+    filter::Tolerances tolerances;
+    int trials = 1000;
+    filter::Distribution distribution = filter::Distribution::Uniform;
+    std::uint64_t seed = 1;
+};
+
+struct AnalysisRequest {
+    std::optional<double> checkPassDb;  // as entered, negative; default the design's own
+    std::optional<double> checkStopDb;
+    std::optional<filter::Series> series;
+    std::optional<ToleranceRequest> tolerance;
+    std::optional<std::filesystem::path> plot;  // .png, .svg or .pdf
+
+    // The scheme check and its report are asked for by any analysis option.
+    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot; }
+};
+
+}  // namespace varnel::tools

@@ -1,0 +1,71 @@
+#include "tools/varnel_design/analysis_run.h"
+
+#include <variant>
+
+namespace varnel::tools {
+namespace {
+
+filter::CheckOptions checkOptionsOf(const AnalysisRequest& request) {
+    filter::CheckOptions options;
+    options.checkPassDb = request.checkPassDb;
+    options.checkStopDb = request.checkStopDb;
+    return options;
+}
+
+// Calls `work` with the ladder or the chain of the design.
+template <class Work>
+auto withCircuit(const filter::Design& design, Work&& work) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return work(*ladder);
+    return work(std::get<filter::SallenKeyChain>(design.result));
+}
+
+StandardValues standardValuesOf(const filter::Design& design, filter::Series series,
+                                const filter::CheckOptions& check) {
+    StandardValues standard{series, design, {}};
+    withCircuit(design, [&](const auto& circuit) {
+        const auto rounded = filter::roundToSeries(circuit, series);
+        standard.check = filter::checkScheme(rounded, design.requirements, check);
+        standard.design.result = rounded;
+        return 0;
+    });
+    return standard;
+}
+
+ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
+                            const filter::CheckOptions& check, const std::vector<double>& plotHz,
+                            const TrialProgress& progress) {
+    filter::YieldOptions options;
+    options.tolerances = request.tolerances;
+    options.distribution = request.distribution;
+    options.trials = request.trials;
+    options.seed = request.seed;
+    options.check = check;
+    options.envelopeHz = plotHz;
+    options.progress = progress;
+    ToleranceRun run{request, {}};
+    run.report = withCircuit(built, [&](const auto& circuit) {
+        return filter::estimateYield(circuit, built.requirements, options);
+    });
+    return run;
+}
+
+}  // namespace
+
+DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
+                             const std::vector<double>& plotHz, const TrialProgress& progress) {
+    const filter::CheckOptions check = checkOptionsOf(request);
+    DesignAnalysis analysis;
+    analysis.exact = withCircuit(design, [&](const auto& circuit) {
+        return filter::checkScheme(circuit, design.requirements, check);
+    });
+    if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
+    if (request.tolerance)
+        analysis.tolerance = toleranceRunOf(builtDesign(design, analysis), *request.tolerance, check, plotHz, progress);
+    return analysis;
+}
+
+const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis) {
+    return analysis.standard ? analysis.standard->design : design;
+}
+
+}  // namespace varnel::tools

@@ -1,0 +1,43 @@
+#pragma once
+// The analysis of a design as asked for on the command line: the scheme
+// check of the exact values, the standard values and their check, and the
+// tolerance yield (on the standard values when a series is asked for).
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "filter/analysis.h"
+#include "tools/varnel_design/analysis_request.h"
+
+namespace varnel::tools {
+
+struct StandardValues {
+    filter::Series series = filter::Series::E24;
+    filter::Design design;  // the design with every part rounded to the series
+    filter::SchemeCheck check;
+};
+
+struct ToleranceRun {
+    ToleranceRequest request;  // on the standard values when a series is asked for
+    filter::YieldReport report;  // its envelope over the plot's frequencies when a plot is asked for
+};
+
+struct DesignAnalysis {
+    filter::SchemeCheck exact;
+    std::optional<StandardValues> standard;
+    std::optional<ToleranceRun> tolerance;
+};
+
+using TrialProgress = std::function<void(int completedTrials, int totalTrials)>;
+
+// `design` holds a ladder or a chain; `plotHz` are the frequencies of the
+// trials' envelope (none without a plot).
+DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
+                             const std::vector<double>& plotHz, const TrialProgress& progress);
+
+// The design whose values the outputs give: the standard values when a
+// series was asked for.
+const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis);
+
+}  // namespace varnel::tools

@@ -1,0 +1,286 @@
+#include "tools/varnel_design/response_plot.h"
+
+#include <plplot/plplot.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "designer/record/design_inputs.h"
+#include "tools/varnel_design/element_text.h"
+
+namespace varnel::tools {
+namespace {
+
+constexpr int kPlotPoints = 801;
+
+// Colour numbers of PLplot's first colour map.
+enum Colour : PLINT { Background, Ink, Forbidden, Wall, Exact, Standard, Trials, Grid, Edge };
+
+void setColours() {
+    plscol0a(Background, 255, 255, 255, 1.0);
+    plscol0a(Ink, 0, 0, 0, 1.0);
+    plscol0a(Forbidden, 150, 150, 150, 0.45);
+    plscol0a(Wall, 60, 60, 60, 1.0);
+    plscol0a(Exact, 20, 70, 190, 1.0);
+    plscol0a(Standard, 220, 90, 0, 1.0);
+    plscol0a(Trials, 40, 170, 70, 0.35);
+    plscol0a(Grid, 190, 190, 190, 1.0);
+    plscol0a(Edge, 150, 0, 0, 1.0);
+}
+
+const char* deviceOf(const std::filesystem::path& format) {
+    std::string extension = format.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".svg") return "svgcairo";
+    if (extension == ".pdf") return "pdfcairo";
+    return "pngcairo";
+}
+
+std::string responseWords(filter::Response response) {
+    switch (response) {
+        case filter::Response::LowPass: return "low-pass";
+        case filter::Response::HighPass: return "high-pass";
+        case filter::Response::BandPass: return "band-pass";
+        default: return "band-reject";
+    }
+}
+
+std::string titleOf(const filter::Design& design) {
+    const auto& requirements = design.requirements;
+    std::string title = requirements.kind == filter::FilterKind::Passive ? "Passive " : "Active ";
+    title += requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ";
+    title += responseWords(requirements.response) + " filter of order " + std::to_string(design.order);
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
+        title += ladder->form == filter::LadderForm::T ? ", T ladder" : ", Pi ladder";
+    else
+        title += ", Sallen-Key chain";
+    return title;
+}
+
+std::vector<filter::ResponsePoint> responseOf(const filter::Design& design, const std::vector<double>& hz) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return filter::response(*ladder, hz);
+    return filter::response(std::get<filter::SallenKeyChain>(design.result), hz);
+}
+
+struct Axes {
+    double fromLog = 0;  // log10 of the lowest frequency
+    double toLog = 0;
+    double bottom = 0;
+    double top = 0;
+};
+
+void fillBetween(const std::vector<double>& x, const std::vector<double>& lower, const std::vector<double>& upper) {
+    std::vector<PLFLT> px(x.begin(), x.end());
+    std::vector<PLFLT> py(upper.begin(), upper.end());
+    px.insert(px.end(), x.rbegin(), x.rend());
+    py.insert(py.end(), lower.rbegin(), lower.rend());
+    plfill(static_cast<PLINT>(px.size()), px.data(), py.data());
+}
+
+void box(double fromX, double toX, double fromY, double toY) {
+    std::array<PLFLT, 4> x{fromX, toX, toX, fromX};
+    std::array<PLFLT, 4> y{fromY, fromY, toY, toY};
+    plfill(4, x.data(), y.data());
+}
+
+void line(const std::vector<double>& x, const std::vector<double>& y, Colour colour, double width) {
+    plcol0(colour);
+    plwidth(width);
+    plline(static_cast<PLINT>(x.size()), const_cast<PLFLT*>(x.data()), const_cast<PLFLT*>(y.data()));
+    plwidth(1);
+}
+
+// The forbidden areas of the scheme, as designer shades them: below the
+// pass-band limit in every pass band, above the stop-band limit in every
+// stop band, each bounded by its wall.
+void drawScheme(const filter::Requirements& requirements, const filter::SchemeCheck& check, const Axes& axes) {
+    const double passDb = -check.passLimitDb;
+    const double stopDb = -check.stopLimitDb;
+    for (const auto& band : filter::schemeBands(requirements)) {
+        const double from = std::max(std::log10(band.fromHz), axes.fromLog);
+        const double to = std::min(std::log10(band.toHz), axes.toLog);
+        const bool pass = band.band == filter::Band::Pass;
+        plcol0(Forbidden);
+        box(from, to, pass ? axes.bottom : stopDb, pass ? passDb : axes.top);
+        const double level = pass ? passDb : stopDb;
+        const double far = pass ? axes.bottom : axes.top;
+        std::vector<double> x{from, from, to, to};
+        std::vector<double> y{far, level, level, far};
+        line(x, y, Wall, 2);
+        char text[32];
+        std::snprintf(text, sizeof text, "%g dB", level);
+        plcol0(Ink);
+        const double beside = (axes.top - axes.bottom) * 0.025;
+        plptex(from + (to - from) * 0.04, pass ? level - 2 * beside : level + beside, 1, 0, 0, text);
+    }
+}
+
+void markEdges(const filter::Requirements& requirements, const Axes& axes, bool named) {
+    pllsty(2);
+    plcol0(Edge);
+    const int count = record::edgeCount(requirements.response);
+    for (int k = 0; k < count; ++k) {
+        const double x = std::log10(requirements.edgeHz[static_cast<std::size_t>(k)]);
+        pljoin(x, axes.bottom, x, axes.top);
+        if (named) {
+            std::string name(1, 'f');
+            name += std::to_string(k + 1);
+            plmtex("t", 0.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, name.c_str());
+        }
+    }
+    pllsty(1);
+}
+
+// Frequencies labelled at 1, 2 and 5 of every decade on the logarithmic axis.
+void frequencyAxis(const Axes& axes, bool labelled) {
+    plcol0(Grid);
+    plbox("ghl", 0, 0, "g", 0, 0);
+    plcol0(Ink);
+    plbox("bclst", 0, 0, "bcnstv", 0, 0);
+    if (!labelled) return;
+    for (int decade = static_cast<int>(std::floor(axes.fromLog)); decade <= static_cast<int>(axes.toLog); ++decade)
+        for (double mantissa : {1.0, 2.0, 5.0}) {
+            const double x = decade + std::log10(mantissa);
+            if (x < axes.fromLog || x > axes.toLog) continue;
+            const std::string text = engineeringTrimmed(std::pow(10.0, x), "Hz");
+            plmtex("b", 1.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, text.c_str());
+        }
+}
+
+struct Curves {
+    std::vector<double> logHz;
+    std::vector<filter::ResponsePoint> exact;
+    std::vector<filter::ResponsePoint> standard;  // empty without standard values
+};
+
+std::vector<double> attenuations(const std::vector<filter::ResponsePoint>& points) {
+    std::vector<double> db;
+    for (const auto& point : points) db.push_back(-point.attenuationDb);
+    return db;
+}
+
+void legend(const Curves& curves, bool trials) {
+    std::vector<PLINT> options{PL_LEGEND_COLOR_BOX, PL_LEGEND_LINE};
+    std::vector<const char*> texts{"forbidden by the scheme", "exact values"};
+    std::vector<PLINT> colours{Forbidden, Exact};
+    if (!curves.standard.empty()) {
+        options.push_back(PL_LEGEND_LINE);
+        texts.push_back("standard values");
+        colours.push_back(Standard);
+    }
+    if (trials) {
+        options.push_back(PL_LEGEND_COLOR_BOX);
+        texts.push_back("tolerance trials, min to max");
+        colours.push_back(Trials);
+    }
+    const auto n = static_cast<PLINT>(texts.size());
+    std::vector<PLINT> patterns(texts.size(), 0), styles(texts.size(), 1), symbolNumbers(texts.size(), 1);
+    std::vector<PLFLT> boxScales(texts.size(), 0.8), widths(texts.size(), 1), lineWidths(texts.size(), 2.5);
+    std::vector<PLFLT> symbolScales(texts.size(), 1);
+    std::vector<PLINT> ink(texts.size(), Ink);
+    std::vector<const char*> symbols(texts.size(), "");
+    PLFLT width = 0, height = 0;
+    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
+             PL_POSITION_BOTTOM | PL_POSITION_OUTSIDE, 0, 0.015, 0.04, Background, Ink, 1, (n + 1) / 2, 2, n,
+             options.data(), 1.0, 0.6, 2.0, 0.0, ink.data(), texts.data(), colours.data(), patterns.data(),
+             boxScales.data(), widths.data(), colours.data(), styles.data(), lineWidths.data(), colours.data(),
+             symbolScales.data(), symbolNumbers.data(), symbols.data());
+}
+
+void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                      const Axes& axes) {
+    plvpor(0.08, 0.97, 0.40, 0.93);
+    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
+    drawScheme(design.requirements, analysis.exact, axes);
+    const bool trials = analysis.tolerance && !analysis.tolerance->report.envelopeHz.empty();
+    if (trials) {
+        const auto& report = analysis.tolerance->report;
+        std::vector<double> least, most;
+        for (double db : report.envelopeMinDb) most.push_back(-db);
+        for (double db : report.envelopeMaxDb) least.push_back(-db);
+        plcol0(Trials);
+        fillBetween(curves.logHz, least, most);
+    }
+    frequencyAxis(axes, false);
+    markEdges(design.requirements, axes, true);
+    line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
+    if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
+    plcol0(Ink);
+    plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
+    plmtex("t", 2.4, 0.5, 0.5, titleOf(design).c_str());
+    legend(curves, trials);
+}
+
+// The group delay in the unit that suits its largest value.
+void delayPanel(const filter::Design& design, const Curves& curves, Axes axes) {
+    double longest = 0;
+    for (const auto& point : curves.exact) longest = std::max(longest, point.groupDelaySeconds);
+    const std::array<std::pair<double, const char*>, 4> units{
+        {{1, "s"}, {1e-3, "ms"}, {1e-6, "\u00b5s"}, {1e-9, "ns"}}};
+    auto unit = units.back();
+    for (const auto& candidate : units)
+        if (longest >= candidate.first) {
+            unit = candidate;
+            break;
+        }
+    auto scaled = [&unit](const std::vector<filter::ResponsePoint>& points) {
+        std::vector<double> delay;
+        for (const auto& point : points) delay.push_back(point.groupDelaySeconds / unit.first);
+        return delay;
+    };
+    axes.bottom = 0;
+    axes.top = std::max(longest / unit.first * 1.1, 1e-12);
+    plvpor(0.08, 0.97, 0.09, 0.31);
+    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
+    frequencyAxis(axes, true);
+    markEdges(design.requirements, axes, false);
+    line(curves.logHz, scaled(curves.exact), Exact, 2.5);
+    if (!curves.standard.empty()) line(curves.logHz, scaled(curves.standard), Standard, 2);
+    plcol0(Ink);
+    plmtex("l", 4.5, 0.5, 0.5, (std::string("Group delay (") + unit.second + ")").c_str());
+    plmtex("b", 3.2, 0.5, 0.5, "Frequency (Hz)");
+}
+
+// Down to the stop-band limit and a good way beyond, in steps of 10 dB.
+Axes axesOf(const std::vector<double>& hz, const filter::SchemeCheck& check) {
+    const double stopDb = -check.stopLimitDb;
+    return {std::log10(hz.front()), std::log10(hz.back()), 10 * std::floor(stopDb * 1.5 / 10), 5};
+}
+
+}  // namespace
+
+std::vector<double> plotFrequencies(const filter::Requirements& requirements) {
+    const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
+    const double lowest = requirements.edgeHz[0];
+    const double highest = requirements.edgeHz[count - 1];
+    const double margin = std::max(2.0, std::sqrt(highest / lowest));
+    return filter::logSpacedHz(lowest / margin, highest * margin, kPlotPoints);
+}
+
+bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format,
+                       const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
+    if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
+    else return false;
+    Curves curves;
+    for (double f : hz) curves.logHz.push_back(std::log10(f));
+    curves.exact = responseOf(design, hz);
+    if (analysis.standard) curves.standard = responseOf(analysis.standard->design, hz);
+    plsdev(deviceOf(format));
+    plsfnam(file.c_str());
+    plspage(0, 0, kPlotWidth, kPlotHeight, 0, 0);
+    setColours();
+    plinit();
+    pladv(0);
+    plschr(0, 0.62);
+    const Axes axes = axesOf(hz, analysis.exact);
+    attenuationPanel(design, analysis, curves, axes);
+    delayPanel(design, curves, axes);
+    plend();
+    return true;
+}
+
+}  // namespace varnel::tools
