@@ -1,5 +1,6 @@
 #include "tools/varnel_design/staged_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// How a target takes its bytes: a regular file (or a new one) is replaced
+// by renaming; standard output, a device or a named pipe takes them as they
+// come, as a program writing there would, after every file is in place.
+enum class Delivery { Replace, Stream, Refuse };
+
+Delivery deliveryOf(const fs::path& target, std::string& reason) {
+    if (target == "-") return Delivery::Stream;
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) != 0) return Delivery::Replace;
+    if (S_ISREG(existing.st_mode)) return Delivery::Replace;
+    if (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode)) return Delivery::Stream;
+    reason = S_ISDIR(existing.st_mode) ? "is a directory" : "is not a regular file";
+    return Delivery::Refuse;
+}
+
 struct Staged {
     fs::path temporary;
     const StagedFile* file;
@@ -25,7 +41,7 @@ std::optional<fs::path> temporaryBeside(const fs::path& target, std::string& rea
     name.insert(0, 1, '.');
     name += ".XXXXXX";
     std::string pattern = (directory / name).string();
-    const int descriptor = ::mkstemp(pattern.data());
+    const int descriptor = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (descriptor < 0) {
         reason = std::strerror(errno);
         return std::nullopt;
@@ -42,43 +58,60 @@ void removeAll(const std::vector<Staged>& staged) {
     for (const auto& entry : staged) fs::remove(entry.temporary, ignored);
 }
 
-bool copyToStandardOutput(const fs::path& path) {
+// The whole file into the descriptor; empty when done, else why not.
+std::string copyInto(const fs::path& path, int descriptor) {
     std::ifstream in(path, std::ios::binary);
-    std::fflush(stdout);
     char buffer[65536];
     while (in) {
         in.read(buffer, sizeof buffer);
+        std::size_t done = 0;
         const auto count = static_cast<std::size_t>(in.gcount());
-        if (count > 0 && std::fwrite(buffer, 1, count, stdout) != count) return false;
+        while (done < count) {
+            const ssize_t written = ::write(descriptor, buffer + done, count - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return std::string("cannot write: ") + std::strerror(errno);
+            done += static_cast<std::size_t>(written);
+        }
     }
-    return in.eof() && std::fflush(stdout) == 0;
+    return in.eof() ? std::string() : "cannot write";
 }
 
-std::optional<StageFailure> writeStandardOutput(const StagedFile& file) {
+// A named pipe nobody reads is refused rather than waited for.
+std::string streamInto(const fs::path& target, const fs::path& content) {
+    if (target == "-") return copyInto(content, STDOUT_FILENO);
+    const int descriptor = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENXIO ? "nobody reads from it" : std::string("cannot be opened: ") + std::strerror(errno);
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    std::string reason = copyInto(content, descriptor);
+    if (::close(descriptor) != 0 && reason.empty()) reason = std::string("cannot write: ") + std::strerror(errno);
+    return reason;
+}
+
+std::optional<StageFailure> stream(const StagedFile& file) {
     std::string reason;
     const auto temporary = temporaryBeside(fs::temp_directory_path() / "varnel-design", reason);
     if (!temporary) return StageFailure{file.name, "no temporary file: " + reason};
-    const bool written = file.produce(*temporary) && copyToStandardOutput(*temporary);
+    reason = file.produce(*temporary) ? streamInto(file.target, *temporary) : "could not be made";
     std::error_code ignored;
     fs::remove(*temporary, ignored);
-    if (!written) return StageFailure{file.name, "standard output could not be written"};
-    return std::nullopt;
+    if (reason.empty()) return std::nullopt;
+    return StageFailure{file.name, (file.target == "-" ? "standard output" : file.target.string()) + ": " + reason};
 }
 
 }  // namespace
 
 std::optional<StageFailure> writeStaged(const std::vector<StagedFile>& files) {
     std::vector<Staged> staged;
-    const StagedFile* standardOutput = nullptr;
+    std::vector<const StagedFile*> streams;
     for (const auto& file : files) {
-        if (file.target == "-") {
-            standardOutput = &file;
+        std::string reason;
+        const Delivery delivery = deliveryOf(file.target, reason);
+        if (delivery == Delivery::Stream) {
+            streams.push_back(&file);
             continue;
         }
-        std::string reason = "is a directory";
-        std::error_code ignored;
-        const auto temporary =
-            fs::is_directory(file.target, ignored) ? std::nullopt : temporaryBeside(file.target, reason);
+        const auto temporary = delivery == Delivery::Refuse ? std::nullopt : temporaryBeside(file.target, reason);
         if (!temporary) {
             removeAll(staged);
             return StageFailure{file.name, file.target.string() + ": " + reason};
@@ -97,7 +130,8 @@ std::optional<StageFailure> writeStaged(const std::vector<StagedFile>& files) {
             return StageFailure{staged[k].file->name, staged[k].file->target.string() + ": " + error.message()};
         }
     }
-    if (standardOutput != nullptr) return writeStandardOutput(*standardOutput);
+    for (const StagedFile* file : streams)
+        if (auto failure = stream(*file)) return failure;
     return std::nullopt;
 }
 

@@ -2,7 +2,8 @@
 // Several files written as one: each goes first to a temporary file beside
 // its target, and only when every one is complete are they renamed into
 // place. A failure removes every temporary file and leaves the targets as
-// they were.
+// they were. Standard output, devices and named pipes cannot be replaced:
+// they take their bytes directly, once every file is in place.
 
 #include <filesystem>
 #include <functional>
@@ -16,7 +17,7 @@ namespace varnel::tools {
 using FileProducer = std::function<bool(const std::filesystem::path&)>;
 
 struct StagedFile {
-    std::filesystem::path target;  // "-": standard output, written after every file
+    std::filesystem::path target;  // "-": standard output
     FileProducer produce;
     std::string name;              // how messages name the output
 };

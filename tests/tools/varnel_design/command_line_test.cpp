@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <thread>
 
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
@@ -51,6 +54,30 @@ TEST_F(CommandLine, AnOutputGoesToStandardOutputBesideFiles) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.starts_with("VARNEL Chebyshev lowpass of order 5")) << run.out;
     EXPECT_EQ(testing::entriesOf(directory_), std::vector<std::string>{"d.json"});
+}
+
+// A device or a named pipe cannot be replaced by a renamed file: the output
+// goes into it as it is.
+TEST_F(CommandLine, AnOutputIntoADeviceOrANamedPipeGoesIntoIt) {
+    auto run = testing::runDesignTool({"--edges", "1k,2k", "--json", "/dev/null"}, directory_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat device {};
+    ASSERT_EQ(::stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode)) << "/dev/null must stay a device";
+
+    const auto pipe = directory_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    run = testing::runDesignTool({"--edges", "1k,2k", "--parts", "pipe"}, directory_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "varnel-design: --parts pipe: nobody reads from it\n");
+    std::string received;
+    std::thread reader([&] { received = testing::fileText(pipe); });
+    // The reader opens the pipe before the program writes into it.
+    while (run = testing::runDesignTool({"--edges", "1k,2k", "--parts", "pipe"}, directory_), run.status != 0)
+        ASSERT_EQ(run.err, "varnel-design: --parts pipe: nobody reads from it\n");
+    reader.join();
+    EXPECT_TRUE(received.starts_with("designator,value,unit,role\r\nL1,")) << received;
+    EXPECT_EQ(testing::entriesOf(directory_), std::vector<std::string>{"pipe"});
 }
 
 struct Refusal {
@@ -172,7 +199,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--edges", "1k,2k", "--json", "./old.cir"},
                 2,
                 "--spice: old.cir is already the file of another output"},
-        Refusal{"UnknownOption", {"--edges", "1k,2k", "--plot"}, 2, "The following argument was not expected: --plot"},
+        Refusal{"UnknownOption",
+                {"--edges", "1k,2k", "--colour"},
+                2,
+                "The following argument was not expected: --colour"},
         Refusal{"DesignOptionBesideARecord",
                 {"--from", "record.json", "--edges", "1k,2k"},
                 2,
