@@ -34,6 +34,9 @@ void printHelp(const ProgramInfo& info) {
         "  VARNEL_ADAPTER=vga|ega|egamono|cga|hercules|ega64\n"
         "                                    the graphics adapter the PC reports (default vga)\n"
         "  VARNEL_RECORD=DIR                 write a snapshot of the screen before every key\n"
+        "  VARNEL_PICTURES=sixel|kitty|iterm|symbols\n"
+        "                                    how a terminal shows graphics screens (default: asked\n"
+        "                                    of the terminal at start)\n"
         "%s\n"
         "The keys, files and exit statuses are described in the manual page %s(1).\n",
         info.name.c_str(), info.description.c_str(), info.settings.c_str(), info.name.c_str());

@@ -62,8 +62,10 @@ std::optional<PictureMode> forcedPictureMode(const char* setting) {
         {"iterm", PictureMode::Iterm},
         {"symbols", PictureMode::Symbols},
     }};
+    std::string lower = setting;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [name, mode] : kNames)
-        if (name == setting) return mode;
+        if (name == lower) return mode;
     throw std::runtime_error(std::string("VARNEL_PICTURES: unknown mode \"") + setting +
                              "\" (sixel, kitty, iterm or symbols)");
 }

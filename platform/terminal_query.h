@@ -15,9 +15,9 @@ namespace varnel::platform {
 
 enum class PictureMode { Symbols, Sixel, Kitty, Iterm };
 
-// The mode VARNEL_PICTURES forces (sixel, kitty, iterm or symbols); none when
-// it is unset or empty. An unknown value throws std::runtime_error with a
-// one-line reason.
+// The mode VARNEL_PICTURES forces (sixel, kitty, iterm or symbols, in any
+// letter case); none when it is unset or empty. An unknown value throws
+// std::runtime_error with a one-line reason.
 std::optional<PictureMode> forcedPictureMode(const char* setting);
 
 // The kitty graphics query (a one-pixel image that is only checked, never

@@ -61,7 +61,7 @@ TEST(PictureModes, VarnelPicturesForcesOneOrIsRefusedInOneLine) {
     EXPECT_EQ(forcedPictureMode("sixel"), PictureMode::Sixel);
     EXPECT_EQ(forcedPictureMode("kitty"), PictureMode::Kitty);
     EXPECT_EQ(forcedPictureMode("iterm"), PictureMode::Iterm);
-    EXPECT_EQ(forcedPictureMode("symbols"), PictureMode::Symbols);
+    EXPECT_EQ(forcedPictureMode("Symbols"), PictureMode::Symbols);
     try {
         forcedPictureMode("ascii");
         FAIL() << "an unknown mode must be refused";
