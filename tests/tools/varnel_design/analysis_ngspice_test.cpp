@@ -1,0 +1,134 @@
+// The library's response against ngspice's AC analysis of the netlist that
+// varnel-design exports, with the exact values and with standard values
+// (--spice then gives the standard values): at a dozen frequencies from
+// below the lowest edge to above the highest, to 0.001 dB.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "designer/record/design_record.h"
+#include "filter/analysis.h"
+#include "tests/support/program_run.h"
+#include "tests/tools/varnel_design/design_tool_run.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFrequencyCount = 12;
+constexpr double kAgreementDb = 0.001;
+
+struct AgreementCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    const char* series;  // "" for the exact values
+};
+
+void PrintTo(const AgreementCase& agreement, std::ostream* out) { *out << agreement.name; }
+
+// "a0", "a1", ...: the name under which ngspice prints frequency k.
+std::string measureName(std::size_t k) {
+    std::string name(1, 'a');
+    name += std::to_string(k);
+    return name;
+}
+
+// The netlist's circuit with its sweep and measurements replaced by an AC
+// analysis at each frequency alone, printed as a1 = ..., a2 = ...
+std::string pointwiseNetlist(const std::string& netlist, const std::vector<double>& hz) {
+    std::istringstream lines(netlist);
+    std::ostringstream out;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.starts_with(".ac") && !line.starts_with(".meas") && !line.starts_with(".end")) out << line << "\n";
+    out << ".control\nset numdgt=15\n";
+    for (std::size_t k = 0; k < hz.size(); ++k) {
+        char frequency[40];
+        std::snprintf(frequency, sizeof frequency, "%.17g", hz[k]);
+        out << "ac lin 1 " << frequency << " " << frequency << "\nlet " << measureName(k) << " = db(v(out))\nprint "
+            << measureName(k) << "\n";
+    }
+    out << ".endc\n.end\n";
+    return out.str();
+}
+
+// The design of the record, to standard values when a series is named.
+filter::Design designOfRecord(const fs::path& record, const std::string& series) {
+    const auto inputs = std::get<record::DesignInputs>(record::inputsOfRecordText(testing::fileText(record)));
+    filter::Design design = filter::design(inputs.requirements, inputs.options);
+    if (series.empty()) return design;
+    std::visit(
+        [&](auto& circuit) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(circuit)>, filter::NoSolution>)
+                design.result = filter::roundToSeries(circuit, *filter::parseSeries(series));
+        },
+        design.result);
+    return design;
+}
+
+std::vector<filter::ResponsePoint> libraryResponse(const filter::Design& design, const std::vector<double>& hz) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return filter::response(*ladder, hz);
+    return filter::response(std::get<filter::SallenKeyChain>(design.result), hz);
+}
+
+class NgspiceAgreement : public ::testing::TestWithParam<AgreementCase> {
+protected:
+    void SetUp() override { directory_ = testing::freshDirectory("varnel-design-ngspice"); }
+    void TearDown() override { fs::remove_all(directory_); }
+    fs::path directory_;
+};
+
+TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
+    auto arguments = GetParam().arguments;
+    for (const char* output : {"--spice", "filter.cir", "--json", "record.json"}) arguments.push_back(output);
+    if (*GetParam().series != '\0') {
+        arguments.push_back("--series");
+        arguments.push_back(GetParam().series);
+    }
+    const auto run = testing::runDesignTool(arguments, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
+    const auto& edges = design.requirements.edgeHz;
+    const double highest = edges[static_cast<std::size_t>(record::edgeCount(design.requirements.response) - 1)];
+    const auto hz = filter::logSpacedHz(edges[0] / 2, highest * 2, kFrequencyCount);
+    std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
+    const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
+    ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
+    const auto computed = libraryResponse(design, hz);
+    for (std::size_t k = 0; k < hz.size(); ++k)
+        EXPECT_NEAR(-computed[k].attenuationDb, simulated.at(measureName(k)), kAgreementDb)
+            << "at " << hz[k] << " Hz";
+}
+
+const std::vector<std::string> kBandPass{"--response", "bandpass", "--edges", "800k,950k,1050k,1250k",
+                                         "--pass-db", "-0.5", "--stop-db", "-60", "--order", "10"};
+const std::vector<std::string> kBandReject{"--response", "bandreject", "--approximation", "butterworth",
+                                           "--ladder", "pi", "--edges", "1k,1.8k,2.2k,4k"};
+const std::vector<std::string> kActiveLowPass{"--filter", "active", "--edges", "1k,2.5k", "--pass-db", "-0.5",
+                                              "--stop-db", "-50", "--order", "6", "--equal", "r", "--value", "10k"};
+const std::vector<std::string> kActiveHighPass{"--filter", "active", "--response", "highpass", "--approximation",
+                                               "butterworth", "--edges", "300,1k"};
+
+INSTANTIATE_TEST_SUITE_P(
+    ResponseAnalysis, NgspiceAgreement,
+    ::testing::Values(AgreementCase{"ChebyshevLowPassT", {"--edges", "1k,2k"}, ""},
+                      AgreementCase{"ChebyshevLowPassTOnE24", {"--edges", "1k,2k"}, "E24"},
+                      AgreementCase{"ButterworthHighPassPiOnE12",
+                                    {"--response", "highpass", "--approximation", "butterworth", "--ladder", "pi",
+                                     "--edges", "1k,3k"},
+                                    "E12"},
+                      AgreementCase{"TenthOrderBandPass", kBandPass, ""},
+                      AgreementCase{"TenthOrderBandPassOnE96", kBandPass, "E96"},
+                      AgreementCase{"BandRejectPi", kBandReject, ""},
+                      AgreementCase{"BandRejectPiOnE24", kBandReject, "E24"},
+                      AgreementCase{"ActiveLowPass", kActiveLowPass, ""},
+                      AgreementCase{"ActiveLowPassOnE24", kActiveLowPass, "E24"},
+                      AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnel

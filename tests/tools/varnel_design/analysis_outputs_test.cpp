@@ -1,0 +1,160 @@
+// varnel-design's response analysis as a user meets it: the plot in each
+// format at its stated size, the check, standard values and yield in the
+// report and the record, repeatable runs, and the refusal of bad options.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/program_run.h"
+#include "tests/tools/varnel_design/design_tool_run.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResponseAnalysis : public ::testing::Test {
+protected:
+    void SetUp() override { directory_ = testing::freshDirectory("varnel-design-analysis"); }
+    void TearDown() override { fs::remove_all(directory_); }
+
+    // A 1 dB low-pass scheme met by a design for 0.5 dB.
+    testing::DesignToolRun design(std::vector<std::string> more) {
+        std::vector<std::string> arguments{"--edges", "1k,2k", "--pass-db", "-0.5", "--check-pass-db", "-1"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return testing::runDesignTool(arguments, directory_);
+    }
+
+    nlohmann::json analysisRecord(std::vector<std::string> more) {
+        more.insert(more.end(), {"--json", "record.json"});
+        const auto run = design(more);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return testing::readJson(directory_ / "record.json").at("analysis");
+    }
+
+    fs::path directory_;
+};
+
+struct PlotFormat {
+    const char* file;
+    std::string start;  // the first bytes of such a file
+    std::string size;   // how the file states its size
+};
+
+void PrintTo(const PlotFormat& format, std::ostream* out) { *out << format.file; }
+
+class PlotFormats : public ResponseAnalysis, public ::testing::WithParamInterface<PlotFormat> {};
+
+TEST_P(PlotFormats, AreWrittenAtTheirStatedSize) {
+    const auto run = design({"--series", "E24", "--tolerance", "L=5%,C=5%", "--trials", "200", "--plot",
+                             GetParam().file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string bytes = testing::fileText(directory_ / GetParam().file);
+    EXPECT_TRUE(bytes.starts_with(GetParam().start)) << bytes.substr(0, 40);
+    EXPECT_NE(bytes.find(GetParam().size), std::string::npos);
+    EXPECT_GT(bytes.size(), 10000u);
+}
+
+// The PNG's size is in its IHDR chunk: width and height as 32-bit big-endian.
+INSTANTIATE_TEST_SUITE_P(
+    ResponseAnalysis, PlotFormats,
+    ::testing::Values(PlotFormat{"plot.png", "\x89PNG\r\n\x1a\n", std::string("IHDR\0\0\x04\xb0\0\0\x03\x84", 12)},
+                      PlotFormat{"plot.svg", "<?xml", R"(width="1200pt" height="900pt")"},
+                      PlotFormat{"plot.PDF", "%PDF-", "/MediaBox [ 0 0 1200 900 ]"}),
+    [](const auto& info) { return std::string(fs::path(info.param.file).extension().string().substr(1)); });
+
+TEST_F(ResponseAnalysis, ReportsTheCheckTheStandardValuesAndTheYield) {
+    const auto run = design({"--series", "E24", "--tolerance", "L=5%,C=5%"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"Scheme check: pass band at most -1.0000 dB, stop band at least -40.0000 dB\n",
+                             "  L1   = 13.57409 mH     -> 13.0 mH    -4.23 %\n",
+                             "Scheme check with the E24 values:\n",
+                             "Tolerance yield on the E24 values: 1000 trials, L 5 %, C 5 %, R 0 %, uniform, seed 1\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+TEST_F(ResponseAnalysis, RecordCarriesTheAnalysisAsked) {
+    const auto exactOnly = analysisRecord({});
+    EXPECT_EQ(exactOnly.at("checkPassDb"), -1.0);
+    EXPECT_TRUE(exactOnly.at("exact").at("passes"));
+    EXPECT_FALSE(exactOnly.contains("standardValues"));
+    EXPECT_FALSE(exactOnly.contains("yield"));
+
+    const auto all = analysisRecord({"--series", "E6", "--tolerance", "C=10%", "--trials", "300"});
+    EXPECT_EQ(all.at("standardValues").at("series"), "E6");
+    EXPECT_EQ(all.at("standardValues").at("elements").size(), 5u);
+    EXPECT_EQ(all.at("yield").at("values"), "E6");
+    EXPECT_EQ(all.at("yield").at("trials"), 300);
+    const auto interval = all.at("yield").at("yield95");
+    EXPECT_LE(interval[0].get<double>(), all.at("yield").at("yield").get<double>());
+    EXPECT_GE(interval[1].get<double>(), all.at("yield").at("yield").get<double>());
+}
+
+// A design for -1 dB checked against -0.5 dB fails: a result, not an error.
+TEST_F(ResponseAnalysis, AFailedCheckIsReportedWithExitStatusZero) {
+    const auto run = testing::runDesignTool({"--edges", "1k,2k", "--check-pass-db", "-0.5"}, directory_);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("margin -0.5000 dB\n  least"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  FAIL\n"), std::string::npos) << run.out;
+}
+
+TEST_F(ResponseAnalysis, TheSameSeedGivesTheSameTrials) {
+    const std::vector<std::string> run{"--tolerance", "L=5%,C=5%", "--distribution", "normal", "--trials", "500"};
+    auto withSeed = [&](const char* seed) {
+        auto arguments = run;
+        arguments.insert(arguments.end(), {"--seed", seed});
+        return analysisRecord(arguments).at("yield");
+    };
+    const auto first = withSeed("7");
+    EXPECT_EQ(first, withSeed("7"));
+    EXPECT_NE(first.at("worstPassDb"), withSeed("8").at("worstPassDb"));
+}
+
+struct Refusal {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string message;  // standard error, without "varnel-design: " and the line feed
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+class AnalysisRefusals : public ResponseAnalysis, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(AnalysisRefusals, SayWhyInOneLineAndWriteNothing) {
+    auto arguments = GetParam().arguments;
+    arguments.insert(arguments.end(), {"--edges", "1k,2k", "--json", "record.json"});
+    const auto run = testing::runDesignTool(arguments, directory_);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "varnel-design: " + GetParam().message + "\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(testing::entriesOf(directory_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResponseAnalysis, AnalysisRefusals,
+    ::testing::Values(
+        Refusal{"PlotOfUnknownFormat", {"--plot", "plot.jpg"},
+                "--plot: allowed is a file ending in .png, .svg or .pdf, not 'plot.jpg'"},
+        Refusal{"PlotOverAnotherOutput", {"--plot", "record.json.png", "--spice", "record.json.png"},
+                "--plot: record.json.png is already the file of --spice"},
+        Refusal{"UnknownSeries", {"--series", "E5"}, "--series: allowed are E6|E12|E24|E48|E96|E192, not 'E5'"},
+        Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
+                "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
+        Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},
+                "--check-stop-db: allowed is a loss below --check-pass-db (-3)"},
+        Refusal{"ToleranceOfUnknownPart", {"--tolerance", "Q=5%"},
+                "--tolerance: allowed are L, C and R with 0 <= percent < 100, such as L=5%,C=5%,R=1%, not 'Q=5%'"},
+        Refusal{"ToleranceGivenTwice", {"--tolerance", "C=5%,c=1%"}, "--tolerance: c is given twice"},
+        Refusal{"NoTrials", {"--tolerance", "C=5%", "--trials", "0"},
+                "--trials: allowed is a whole number 1..10000000, not '0'"},
+        Refusal{"UnknownDistribution", {"--tolerance", "C=5%", "--distribution", "triangular"},
+                "--distribution: allowed are uniform|normal, not 'triangular'"},
+        Refusal{"NegativeSeed", {"--tolerance", "C=5%", "--seed", "-1"},
+                "--seed: allowed is a whole number 0..18446744073709551615, not '-1'"},
+        Refusal{"SeedWithoutTolerance", {"--seed", "3"}, "--seed: only with --tolerance"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnel
