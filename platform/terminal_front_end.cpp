@@ -120,12 +120,19 @@ private:
             refresh();
             return;
         }
-        if (showingGraphics_ && pictures_ != PictureMode::Symbols) {
+        if (showingGraphics_) leaveGraphics();
+        showingGraphics_ = false;
+        drawText(pc.console);
+    }
+
+    // The text screen covers only 80 x 25 cells of a larger terminal; nothing
+    // of the graphics screen may stay beside it.
+    void leaveGraphics() {
+        if (pictures_ != PictureMode::Symbols) {
             removePictures(pictures_);
             clearok(stdscr, TRUE);
         }
-        showingGraphics_ = false;
-        drawText(pc.console);
+        erase();
     }
 
     void drawGraphics(const GraphicsAdapter& graphics) {

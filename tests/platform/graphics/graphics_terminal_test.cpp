@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(Designs, ResultScreenInTerminal,
                                     std::to_string(size.columns) + "x" + std::to_string(size.rows);
                          });
 
-TEST(GraphicsInTerminal, TheTextScreenComesBackWholeAfterAResultScreen) {
+TEST(GraphicsInTerminal, TheTextScreenComesBackWholeAndAloneAfterAResultScreen) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
-    const auto pane = programPane("designer", {80, 25});
+    const auto pane = programPane("designer", {160, 50});
     ASSERT_TRUE(pane->waitForText("V A R N E L")) << pane->pane();
     pane->type(kPassive.keys);
     ASSERT_TRUE(pane->waitForText(kClosingPrompt)) << pane->pane();
