@@ -122,6 +122,35 @@ TEST_F(InstalledTree, ManualPagesRenderWithoutWarnings) {
     }
 }
 
+// The scripted examples of the manual pages, run as printed there.
+TEST_F(InstalledTree, ManualPageExamplesRunAsPrinted) {
+    auto exampleOf = [&](const std::string& page, const std::string& start) {
+        const auto text =
+            runShell("MANWIDTH=200 man -l " + shellWord((prefix_ / "share/man/man1" / page).string())).out;
+        const auto begin = text.find(start);
+        if (begin == std::string::npos) return std::string();
+        return text.substr(begin, text.find('\n', begin) - begin);
+    };
+    const auto designerExample = exampleOf("designer.1.gz", "printf 'PTLP");
+    const auto printExample = exampleOf("picprint.1.gz", "printf 'EFILTER");
+    const auto previewExample = exampleOf("picprint.1.gz", "escp2png prints.prn");
+    ASSERT_FALSE(designerExample.empty() || printExample.empty() || previewExample.empty());
+
+    const auto directory = testing::freshDirectory("examples");
+    const auto inDirectory = "cd " + shellWord(directory.string()) +
+                             " && export PATH=" + shellWord((prefix_ / "bin").string()) + ":$PATH VARNEL_UI=script && ";
+    const auto design = runShell(inDirectory + designerExample);
+    EXPECT_EQ(design.status, 3) << designerExample;
+    EXPECT_NE(design.out.find("The order is"), std::string::npos) << design.out;
+    // The picture the print example names, stored by designer.
+    const auto store = runShell(inDirectory + "printf 'PTLP-1\\n-40\\nK1\\n2\\nPN50\\nTSFILTER\\nY\\033' | designer");
+    ASSERT_TRUE(fs::exists(directory / "FILTER.OBR")) << store.err;
+    const auto print = runShell(inDirectory + printExample + " && " + previewExample);
+    EXPECT_EQ(print.status, 0) << printExample << "\n" << print.err;
+    EXPECT_TRUE(fs::exists(directory / "prints.png"));
+    fs::remove_all(directory);
+}
+
 TEST_F(InstalledTree, DesktopEntriesAreValidAndStartInstalledPrograms) {
     for (const std::string name : {"designer", "picprint"}) {
         const auto entry = prefix_ / "share/applications" / ("varnel-" + name + ".desktop");
