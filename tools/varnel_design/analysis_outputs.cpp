@@ -43,7 +43,8 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
     if (const auto& plot = request.analysis.plot)
         files.push_back({*plot,
                          [plot = *plot, &design, &analysed](const std::filesystem::path& file) {
-                             return writeResponsePlot(file, plot, design, analysed.analysis, analysed.plotHz);
+                             return writeResponsePlotWithModule(
+                                 {&file, &plot, &design, &analysed.analysis, &analysed.plotHz});
                          },
                          "--plot"});
     const bool standardOutputTaken = std::any_of(request.outputs.begin(), request.outputs.end(),

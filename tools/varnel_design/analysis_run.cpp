@@ -1,9 +1,15 @@
 #include "tools/varnel_design/analysis_run.h"
 
+#include <algorithm>
+#include <cmath>
 #include <variant>
+
+#include "designer/record/design_inputs.h"
 
 namespace varnel::tools {
 namespace {
+
+constexpr int kPlotPoints = 801;
 
 filter::CheckOptions checkOptionsOf(const AnalysisRequest& request) {
     filter::CheckOptions options;
@@ -62,6 +68,14 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     if (request.tolerance)
         analysis.tolerance = toleranceRunOf(builtDesign(design, analysis), *request.tolerance, check, plotHz, progress);
     return analysis;
+}
+
+std::vector<double> plotFrequencies(const filter::Requirements& requirements) {
+    const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
+    const double lowest = requirements.edgeHz[0];
+    const double highest = requirements.edgeHz[count - 1];
+    const double margin = std::max(2.0, std::sqrt(highest / lowest));
+    return filter::logSpacedHz(lowest / margin, highest * margin, kPlotPoints);
 }
 
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis) {

@@ -36,6 +36,10 @@ using TrialProgress = std::function<void(int completedTrials, int totalTrials)>;
 DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
                              const std::vector<double>& plotHz, const TrialProgress& progress);
 
+// The plot's frequencies: the scheme's edges with a margin on either side,
+// evenly spaced on the logarithmic axis.
+std::vector<double> plotFrequencies(const filter::Requirements& requirements);
+
 // The design whose values the outputs give: the standard values when a
 // series was asked for.
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis);

@@ -14,8 +14,6 @@
 namespace varnel::tools {
 namespace {
 
-constexpr int kPlotPoints = 801;
-
 // Colour numbers of PLplot's first colour map.
 enum Colour : PLINT { Background, Ink, Forbidden, Wall, Exact, Standard, Trials, Grid, Edge };
 
@@ -253,14 +251,6 @@ Axes axesOf(const std::vector<double>& hz, const filter::SchemeCheck& check) {
 
 }  // namespace
 
-std::vector<double> plotFrequencies(const filter::Requirements& requirements) {
-    const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
-    const double lowest = requirements.edgeHz[0];
-    const double highest = requirements.edgeHz[count - 1];
-    const double margin = std::max(2.0, std::sqrt(highest / lowest));
-    return filter::logSpacedHz(lowest / margin, highest * margin, kPlotPoints);
-}
-
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
     if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
@@ -284,3 +274,8 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
 }
 
 }  // namespace varnel::tools
+
+// The module's entry, found by name when a plot is asked for.
+extern "C" bool varnel_write_response_plot(const varnel::tools::PlotJob* job) {
+    return varnel::tools::writeResponsePlot(*job->file, *job->format, *job->design, *job->analysis, *job->hz);
+}

@@ -4,7 +4,8 @@
 // response must not enter shaded), with the band edges marked, and the
 // group delay below. The standard values' curve and the band of the
 // tolerance trials join it when they were asked for. Drawn with PLplot's
-// cairo output, which is loaded only when a plot is written.
+// cairo output in a module of its own (libvarnel_plot.so), so that PLplot is
+// loaded only by runs that write a plot.
 
 #include <filesystem>
 #include <vector>
@@ -13,18 +14,25 @@
 
 namespace varnel::tools {
 
-// The pixel size of the PNG; SVG and PDF have the same shape at 72 points
-// or user units per inch.
+// The pixel size of the PNG; SVG and PDF are as many points.
 constexpr int kPlotWidth = 1200;
 constexpr int kPlotHeight = 900;
-
-// The plot's frequencies: the scheme's edges with a margin on either side,
-// evenly spaced on the logarithmic axis.
-std::vector<double> plotFrequencies(const filter::Requirements& requirements);
 
 // Writes the plot into `file` in the format of `format`'s extension (.png,
 // .svg or .pdf); false when it cannot be written.
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz);
+
+// What the module's entry varnel_write_response_plot takes.
+struct PlotJob {
+    const std::filesystem::path* file;
+    const std::filesystem::path* format;
+    const filter::Design* design;
+    const DesignAnalysis* analysis;
+    const std::vector<double>* hz;
+};
+
+// Loads the module and writes the plot through it; false when either fails.
+bool writeResponsePlotWithModule(const PlotJob& job);
 
 }  // namespace varnel::tools
