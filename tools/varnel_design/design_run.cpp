@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "designer/record/design_record.h"
@@ -53,17 +54,17 @@ std::string orderBeyondLimit(const record::DesignInputs& inputs) {
            (active ? " an active" : " a passive") + " filter offers; choose one with --order";
 }
 
-FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design) {
+FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
+                        const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
         case OutputKind::Report: return bytesProducer(designReport(inputs, design));
         case OutputKind::Json: return bytesProducer(record::recordText(inputs, design));
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
         case OutputKind::Picture:
-            return [&inputs, &design](const std::filesystem::path& path) {
-                return writeResultPng(inputs, design, path);
-            };
-        default: return bytesProducer(pictureFileBytes(inputs, design));
+            return [picture](const std::filesystem::path& path) { return picture->writePng(path); };
+        default:
+            return [picture](const std::filesystem::path& path) { return bytesProducer(picture->pictureFile())(path); };
     }
 }
 
@@ -83,9 +84,11 @@ int runDesign(const Request& request) {
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
+    const auto picture = std::make_shared<ResultPicture>(inputs, design);
     for (const auto& output : request.outputs) {
         auto producer = analysed ? analysedProducer(output.kind, inputs, design, *analysed) : std::nullopt;
-        files.push_back({output.path, producer ? *producer : producerOf(output.kind, inputs, design), output.option});
+        files.push_back(
+            {output.path, producer ? *producer : producerOf(output.kind, inputs, design, picture), output.option});
     }
     if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);

@@ -34,10 +34,12 @@ DesignState stateOf(const record::DesignInputs& inputs, const filter::Design& de
     return state;
 }
 
+}  // namespace
+
 // designer's result screen on a VGA screen, as designer draws it.
-class ResultScreen {
+class ResultPicture::Screen {
 public:
-    ResultScreen(const record::DesignInputs& inputs, const filter::Design& design)
+    Screen(const record::DesignInputs& inputs, const filter::Design& design)
         : pc_(std::make_unique<OffScreen>(), platform::Recorder{}), state_(stateOf(inputs, design)) {
         pc_.graphics = platform::GraphicsAdapter(platform::AdapterKind::Vga);
         const GlyphSourceKeeper glyphs(pc_, programGlyphTable());
@@ -67,17 +69,23 @@ private:
     DesignState state_;
 };
 
-}  // namespace
+ResultPicture::ResultPicture(const record::DesignInputs& inputs, const filter::Design& design)
+    : inputs_(inputs), design_(design) {}
 
-bool writeResultPng(const record::DesignInputs& inputs, const filter::Design& design,
-                    const std::filesystem::path& path) {
-    const ResultScreen screen(inputs, design);
-    return platform::writeGraphicsPng(screen.graphics(), path);
+ResultPicture::~ResultPicture() = default;
+
+bool ResultPicture::writePng(const std::filesystem::path& path) {
+    if (!screen_ || stored_) {
+        screen_ = std::make_unique<Screen>(inputs_, design_);
+        stored_ = false;
+    }
+    return platform::writeGraphicsPng(screen_->graphics(), path);
 }
 
-std::string pictureFileBytes(const record::DesignInputs& inputs, const filter::Design& design) {
-    ResultScreen screen(inputs, design);
-    const auto bytes = encodePicture(screen.storedRows());
+std::string ResultPicture::pictureFile() {
+    if (!screen_ || stored_) screen_ = std::make_unique<Screen>(inputs_, design_);
+    stored_ = true;
+    const auto bytes = encodePicture(screen_->storedRows());
     return std::string(bytes.begin(), bytes.end());
 }
 

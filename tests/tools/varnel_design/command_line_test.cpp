@@ -56,6 +56,17 @@ TEST_F(CommandLine, AnOutputGoesToStandardOutputBesideFiles) {
     EXPECT_EQ(testing::entriesOf(directory_), std::vector<std::string>{"d.json"});
 }
 
+// Both pictures come from one drawing; the PNG on standard output is written
+// after the picture file, and is the same as the PNG made alone.
+TEST_F(CommandLine, PictureOnStandardOutputBesideThePictureFileIsTheSameAsAlone) {
+    const auto alone = testing::runDesignTool({"--edges", "1k,2k", "--picture", "alone.png"}, directory_);
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const auto after = testing::runDesignTool({"--edges", "1k,2k", "--picture", "-", "--obr", "A.OBR"}, directory_);
+    ASSERT_EQ(after.status, 0) << after.err;
+    EXPECT_TRUE(after.out == testing::fileText(directory_ / "alone.png"));
+    EXPECT_EQ(testing::fileText(directory_ / "A.OBR").size(), 401u * 81u);
+}
+
 // A device or a named pipe cannot be replaced by a renamed file: the output
 // goes into it as it is.
 TEST_F(CommandLine, AnOutputIntoADeviceOrANamedPipeGoesIntoIt) {
