@@ -62,8 +62,13 @@ constexpr std::chrono::milliseconds kQueryLimit{300};
 
 class TerminalFrontEnd : public FrontEnd {
 public:
-    TerminalFrontEnd(PictureMode pictures, const std::string& typedAhead) : pictures_(pictures) {
+    explicit TerminalFrontEnd(std::optional<PictureMode> forcedPictures) {
         ::tcgetattr(STDIN_FILENO, &restore.modes);
+        // Ctrl-C while the terminal is asked gives its modes back too.
+        installSignalHandlers();
+        TerminalAnswer answer;
+        if (!forcedPictures) answer = askTerminal(STDIN_FILENO, STDOUT_FILENO, kQueryLimit);
+        pictures_ = forcedPictures.value_or(pictureModeFor(answer));
         initscr();
         cbreak();
         noecho();
@@ -72,11 +77,11 @@ public:
         set_escdelay(40);
         cells_.start();
         // Keys typed while the terminal was asked come first, in their order.
-        for (auto key = typedAhead.rbegin(); key != typedAhead.rend(); ++key) ungetch(static_cast<unsigned char>(*key));
+        for (auto key = answer.typedAhead.rbegin(); key != answer.typedAhead.rend(); ++key)
+            ungetch(static_cast<unsigned char>(*key));
         appendCapability("sgr0");
         appendCapability("cnorm");
         appendCapability("rmcup");
-        installSignalHandlers();
     }
 
     std::optional<std::uint8_t> waitKey(const Pc& pc) override {
@@ -185,7 +190,7 @@ private:
         return code;
     }
 
-    PictureMode pictures_;
+    PictureMode pictures_ = PictureMode::Symbols;
     TerminalCells cells_;
     std::deque<std::uint8_t> pending_;
     bool showingGraphics_ = false;
@@ -210,7 +215,5 @@ extern "C" varnel::platform::FrontEnd* varnel_create_front_end(const char*, char
         std::snprintf(error, errorSize, "%s", reason.what());
         return nullptr;
     }
-    if (forced) return new TerminalFrontEnd(*forced, "");
-    const TerminalAnswer answer = askTerminal(STDIN_FILENO, STDOUT_FILENO, kQueryLimit);
-    return new TerminalFrontEnd(pictureModeFor(answer), answer.typedAhead);
+    return new TerminalFrontEnd(forced);
 }
