@@ -46,7 +46,8 @@ constexpr std::array<OutputOption, 5> kOutputOptions{{
                                  "element at full precision, Rin, Rout, gain"},
     {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
                                    "at every band edge"},
-    {OutputKind::Picture, "--picture", "designer's result screen as a PNG, as designer records it (VGA)"},
+    {OutputKind::Picture, "--picture",
+     "designer's result screen as a PNG, as designer records it on VGA (the status line without its prompt)"},
     {OutputKind::PictureFile, "--obr", "the picture file exactly as designer stores it, for picprint"},
     {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
 }};
