@@ -4,87 +4,63 @@
 
 #include <benchmark/benchmark.h>
 
-#include "designer/active/active_solution.h"
-#include "designer/approximation/order_estimation.h"
-#include "designer/approximation/prototype_values.h"
-#include "designer/passive/element_values.h"
-#include "designer/passive/load_adaptation.h"
+#include "filter/design.h"
 
-namespace varnel {
+namespace varnel::filter {
 namespace {
 
-DesignState LowPassScheme(Approximation approximation) {
-    DesignState state;
-    state.filterKind = 'P';
-    state.approximation = approximation;
-    state.responseType = 'D';
-    state.f1 = 1;
-    state.f2 = 2;
-    state.passAttenuationEntry = -1;
-    state.stopAttenuationEntry = -40;
-    return state;
+Requirements lowPassScheme(Approximation approximation) {
+    Requirements requirements;
+    requirements.approximation = approximation;
+    requirements.passAttenuationDb = -1;
+    requirements.stopAttenuationDb = -40;
+    requirements.edgeHz = {1e3, 2e3};
+    return requirements;
 }
 
 void OrderAndPrototype(benchmark::State& run, Approximation approximation) {
-    DesignState state = LowPassScheme(approximation);
+    const Requirements requirements = lowPassScheme(approximation);
     for (auto _ : run) {
-        state.passAttenuation = -state.passAttenuationEntry;
-        state.stopAttenuation = -state.stopAttenuationEntry;
-        state.order = EstimateOrder(state);
-        if (approximation == 'C') {
-            ChebyshevPrototype(state);
-        } else {
-            ButterworthPrototype(state);
-        }
-        benchmark::DoNotOptimize(state.g);
+        const OrderEstimate estimate = estimateOrder(requirements);
+        benchmark::DoNotOptimize(computePrototype(approximation, estimate.order, requirements.passAttenuationDb));
     }
 }
-BENCHMARK_CAPTURE(OrderAndPrototype, Chebyshev, 'C');
-BENCHMARK_CAPTURE(OrderAndPrototype, Butterworth, 'B');
+BENCHMARK_CAPTURE(OrderAndPrototype, Chebyshev, Approximation::Chebyshev);
+BENCHMARK_CAPTURE(OrderAndPrototype, Butterworth, Approximation::Butterworth);
 
 // Band-pass of order 10 in T: ten resonators, the largest passive listing.
 void PassiveElements(benchmark::State& run) {
-    DesignState state = LowPassScheme('C');
-    state.responseType = 'P';
-    state.frequencyUnit = "kHz";
-    state.order = 10;
-    state.centreFrequencySquared = 6;
-    state.bandwidth = 1;
-    state.passAttenuation = 1.2589254;
-    state.passive.sourceImpedance = 50;
-    state.passive.configuration = 'T';
-    ChebyshevPrototype(state);
-    for (auto _ : run) {
-        DeriveLoadAndAdapt(state);
-        for (int i = 1; i <= state.order; ++i) {
-            benchmark::DoNotOptimize(PassiveElementValues(state, i));
-        }
-    }
+    Requirements requirements = lowPassScheme(Approximation::Chebyshev);
+    requirements.response = Response::BandPass;
+    requirements.edgeHz = {1e3, 2e3, 3e3, 6e3};
+    const OrderEstimate estimate = estimateOrder(requirements);
+    const Prototype prototype = computePrototype(Approximation::Chebyshev, 10, -1);
+    for (auto _ : run) benchmark::DoNotOptimize(designLadder(requirements, estimate, prototype, {50, LadderForm::T}));
 }
 BENCHMARK(PassiveElements);
 
 // Chebyshev 1 dB low-pass with equal resistors and unity gain, common values
 // differing between the sections.
 void ActiveSolve(benchmark::State& run) {
-    DesignState state;
-    state.filterKind = 'A';
-    state.approximation = 'C';
-    state.responseType = 'D';
-    state.passAttenuationEntry = -1;
-    state.order = static_cast<int>(run.range(0));
-    state.active.equalValueKind = 'R';
-    state.active.amplification = 1;
-    state.active.valueRatio = {0, 1, 2.2, 0.47};
+    Requirements requirements = lowPassScheme(Approximation::Chebyshev);
+    requirements.kind = FilterKind::Active;
+    const OrderEstimate estimate = estimateOrder(requirements);
+    const int order = static_cast<int>(run.range(0));
+    const ActiveOptions options{EqualParts::Resistors, {10e3, 22e3, 4.7e3}, 1};
+    int steps = 0;
     for (auto _ : run) {
-        if (SolveActiveSections(state) != SolveOutcome::Solved) {
+        const ActiveOutcome outcome = designActiveChain(requirements, estimate, order, options);
+        const auto* chain = std::get_if<SallenKeyChain>(&outcome);
+        if (chain == nullptr) {
             run.SkipWithError("no solution");
             break;
         }
-        benchmark::DoNotOptimize(state.solver.normalizedValue);
+        steps = chain->newtonSteps;
+        benchmark::DoNotOptimize(chain);
     }
-    run.counters["steps"] = state.solver.iterationCount;
+    run.counters["steps"] = steps;
 }
 BENCHMARK(ActiveSolve)->DenseRange(2, 6);
 
 }  // namespace
-}  // namespace varnel
+}  // namespace varnel::filter
