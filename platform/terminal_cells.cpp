@@ -1,8 +1,36 @@
 #include "platform/terminal_cells.h"
 
+#include <term.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace varnel::platform {
+namespace {
+
+int coloursOfEntry(const std::string& name) {
+    int error = 0;
+    if (setupterm(name.c_str(), STDOUT_FILENO, &error) != OK) return -1;
+    const int colours = tigetnum(const_cast<char*>("colors"));
+    del_curterm(cur_term);
+    return colours;
+}
+
+}  // namespace
+
+void preferDirectColourEntry() {
+    const std::string colourTerm = std::getenv("COLORTERM") != nullptr ? std::getenv("COLORTERM") : "";
+    if (colourTerm != "truecolor" && colourTerm != "24bit") return;
+    const std::string term = std::getenv("TERM");
+    if (coloursOfEntry(term) >= 0x1000000) return;
+    std::string twin = term;
+    if (twin.ends_with("-256color")) twin.resize(twin.size() - std::strlen("-256color"));
+    twin += "-direct";
+    if (coloursOfEntry(twin) >= 0x1000000) ::setenv("TERM", twin.c_str(), 1);
+}
 
 void TerminalCells::start() {
     if (!has_colors()) return;

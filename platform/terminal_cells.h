@@ -9,6 +9,12 @@
 
 namespace varnel::platform {
 
+// Terminals that take RGB colours say so in COLORTERM while TERM often names
+// a 256-colour entry; the entry's direct-colour twin (xterm-direct for
+// xterm-256color), where there is one, then becomes TERM, so that the screen
+// library sends RGB colours. Called before the screen library starts.
+void preferDirectColourEntry();
+
 class TerminalCells {
 public:
     // Once the screen library runs.

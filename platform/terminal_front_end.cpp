@@ -208,6 +208,7 @@ extern "C" varnel::platform::FrontEnd* varnel_create_front_end(const char*, char
     std::setlocale(LC_ALL, "");
     if (std::getenv("TERM") == nullptr) ::setenv("TERM", "xterm-256color", 0);
     using namespace varnel::platform;
+    preferDirectColourEntry();
     std::optional<PictureMode> forced;
     try {
         forced = forcedPictureMode(std::getenv("VARNEL_PICTURES"));

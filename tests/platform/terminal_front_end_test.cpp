@@ -55,21 +55,24 @@ TEST_F(TerminalFrontEnd, ColoursOfTheTitleScreenReachTheTerminal) {
 
 struct ColourDepth {
     const char* term;
+    const char* colourTerm;
     std::string greyBackground;  // how the result screen's light grey is asked for
     std::vector<std::string> absent;
 };
 
-void PrintTo(const ColourDepth& depth, std::ostream* out) { *out << depth.term; }
+void PrintTo(const ColourDepth& depth, std::ostream* out) { *out << depth.term << " " << depth.colourTerm; }
 
 class ColourDepths : public ::testing::TestWithParam<ColourDepth> {};
 
 // The result screen's light grey background in each terminal's own terms:
-// an ANSI colour, the nearest of xterm's cube, or the exact RGB value.
+// an ANSI colour, the nearest of xterm's cube, or the exact RGB value where
+// the entry or COLORTERM says the terminal takes it.
 TEST_P(ColourDepths, FollowTheTerminalsEntry) {
     if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
     const auto& depth = GetParam();
     TmuxSession pane("colours", std::string("while [ ! -e go ]; do sleep 0.05; done\n") +
-                                    "VARNEL_UI=terminal VARNEL_PICTURES=symbols COLORTERM= TERM=" + depth.term + " " +
+                                    "VARNEL_UI=terminal VARNEL_PICTURES=symbols COLORTERM=" + depth.colourTerm +
+                                    " TERM=" + depth.term + " " +
                                     (testing::buildDir() / "designer").string() + "\nsleep 30\n",
                      80, 25);
     pane.recordOutput("bytes");
@@ -86,11 +89,13 @@ TEST_P(ColourDepths, FollowTheTerminalsEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ColourDepths,
-                         ::testing::Values(ColourDepth{"xterm", "\033[47m", {"38;5;", "48;5;", ":2:", ";2;"}},
-                                           ColourDepth{"xterm-256color", "48;5;145", {":2:", ";2;"}},
-                                           ColourDepth{"xterm-direct", "48:2::170:170:170", {"38;5;", "48;5;"}}),
+                         ::testing::Values(ColourDepth{"xterm", "", "\033[47m", {"38;5;", "48;5;", ":2:", ";2;"}},
+                                           ColourDepth{"xterm-256color", "", "48;5;145", {":2:", ";2;"}},
+                                           ColourDepth{"xterm-direct", "", "48:2::170:170:170", {"38;5;", "48;5;"}},
+                                           ColourDepth{"xterm-256color", "truecolor", "48:2::170:170:170",
+                                                       {"38;5;", "48;5;"}}),
                          [](const auto& info) {
-                             std::string name = info.param.term;
+                             std::string name = std::string(info.param.term) + info.param.colourTerm;
                              std::erase(name, '-');
                              return name;
                          });
