@@ -109,12 +109,12 @@ std::string plotProblem(const std::string& path, const std::vector<OutputRequest
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
     const char* group = "Analysis (the scheme check and what is asked for go into the report and the record)";
     app.add_option("--plot", texts.plot,
-                   "the attenuation and the group delay against the tolerance scheme: 1200x900 px PNG, "
-                   "SVG or PDF (16.7x12.5 in) by the extension")
+                   "the attenuation and the group delay against the tolerance scheme: a PNG of 1200x900 px, "
+                   "or an SVG or PDF of 1200x900 pt, by the extension .png, .svg or .pdf")
         ->type_name("FILE")->group(group);
     app.add_option("--series", texts.series,
                    "every part to the nearest standard value of the IEC 60063 series; the scheme checked again "
-                   "with them (and --spice, --plot and --tolerance take them)")
+                   "with them (--spice, --parts, --plot and --tolerance then take them)")
         ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
     app.add_option("--check-pass-db", texts.checkPassDb,
                    "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")

@@ -1,5 +1,6 @@
 #include "tools/varnel_design/analysis_report.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -8,9 +9,10 @@
 namespace varnel::tools {
 namespace {
 
+// A loss below the last digit shown is written as 0, not -0.
 std::string decibels(double db) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.4f dB", db);
+    std::snprintf(text, sizeof text, "%.4f dB", std::abs(db) < 5e-5 ? 0.0 : db);
     return text;
 }
 
