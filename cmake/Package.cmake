@@ -12,6 +12,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(TARGET varnel_plot)
+  # PLplot loads its output drivers at run time, out of sight of shlibdeps.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS plplot-driver-cairo)
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary is the first line of the package's description; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "designer leads an engineer from a tolerance scheme (pass-band and stop-band

@@ -55,11 +55,15 @@ TEST_F(Package, HoldsEveryInstalledFileUnderUsr) {
         EXPECT_NE(contents.find(" ./usr/" + file.string() + "\n"), std::string::npos) << file;
 }
 
-TEST_F(Package, DependsOnTheLibrariesItLinks) {
+TEST_F(Package, DependsOnTheLibrariesItLinksAndLoads) {
     const auto depends = field("Depends");
     for (const std::string library :
          {"libc6", "libstdc++6", "libncursesw6", "libchafa0", "libsdl2-2.0-0", "libpng16-16"})
         EXPECT_NE(depends.find(library + " "), std::string::npos) << library << " missing in: " << depends;
+    const auto contents = runShell("dpkg-deb --contents " + shellWord(deb_.string())).out;
+    if (contents.find("/libvarnel_plot.so\n") != std::string::npos) {
+        EXPECT_NE(depends.find("plplot-driver-cairo"), std::string::npos) << "the plot's output driver: " << depends;
+    }
 }
 
 TEST_F(Package, LintianFindsNoErrors) {
