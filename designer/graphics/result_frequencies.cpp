@@ -15,8 +15,8 @@ constexpr int kRowPitchPx = 16;
 void DrawEdgeFrequencies(Pc& pc, const DesignState& state, int count) {
     pc.graphics.setTextJustify(platform::HorizontalJustify::Left, platform::VerticalJustify::Centre);
     for (int k = 0; k < count; ++k) {
-        const std::string text =
-            "f" + std::to_string(k + 1) + " = " + formatFixed(state.edgeEntry[k], 7, 3) + " " + state.frequencyUnit;
+        std::string text = "f";
+        text += std::to_string(k + 1) + " = " + formatFixed(state.edgeEntry[k], 7, 3) + " " + state.frequencyUnit;
         pc.graphics.outTextXY(kColumnX, kFirstRowY + kRowPitchPx * k, platform::toPc(text));
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "tests/support/program_run.h"
@@ -31,7 +32,11 @@ protected:
         std::ofstream(directory_ / name, std::ios::binary) << std::string(bytes, 'x');
     }
     void addPictures(int count) {
-        for (int i = 0; i < count; ++i) addPicture("P" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".OBR", 81);
+        for (int i = 0; i < count; ++i) {
+            std::string name = std::to_string(i);
+            name.insert(0, 3 - std::min<std::size_t>(name.size(), 3), '0');
+            addPicture("P" + name + ".OBR", 81);
+        }
     }
 
     std::filesystem::path previous_, directory_;
