@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
@@ -44,7 +46,28 @@ struct PlotFormat {
 
 void PrintTo(const PlotFormat& format, std::ostream* out) { *out << format.file; }
 
-class PlotFormats : public ResponseAnalysis, public ::testing::WithParamInterface<PlotFormat> {};
+// PLplot's cairo output leaves memory of the font configuration and of its
+// driver loader allocated at exit; the sanitizer build is told to pass over
+// those libraries only.
+class PlotFormats : public ResponseAnalysis, public ::testing::WithParamInterface<PlotFormat> {
+protected:
+    void SetUp() override {
+        ResponseAnalysis::SetUp();
+        const char* options = std::getenv("LSAN_OPTIONS");
+        if (options) saved_ = options;
+        const auto file = testing::sourceDir() / "tests/tools/varnel_design/plot_leaks.supp";
+        const std::string added = ":print_suppressions=0:suppressions=" + file.string();
+        ::setenv("LSAN_OPTIONS", (saved_.value_or("") + added).c_str(), 1);
+    }
+    void TearDown() override {
+        if (saved_) ::setenv("LSAN_OPTIONS", saved_->c_str(), 1);
+        else ::unsetenv("LSAN_OPTIONS");
+        ResponseAnalysis::TearDown();
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
 
 TEST_P(PlotFormats, AreWrittenAtTheirStatedSize) {
     const auto run = design({"--series", "E24", "--tolerance", "L=5%,C=5%", "--trials", "200", "--plot",
