@@ -60,7 +60,8 @@ std::variant<ToleranceRequest, std::string> toleranceOf(const AnalysisTexts& tex
     std::size_t start = 0;
     while (start <= texts.tolerance.size()) {
         const auto comma = std::min(texts.tolerance.find(',', start), texts.tolerance.size());
-        const std::string problem = readTolerance(texts.tolerance.substr(start, comma - start), request.tolerances, seen);
+        const std::string item = texts.tolerance.substr(start, comma - start);
+        const std::string problem = readTolerance(item, request.tolerances, seen);
         if (!problem.empty()) return problem;
         start = comma + 1;
     }

@@ -49,7 +49,8 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                          "--plot"});
     const bool standardOutputTaken = std::any_of(request.outputs.begin(), request.outputs.end(),
                                                  [](const OutputRequest& output) { return output.toStandardOutput(); });
-    if (!standardOutputTaken) files.push_back({"-", *analysedProducer(OutputKind::Report, inputs, design, analysed), "report"});
+    if (!standardOutputTaken)
+        files.push_back({"-", *analysedProducer(OutputKind::Report, inputs, design, analysed), "report"});
 }
 
 }  // namespace varnel::tools

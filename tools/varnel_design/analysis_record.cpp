@@ -42,7 +42,9 @@ ordered_json yieldRecord(const DesignAnalysis& analysis) {
     const auto& report = run.report;
     return {{"values", analysis.standard ? filter::seriesName(analysis.standard->series) : "exact"},
             {"tolerancePercent",
-             {{"L", tolerances.inductorPercent}, {"C", tolerances.capacitorPercent}, {"R", tolerances.resistorPercent}}},
+             {{"L", tolerances.inductorPercent},
+              {"C", tolerances.capacitorPercent},
+              {"R", tolerances.resistorPercent}}},
             {"distribution", run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal"},
             {"seed", run.request.seed},
             {"trials", report.trials},
