@@ -11,26 +11,12 @@
 
 #include "filter/design.h"
 #include "filter/hyperbolic.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
 
-Requirements scheme(FilterKind kind, Approximation approximation, Response response, double passDb, double stopDb,
-                    std::array<double, 4> edgeHz) {
-    Requirements requirements;
-    requirements.kind = kind;
-    requirements.approximation = approximation;
-    requirements.response = response;
-    requirements.passAttenuationDb = passDb;
-    requirements.stopAttenuationDb = stopDb;
-    requirements.edgeHz = edgeHz;
-    return requirements;
-}
-
-constexpr auto P = FilterKind::Passive;
-constexpr auto A = FilterKind::Active;
-constexpr auto C = Approximation::Chebyshev;
-constexpr auto B = Approximation::Butterworth;
+using namespace testing;
 
 TEST(HyperbolicHelpers, AgreeWithTheLibraryFunctionsOverAWideRange) {
     for (const double x : {-20.0, -3.0, -0.5, 0.0, 1e-3, 0.7, 2.0, 15.0}) {

@@ -1,84 +1,36 @@
 // Checks designed ladders against their tolerance scheme through the
-// frequency response of the network itself: chain (ABCD) matrices of the
-// elements between the source and load impedances, independent of the
-// formulas that produced the elements.
+// response of the network itself (filter::response, tested on its own
+// against the closed forms and ngspice), independent of the formulas that
+// produced the elements.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <complex>
-#include <numbers>
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "filter/analysis/response.h"
 #include "filter/design.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
 
-using Complex = std::complex<double>;
-
-struct Chain {
-    Complex a{1}, b{0}, c{0}, d{1};
-
-    void series(Complex impedance) {
-        b += a * impedance;
-        d += c * impedance;
-    }
-    void shunt(Complex admittance) {
-        a += b * admittance;
-        c += d * admittance;
-    }
-};
-
-// Impedance of a series arm, admittance of a shunt arm.
-Complex armValue(const LadderElement& element, Complex s) {
-    const Complex zl = s * element.inductanceHenry;
-    const Complex zc = 1.0 / (s * element.capacitanceFarad);
-    Complex impedance;
-    switch (element.kind) {
-        case LadderElementKind::Inductor: impedance = zl; break;
-        case LadderElementKind::Capacitor: impedance = zc; break;
-        case LadderElementKind::SeriesResonator: impedance = zl + zc; break;
-        case LadderElementKind::ParallelResonator: impedance = 1.0 / (1.0 / zl + 1.0 / zc); break;
-    }
-    return element.arm == Arm::Series ? impedance : 1.0 / impedance;
-}
-
-// Loss in dB from the source voltage to the load voltage.
-double lossDb(const Ladder& ladder, double frequencyHz) {
-    const Complex s(0, 2 * std::numbers::pi * frequencyHz);
-    Chain chain;
-    for (const LadderElement& element : ladder.elements) {
-        if (element.arm == Arm::Series)
-            chain.series(armValue(element, s));
-        else
-            chain.shunt(armValue(element, s));
-    }
-    const double rs = ladder.sourceOhm, rl = ladder.loadOhm;
-    const Complex gain = rl / (chain.a * rl + chain.b + rs * (chain.c * rl + chain.d));
-    return -20 * std::log10(std::abs(gain));
-}
-
-std::vector<double> logSpaced(double from, double to, int points) {
-    std::vector<double> values;
-    for (int i = 0; i < points; ++i) values.push_back(from * std::pow(to / from, static_cast<double>(i) / (points - 1)));
-    return values;
-}
+using namespace testing;
 
 // The pass band, edges included, and the stop-band edges as the order
 // estimation moved them.
 std::vector<double> passBand(Response response, const std::array<double, 4>& f) {
     switch (response) {
-        case Response::LowPass: return logSpaced(f[0] * 1e-3, f[0], 600);
-        case Response::HighPass: return logSpaced(f[1], f[1] * 1e3, 600);
-        case Response::BandPass: return logSpaced(f[1], f[2], 800);
+        case Response::LowPass: return logSpacedHz(f[0] * 1e-3, f[0], 600);
+        case Response::HighPass: return logSpacedHz(f[1], f[1] * 1e3, 600);
+        case Response::BandPass: return logSpacedHz(f[1], f[2], 800);
         case Response::BandReject: break;
     }
-    std::vector<double> band = logSpaced(f[0] * 1e-3, f[0], 600);
-    const std::vector<double> upper = logSpaced(f[3], f[3] * 1e3, 600);
+    std::vector<double> band = logSpacedHz(f[0] * 1e-3, f[0], 600);
+    const std::vector<double> upper = logSpacedHz(f[3], f[3] * 1e3, 600);
     band.insert(band.end(), upper.begin(), upper.end());
     return band;
 }
@@ -110,36 +62,22 @@ class LadderMeetsScheme : public ::testing::TestWithParam<PassiveCase> {};
 
 TEST_P(LadderMeetsScheme, PassBandLossWithinAndStopBandEdgesBeyondTheScheme) {
     const PassiveCase& c = GetParam();
-    Requirements requirements;
-    requirements.approximation = c.approximation;
-    requirements.response = c.response;
-    requirements.passAttenuationDb = -c.passDb;
-    requirements.stopAttenuationDb = -c.stopDb;
-    requirements.edgeHz = c.edgeHz;
     DesignOptions options;
     options.passive = {c.sourceOhm, c.form};
-    const Design result = design(requirements, options);
+    const Design result = design(scheme(P, c.approximation, c.response, -c.passDb, -c.stopDb, c.edgeHz), options);
     ASSERT_EQ(result.order, c.order);
     const Ladder& ladder = std::get<Ladder>(result.result);
     ASSERT_TRUE(isRealisable(ladder));
 
-    std::vector<double> passLoss;
-    for (const double f : passBand(c.response, result.estimate.edgeHz)) passLoss.push_back(lossDb(ladder, f));
-    const double leastLoss = *std::min_element(passLoss.begin(), passLoss.end());
-    const double worstPassLoss = *std::max_element(passLoss.begin(), passLoss.end()) - leastLoss;
-    EXPECT_LE(worstPassLoss, c.passDb + 1e-6);
-    for (const double f : stopBandEdges(c.response, result.estimate.edgeHz))
-        EXPECT_GE(lossDb(ladder, f) - leastLoss, c.stopDb) << "at " << f << " Hz";
+    // The scheme's losses count from the least loss in the pass band.
+    const std::vector<ResponsePoint> pass = response(ladder, passBand(c.response, result.estimate.edgeHz));
+    const auto [least, most] = std::minmax_element(pass.begin(), pass.end(), [](const auto& a, const auto& b) {
+        return a.attenuationDb < b.attenuationDb;
+    });
+    EXPECT_LE(most->attenuationDb - least->attenuationDb, c.passDb + 1e-6);
+    for (const ResponsePoint& stop : response(ladder, stopBandEdges(c.response, result.estimate.edgeHz)))
+        EXPECT_GE(stop.attenuationDb - least->attenuationDb, c.stopDb) << "at " << stop.frequencyHz << " Hz";
 }
-
-constexpr auto C = Approximation::Chebyshev;
-constexpr auto B = Approximation::Butterworth;
-constexpr auto LP = Response::LowPass;
-constexpr auto HP = Response::HighPass;
-constexpr auto BP = Response::BandPass;
-constexpr auto BR = Response::BandReject;
-constexpr auto T = LadderForm::T;
-constexpr auto Pi = LadderForm::Pi;
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, LadderMeetsScheme,

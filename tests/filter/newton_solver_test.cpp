@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "filter/newton_solver.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
 
-constexpr auto EqualC = EqualParts::Capacitors;
-constexpr auto EqualR = EqualParts::Resistors;
+using namespace testing;
 
 struct NewtonCase {
     const char* name;
@@ -36,11 +36,7 @@ class NewtonCases : public ::testing::TestWithParam<NewtonCase> {};
 
 TEST_P(NewtonCases, ReachTheirSolutionOrFailAfterTheKnownNumberOfSteps) {
     const NewtonCase& c = GetParam();
-    Requirements requirements;
-    requirements.kind = FilterKind::Active;
-    requirements.approximation = c.approximation;
-    requirements.response = c.response;
-    requirements.passAttenuationDb = c.passDb;
+    const Requirements requirements = scheme(A, c.approximation, c.response, c.passDb, -40, {});
     OrderEstimate estimate;
     estimate.lowPassEdgeHz = 1e3;
     const double v = c.equal == EqualC ? 10e-9 : 10e3;
@@ -57,11 +53,6 @@ TEST_P(NewtonCases, ReachTheirSolutionOrFailAfterTheKnownNumberOfSteps) {
     EXPECT_EQ(chain.newtonSteps, c.steps);
     for (int i = 1; i <= c.order; ++i) EXPECT_NEAR(chain.normalizedValue[i], c.solution[i - 1], 1e-6) << "x" << i;
 }
-
-constexpr auto B = Approximation::Butterworth;
-constexpr auto C = Approximation::Chebyshev;
-constexpr auto LP = Response::LowPass;
-constexpr auto HP = Response::HighPass;
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, NewtonCases,

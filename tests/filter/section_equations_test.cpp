@@ -6,12 +6,12 @@
 #include <initializer_list>
 
 #include "filter/section_equations.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
 
-constexpr auto EqualC = EqualParts::Capacitors;
-constexpr auto EqualR = EqualParts::Resistors;
+using namespace testing;
 
 SectionEquations equations(int order, Response response, EqualParts equal, double gain,
                            std::initializer_list<double> targets) {

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "filter/section_targets.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
 
-constexpr auto C = Approximation::Chebyshev;
-constexpr auto B = Approximation::Butterworth;
+using namespace testing;
 
 struct TargetCase {
     const char* name;

@@ -10,6 +10,7 @@
 
 #include "filter/analysis/response.h"
 #include "filter/design.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter::testing {
 
@@ -28,14 +29,7 @@ struct LadderCase {
 inline void PrintTo(const LadderCase& c, std::ostream* os) { *os << c.name; }
 
 inline Requirements requirementsOf(const LadderCase& c) {
-    Requirements requirements;
-    requirements.kind = FilterKind::Passive;
-    requirements.approximation = c.approximation;
-    requirements.response = c.response;
-    requirements.passAttenuationDb = c.passDb;
-    requirements.stopAttenuationDb = c.stopDb;
-    requirements.edgeHz = c.edgeHz;
-    return requirements;
+    return scheme(FilterKind::Passive, c.approximation, c.response, c.passDb, c.stopDb, c.edgeHz);
 }
 
 inline Design designOf(const LadderCase& c) {
@@ -64,15 +58,9 @@ struct ChainCase {
 
 inline void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
 
+// Low-pass: pass edge 1 kHz, stop edge 3 kHz; high-pass: stop, pass.
 inline Requirements requirementsOf(const ChainCase& c) {
-    Requirements requirements;
-    requirements.kind = FilterKind::Active;
-    requirements.approximation = c.approximation;
-    requirements.response = c.response;
-    requirements.passAttenuationDb = c.passDb;
-    requirements.stopAttenuationDb = -40;
-    requirements.edgeHz = {1000, 3000, 0, 0};  // low-pass: pass, stop; high-pass: stop, pass
-    return requirements;
+    return scheme(FilterKind::Active, c.approximation, c.response, c.passDb, -40, {1000, 3000, 0, 0});
 }
 
 // Every section with a common value of its own, so that a chain which
