@@ -1,8 +1,10 @@
 #include "platform/graphics_adapter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +41,43 @@ int rowsOfMode(int driver, int mode) {
 int bytesPerPlaneRow(int width) { return (width + 7) / 8; }
 
 constexpr std::size_t kImageHeaderBytes = 4;
+
+// Images and display rows hold 8 pixels per byte of a bit plane, the leftmost
+// in bit 7. They are converted 8 pixels at a time: the 8 colour bytes side by
+// side in one 64-bit word, the leftmost in its lowest byte.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+
+std::uint64_t loadEight(const std::uint8_t* pixels) {
+    std::uint64_t eight;
+    std::memcpy(&eight, pixels, sizeof eight);
+    return eight;
+}
+
+// Bit 0 of each byte of `bits` into one plane byte: byte i lands in bit 7 - i
+// of the product's top byte, and no two partial products overlap.
+std::uint8_t planeByte(std::uint64_t bits) {
+    return static_cast<std::uint8_t>(((bits & kLowBits) * 0x8040201008040201) >> 56);
+}
+
+// A plane byte spread back over 8 bytes of 0 or 1, the leftmost pixel lowest.
+constexpr std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> spread{};
+    for (unsigned byte = 0; byte < 256; ++byte)
+        for (unsigned bit = 0; bit < 8; ++bit)
+            if (byte & (0x80u >> bit)) spread[byte] |= std::uint64_t{1} << (8 * bit);
+    return spread;
+}();
+
+// The columns [first, last) of an image row starting at memory column `x`
+// that lie inside display memory's 640 columns.
+struct Columns {
+    int first, last;
+};
+
+Columns columnsInMemory(int x, int width, int memoryWidth) {
+    return {std::max(0, -x), std::min(width, memoryWidth - x)};
+}
 
 }  // namespace
 
@@ -80,7 +119,8 @@ void GraphicsAdapter::setGraphMode(int mode) {
     mode_ = mode;
     height_ = rows;
     active_ = true;
-    std::fill(frame_.begin(), frame_.end(), 0);
+    std::fill_n(frame_.begin(), static_cast<std::ptrdiff_t>(usedRows_) * kWidth, std::uint8_t{0});
+    usedRows_ = 0;
     texts_.clear();
     textScreenPositions_.clear();
     viewPort_ = ViewPort{0, 0, getMaxX(), getMaxY(), true};
@@ -170,17 +210,25 @@ void GraphicsAdapter::getImage(int left, int top, int right, int bottom, std::sp
     image[2] = static_cast<std::uint8_t>(height & 0xFF);
     image[3] = static_cast<std::uint8_t>(height >> 8);
     std::fill(image.begin() + kImageHeaderBytes, image.end(), std::uint8_t{0});
+    const int x = viewPort_.left + left;
+    const auto [first, last] = columnsInMemory(x, width, kWidth);
     for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const int x = viewPort_.left + left + column, y = viewPort_.top + top + row;
-            if (!inMemory(x, y)) continue;
-            const std::uint8_t value = pixel(x, y);
-            for (int plane = 0; plane < 4; ++plane) {
-                if (!(value & (1 << plane))) continue;
-                const std::size_t offset =
-                    kImageHeaderBytes + static_cast<std::size_t>((row * 4 + plane) * planeBytes + column / 8);
-                image[offset] |= static_cast<std::uint8_t>(0x80 >> (column % 8));
+        const int y = viewPort_.top + top + row;
+        if (y < 0 || y >= kMemoryRows) continue;
+        const std::uint8_t* memoryRow = frame_.data() + static_cast<std::size_t>(y) * kWidth;
+        std::uint8_t* planes = image.data() + kImageHeaderBytes + static_cast<std::size_t>(row) * 4 * planeBytes;
+        for (int column = first & ~7; column < last; column += 8) {
+            const int from = std::max(column, first), to = std::min(column + 8, last);
+            std::uint64_t colours;
+            if (to - from == 8) {
+                colours = loadEight(memoryRow + x + column);
+            } else {
+                std::array<std::uint8_t, 8> eight{};
+                std::copy(memoryRow + x + from, memoryRow + x + to, eight.begin() + (from - column));
+                colours = loadEight(eight.data());
             }
+            for (int plane = 0; plane < 4; ++plane)
+                planes[plane * planeBytes + column / 8] = planeByte(colours >> plane);
         }
     }
 }
@@ -191,17 +239,30 @@ void GraphicsAdapter::putImage(int left, int top, std::span<const std::uint8_t> 
     const int planeBytes = bytesPerPlaneRow(width);
     if (image.size() < kImageHeaderBytes + static_cast<std::size_t>(height) * 4 * static_cast<std::size_t>(planeBytes))
         return;
+    const int x = viewPort_.left + left;
+    const auto [first, last] = columnsInMemory(x, width, kWidth);
     for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const int x = viewPort_.left + left + column, y = viewPort_.top + top + row;
-            if (!inMemory(x, y)) continue;
-            std::uint8_t value = 0;
-            for (int plane = 0; plane < 4; ++plane) {
-                const std::size_t offset =
-                    kImageHeaderBytes + static_cast<std::size_t>((row * 4 + plane) * planeBytes + column / 8);
-                if (image[offset] & (0x80 >> (column % 8))) value |= static_cast<std::uint8_t>(1 << plane);
+        const int y = viewPort_.top + top + row;
+        if (y < 0 || y >= kMemoryRows) continue;
+        if (first < last) usedRows_ = std::max(usedRows_, y + 1);
+        std::uint8_t* memoryRow = frame_.data() + static_cast<std::size_t>(y) * kWidth;
+        const std::uint8_t* planes = image.data() + kImageHeaderBytes + static_cast<std::size_t>(row) * 4 * planeBytes;
+        for (int column = first & ~7; column < last; column += 8) {
+            std::uint64_t colours = 0;
+            for (int plane = 0; plane < 4; ++plane) colours |= kSpread[planes[plane * planeBytes + column / 8]] << plane;
+            const int from = std::max(column, first), to = std::min(column + 8, last);
+            std::uint8_t* target = memoryRow + x + from;
+            if (to - from == 8) {
+                if (mode == PutMode::Or) colours |= loadEight(target);
+                std::memcpy(target, &colours, sizeof colours);
+                continue;
             }
-            at(x, y) = mode == PutMode::Or ? static_cast<std::uint8_t>(at(x, y) | value) : value;
+            std::array<std::uint8_t, 8> eight;
+            std::memcpy(eight.data(), &colours, sizeof colours);
+            if (mode == PutMode::Or)
+                for (int c = from; c < to; ++c) *target++ |= eight[static_cast<std::size_t>(c - column)];
+            else
+                std::copy(eight.begin() + (from - column), eight.begin() + (to - column), target);
         }
     }
     changed();
@@ -210,13 +271,19 @@ void GraphicsAdapter::putImage(int left, int top, std::span<const std::uint8_t> 
 std::array<std::uint8_t, GraphicsAdapter::kBytesPerRow> GraphicsAdapter::readRowColourZero(int row) const {
     std::array<std::uint8_t, kBytesPerRow> bits{};
     if (row < 0 || row >= kMemoryRows) return bits;
-    for (int x = 0; x < kWidth; ++x)
-        if (pixel(x, row) == 0) bits[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    const std::uint8_t* memoryRow = frame_.data() + static_cast<std::size_t>(row) * kWidth;
+    for (std::size_t byte = 0; byte < bits.size(); ++byte) {
+        const std::uint64_t colours = loadEight(memoryRow + 8 * byte);
+        // The top bit of each byte is set where that colour is not zero.
+        const std::uint64_t notZero = ((colours & kLowBits * 0x7F) + kLowBits * 0x7F) | colours;
+        bits[byte] = planeByte(~notZero >> 7);
+    }
     return bits;
 }
 
 void GraphicsAdapter::writeRowAllPlanes(int row, std::span<const std::uint8_t, kBytesPerRow> bytes) {
     if (row < 0 || row >= kMemoryRows) return;
+    usedRows_ = std::max(usedRows_, row + 1);
     for (int x = 0; x < kWidth; ++x)
         at(x, row) = (bytes[static_cast<std::size_t>(x / 8)] & (0x80 >> (x % 8))) ? 15 : 0;
     changed();

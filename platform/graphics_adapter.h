@@ -8,10 +8,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace varnel::platform {
@@ -86,6 +89,10 @@ public:
     int height() const { return height_; }
     // A pixel of display memory, 0 <= x < 640, 0 <= y < kMemoryRows.
     std::uint8_t pixel(int x, int y) const { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
+    // Row y of display memory, 0 <= y < kMemoryRows: the pixels left to right.
+    std::span<const std::uint8_t, kWidth> row(int y) const {
+        return std::span<const std::uint8_t, kWidth>(frame_.data() + static_cast<std::size_t>(y) * kWidth, kWidth);
+    }
     // The colour each colour number shows as (entry 0 shows the background colour).
     std::array<Rgb, 16> shownPalette() const;
     // Every OutTextXY since the graphics screen was last cleared, in order.
@@ -163,6 +170,29 @@ private:
     std::uint8_t& at(int x, int y) { return frame_[static_cast<std::size_t>(y) * kWidth + x]; }
     void changed() { ++revision_; }
 
+    // Display memory is taken from calloc, whose large blocks are fresh pages
+    // the kernel has already cleared, so bytes made in place stay as they are
+    // and rows nobody uses are never touched. The frame is never resized.
+    template <class T>
+    struct ZeroedAllocator {
+        using value_type = T;
+        ZeroedAllocator() = default;
+        template <class U>
+        ZeroedAllocator(const ZeroedAllocator<U>&) {}
+        T* allocate(std::size_t n) {
+            if (void* block = std::calloc(n, sizeof(T))) return static_cast<T*>(block);
+            throw std::bad_alloc();
+        }
+        void deallocate(T* block, std::size_t) { std::free(block); }
+        template <class U>
+        void construct(U*) noexcept {}
+        template <class U, class... Args>
+        void construct(U* place, Args&&... args) {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+        friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+    };
+
     std::optional<AdapterKind> fitted_;
     bool active_ = false;
     int driver_ = kVgaDriver;
@@ -177,7 +207,11 @@ private:
     VerticalJustify vertical_ = VerticalJustify::Top;
     ViewPort viewPort_;
     const std::uint8_t* upperGlyphs_;
-    std::vector<std::uint8_t> frame_ = std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth) * kMemoryRows, 0);
+    std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>> frame_ =
+        std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>(static_cast<std::size_t>(kWidth) * kMemoryRows);
+    // Rows at and below this one still hold colour 0 everywhere, so clearing
+    // display memory stops above them.
+    int usedRows_ = 0;
     std::vector<DrawnText> texts_;
     std::vector<std::array<int, 2>> textScreenPositions_;  // of texts_, for ClearViewPort
     std::uint64_t revision_ = 0;

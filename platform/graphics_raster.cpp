@@ -1,6 +1,7 @@
 // Lines, arcs and circles on the substitute adapter, one pixel wide or, in
 // the thick line style, three pixels wide.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -55,6 +56,7 @@ void GraphicsAdapter::plotThin(int x, int y, const ClipBox& box) {
     if (x < box.left || x > box.right || y < box.top || y > box.bottom) return;
     if (!inMemory(x, y)) return;
     at(x, y) = static_cast<std::uint8_t>(color_);
+    usedRows_ = std::max(usedRows_, y + 1);
 }
 
 void GraphicsAdapter::drawLine(int x1, int y1, int x2, int y2, const ClipBox& box) {

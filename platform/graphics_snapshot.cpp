@@ -1,6 +1,7 @@
 #include "platform/graphics_snapshot.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdio>
@@ -28,7 +29,7 @@ nlohmann::json justifyNames(const DrawnText& text) {
 // libpng reports errors by longjmp; nothing with a destructor may live in the
 // frame that calls setjmp, so the rows are prepared by the caller.
 bool encodePng(std::FILE* file, const std::vector<png_bytep>& rows, const std::array<png_color, 16>& palette,
-               int height) {
+               int height, PngCompression compression) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -37,6 +38,9 @@ bool encodePng(std::FILE* file, const std::vector<png_bytep>& rows, const std::a
         return false;
     }
     png_init_io(png, file);
+    // A result screen is long runs of one colour, which run-length matching
+    // finds at a fraction of the default search's cost.
+    if (compression == PngCompression::Fast) png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, GraphicsAdapter::kWidth, static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
@@ -49,20 +53,17 @@ bool encodePng(std::FILE* file, const std::vector<png_bytep>& rows, const std::a
 
 }  // namespace
 
-bool writeGraphicsPng(const GraphicsAdapter& graphics, const std::filesystem::path& pngPath) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(graphics.width()) * graphics.height());
+bool writeGraphicsPng(const GraphicsAdapter& graphics, const std::filesystem::path& pngPath,
+                      PngCompression compression) {
+    // libpng takes its rows as writable but only reads them.
     std::vector<png_bytep> rows;
-    for (int y = 0; y < graphics.height(); ++y) {
-        png_bytep row = pixels.data() + static_cast<std::size_t>(y) * graphics.width();
-        for (int x = 0; x < graphics.width(); ++x) row[x] = graphics.pixel(x, y);
-        rows.push_back(row);
-    }
+    for (int y = 0; y < graphics.height(); ++y) rows.push_back(const_cast<png_bytep>(graphics.row(y).data()));
     std::array<png_color, 16> palette{};
     const auto shown = graphics.shownPalette();
     for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = {shown[i].r, shown[i].g, shown[i].b};
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(pngPath.c_str(), "wb"));
     if (!file) return false;
-    const bool encoded = encodePng(file.get(), rows, palette, graphics.height());
+    const bool encoded = encodePng(file.get(), rows, palette, graphics.height(), compression);
     return std::fclose(file.release()) == 0 && encoded;
 }
 

@@ -79,7 +79,7 @@ bool ResultPicture::writePng(const std::filesystem::path& path) {
         screen_ = std::make_unique<Screen>(inputs_, design_);
         stored_ = false;
     }
-    return platform::writeGraphicsPng(screen_->graphics(), path);
+    return platform::writeGraphicsPng(screen_->graphics(), path, platform::PngCompression::Fast);
 }
 
 std::string ResultPicture::pictureFile() {

@@ -216,6 +216,27 @@ TEST(GraphicsRaster, ImagesReachDisplayMemoryBelowTheVisibleScreen) {
     EXPECT_EQ(graphics.pixel(84, 380), 0);
 }
 
+TEST(GraphicsRaster, ImagesStopAtTheRightEdgeOfDisplayMemoryAndItsRowsClearWithTheMode) {
+    auto graphics = vgaScreen();
+    graphics.setColor(5);
+    graphics.line(630, 3, 639, 3);
+    std::vector<std::uint8_t> image(graphics.imageSize(630, 0, 649, 9));
+    graphics.getImage(630, 0, 649, 9, image);
+    // Row 3 of the image, 3 bytes per plane: ten pixels of colour 5 (planes 0
+    // and 2), the ten columns beyond the memory's edge read as colour 0.
+    const std::size_t row3 = 4 + 3 * 4 * 3;
+    EXPECT_EQ((std::vector<std::uint8_t>(image.begin() + row3, image.begin() + row3 + 12)),
+              (std::vector<std::uint8_t>{0xFF, 0xC0, 0, 0, 0, 0, 0xFF, 0xC0, 0, 0, 0, 0}));
+
+    graphics.putImage(625, 790, image, PutMode::Copy);
+    EXPECT_EQ(graphics.pixel(624, 793), 0);
+    EXPECT_EQ(graphics.pixel(625, 793), 5);
+    EXPECT_EQ(graphics.pixel(634, 793), 5);
+    EXPECT_EQ(graphics.pixel(635, 793), 0);
+    graphics.setGraphMode(2);
+    EXPECT_EQ(graphics.pixel(625, 793), 0);
+}
+
 TEST(GraphicsRaster, ClearViewPortBlanksItAndDropsTheTextsInside) {
     auto graphics = vgaScreen();
     graphics.line(0, 470, 639, 470);
