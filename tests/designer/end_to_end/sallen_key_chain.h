@@ -1,8 +1,8 @@
 #pragma once
-// An independent look at a listed active filter: the chain of Sallen-Key
-// sections is built from the element values on the result screen, solved by
-// nodal analysis at a frequency, and compared with the Butterworth or
-// Chebyshev response it should have.
+// A look at a listed active filter from its screen alone: the chain of
+// Sallen-Key sections is rebuilt from the element values on the result
+// screen, its response taken from the filter library's analysis, and
+// compared with the Butterworth or Chebyshev response it should have.
 
 #include <map>
 #include <utility>
