@@ -34,10 +34,21 @@ std::filesystem::path freshDirectory(const std::string& name) {
 
 ProgramRun runProgram(const std::string& program, const std::string& keys,
                       const std::map<std::string, std::string>& environment, const std::filesystem::path& workDir) {
+    ProgramStart start;
+    start.keys = keys;
+    start.environment = environment;
+    start.workDir = workDir;
+    return runProgramWith(program, start);
+}
+
+ProgramRun runProgramWith(const std::string& program, const ProgramStart& start) {
     const auto scratch = freshDirectory("run-" + program);
     const auto input = scratch / "keys", output = scratch / "out", errors = scratch / "err";
-    std::ofstream(input, std::ios::binary) << keys;
-    const auto executable = buildDir() / program;
+    std::ofstream(input, std::ios::binary) << start.keys;
+    const auto executable = (buildDir() / program).string();
+    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
+    for (const auto& argument : start.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
 
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("fork failed");
@@ -48,10 +59,11 @@ ProgramRun runProgram(const std::string& program, const std::string& keys,
         ::dup2(in, 0);
         ::dup2(out, 1);
         ::dup2(err, 2);
-        if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+        if (::chdir(start.workDir.c_str()) != 0) ::_exit(126);
+        if (start.workDirRemoved && ::rmdir(start.workDir.c_str()) != 0) ::_exit(126);
         ::setenv("VARNEL_UI", "script", 1);
-        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
+        for (const auto& [name, value] : start.environment) ::setenv(name.c_str(), value.c_str(), 1);
+        ::execv(executable.c_str(), argv.data());
         ::_exit(127);
     }
     int status = 0;

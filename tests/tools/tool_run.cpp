@@ -2,74 +2,30 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "tests/support/program_run.h"
 
 namespace varnel::testing {
 
 ToolRun runTool(const std::string& tool, const std::vector<std::string>& arguments) {
-    const auto scratch = freshDirectory("tool-" + tool);
-    const auto errors = scratch / "err";
-    const auto executable = (buildDir() / tool).string();
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(err, 2);
-        ::execv(executable.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ToolRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ostringstream text;
-    text << std::ifstream(errors).rdbuf();
-    run.err = text.str();
-    std::filesystem::remove_all(scratch);
-    return run;
+    ProgramStart start;
+    start.arguments = arguments;
+    return runProgramWith(tool, start);
 }
 
 ProgramRun runInRemovedDirectory(const std::string& program, const std::string& keys,
                                  const std::map<std::string, std::string>& environment) {
-    const auto scratch = freshDirectory("removed-" + program);
-    const auto input = scratch / "keys", output = scratch / "out", errors = scratch / "err", gone = scratch / "gone";
-    std::ofstream(input, std::ios::binary) << keys;
-    std::filesystem::create_directory(gone);
-    const auto executable = (buildDir() / program).string();
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(::open(input.c_str(), O_RDONLY), 0);
-        ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0) ::_exit(126);
-        ::setenv("VARNEL_UI", "script", 1);
-        for (const auto& [name, value] : environment) ::setenv(name.c_str(), value.c_str(), 1);
-        ::execl(executable.c_str(), executable.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ProgramRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::ostringstream out, err;
-    out << std::ifstream(output).rdbuf();
-    err << std::ifstream(errors).rdbuf();
-    run.out = out.str();
-    run.err = err.str();
-    std::filesystem::remove_all(scratch);
+    const auto gone = freshDirectory("removed-" + program);
+    ProgramStart start;
+    start.keys = keys;
+    start.environment = environment;
+    start.workDir = gone;
+    start.workDirRemoved = true;
+    const ProgramRun run = runProgramWith(program, start);
+    std::filesystem::remove_all(gone);
     return run;
 }
 

@@ -10,10 +10,7 @@
 
 namespace varnel::testing {
 
-struct ToolRun {
-    int status = -1;
-    std::string err;
-};
+using ToolRun = ProgramRun;
 
 ToolRun runTool(const std::string& tool, const std::vector<std::string>& arguments);
 
