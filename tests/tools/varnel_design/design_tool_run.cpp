@@ -1,9 +1,6 @@
 #include "tests/tools/varnel_design/design_tool_run.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,29 +13,10 @@
 namespace varnel::testing {
 
 DesignToolRun runDesignTool(const std::vector<std::string>& arguments, const std::filesystem::path& workDir) {
-    const auto scratch = freshDirectory("design-tool-output");
-    const auto output = scratch / "out", errors = scratch / "err";
-    const auto executable = (buildDir() / "varnel-design").string();
-    std::vector<char*> argv{const_cast<char*>(executable.c_str())};
-    for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        ::dup2(::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (::chdir(workDir.c_str()) != 0) ::_exit(126);
-        ::execv(executable.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    DesignToolRun run;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = fileText(output);
-    run.err = fileText(errors);
-    std::filesystem::remove_all(scratch);
-    return run;
+    ProgramStart start;
+    start.arguments = arguments;
+    start.workDir = workDir;
+    return runProgramWith("varnel-design", start);
 }
 
 std::map<std::string, double> ngspiceMeasures(const std::filesystem::path& netlist) {

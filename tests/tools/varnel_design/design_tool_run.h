@@ -8,13 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
+
 namespace varnel::testing {
 
-struct DesignToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using DesignToolRun = ProgramRun;
 
 // Runs build/varnel-design with the arguments in `workDir`.
 DesignToolRun runDesignTool(const std::vector<std::string>& arguments, const std::filesystem::path& workDir);
