@@ -102,13 +102,14 @@ struct Envelope {
         most.assign(at.size(), 0);
     }
 
+    // Losses from the trial's own reference (see SchemeCheck).
     template <class Network>
-    void add(const Network& network) {
+    void add(const Network& network, double referenceRatio) {
         for (std::size_t i = 0; i < at.size(); i += kFrequencyBlock) {
             const LossBlock ratio = lossPowerRatios(network, &at[i]);
             for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
-                least[i + k] = std::min(least[i + k], ratio[k]);
-                most[i + k] = std::max(most[i + k], ratio[k]);
+                least[i + k] = std::min(least[i + k], ratio[k] / referenceRatio);
+                most[i + k] = std::max(most[i + k], ratio[k] / referenceRatio);
             }
         }
     }
@@ -145,22 +146,23 @@ YieldReport summarise(TrialResults results, const Envelope& envelope, const Yiel
 // allocated inside the loop.
 template <class Design>
 YieldReport runTrials(const Design& nominal, const Requirements& requirements, const YieldOptions& options) {
-    const SchemeGrid grid = schemeGrid(requirements, options.check);
+    auto network = networkOf(nominal);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options.check);
     const int trials = std::max(0, options.trials);
     const int progressStep = std::max(1, trials / 100);
     PartDraw draw(options.seed, options.distribution);
     Envelope envelope(options.envelopeHz);
     Design trial = nominal;
-    auto network = networkOf(nominal);
     TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
     for (int t = 0; t < trials; ++t) {
         perturb(nominal, trial, draw, options.tolerances);
         fillNetwork(trial, network);
-        const SchemeCheck check = judge(bandExtremes(network, grid), grid);
+        const BandExtremes extremes = bandExtremes(network, grid);
+        const SchemeCheck check = judge(extremes, grid);
         results.worstPassDb[t] = check.worstPassAttenuationDb;
         results.leastStopDb[t] = check.leastStopAttenuationDb;
         results.passing += check.passes ? 1 : 0;
-        envelope.add(network);
+        envelope.add(network, extremes.reference.ratio);
         if (options.progress && ((t + 1) % progressStep == 0 || t + 1 == trials)) options.progress(t + 1, trials);
     }
     return summarise(std::move(results), envelope, options);

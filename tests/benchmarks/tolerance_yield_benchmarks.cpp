@@ -1,7 +1,7 @@
 // Timing of the Monte Carlo tolerance analysis on one core: 10 000 trials of
 // a 10th-order LC band-pass ladder (ten resonators) and of a 6th-order
-// Sallen-Key chain, each trial checked against the scheme at 400
-// frequencies.
+// Sallen-Key chain, each trial checked against the scheme with every
+// extremum of its bands found.
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,6 @@ void TenThousandTrialsOfATenthOrderBandPass(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {2, 2, 0};
     options.trials = 10000;
-    options.check.frequencyCount = 400;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(ladder, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }
@@ -53,7 +52,6 @@ void TenThousandTrialsOfASixthOrderChain(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {0, 5, 1};
     options.trials = 10000;
-    options.check.frequencyCount = 400;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(chain, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }
