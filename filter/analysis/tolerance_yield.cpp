@@ -168,6 +168,14 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     return summarise(std::move(results), envelope, options);
 }
 
+template <class Design>
+std::vector<Design> trialsOf(const Design& nominal, const YieldOptions& options) {
+    PartDraw draw(options.seed, options.distribution);
+    std::vector<Design> trials(static_cast<std::size_t>(std::max(0, options.trials)), nominal);
+    for (Design& trial : trials) perturb(nominal, trial, draw, options.tolerances);
+    return trials;
+}
+
 }  // namespace
 
 // p' = (p + z^2 / 2n) / (1 + z^2 / n), half width
@@ -190,6 +198,14 @@ YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options) {
     return runTrials(chain, requirements, options);
+}
+
+std::vector<Ladder> drawTrials(const Ladder& nominal, const YieldOptions& options) {
+    return trialsOf(nominal, options);
+}
+
+std::vector<SallenKeyChain> drawTrials(const SallenKeyChain& nominal, const YieldOptions& options) {
+    return trialsOf(nominal, options);
 }
 
 }  // namespace varnel::filter
