@@ -188,7 +188,9 @@ ConfidenceInterval wilsonInterval(int successes, int trials) {
     const double scale = 1 + z * z / n;
     const double centre = (p + z * z / (2 * n)) / scale;
     const double half = z / scale * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
-    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At 0 and n successes one bound is the share itself; the formula gives it
+    // only to rounding.
+    return {successes <= 0 ? 0.0 : std::max(0.0, centre - half), successes >= trials ? 1.0 : std::min(1.0, centre + half)};
 }
 
 YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options) {

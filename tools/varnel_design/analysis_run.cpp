@@ -57,13 +57,17 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
 
 }  // namespace
 
+filter::SchemeCheck exactCheck(const filter::Design& design, const AnalysisRequest& request) {
+    return withCircuit(design, [&](const auto& circuit) {
+        return filter::checkScheme(circuit, design.requirements, checkOptionsOf(request));
+    });
+}
+
 DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
                              const std::vector<double>& plotHz, const TrialProgress& progress) {
     const filter::CheckOptions check = checkOptionsOf(request);
     DesignAnalysis analysis;
-    analysis.exact = withCircuit(design, [&](const auto& circuit) {
-        return filter::checkScheme(circuit, design.requirements, check);
-    });
+    analysis.exact = exactCheck(design, request);
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
     if (request.tolerance)
         analysis.tolerance = toleranceRunOf(builtDesign(design, analysis), *request.tolerance, check, plotHz, progress);

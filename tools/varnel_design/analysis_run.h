@@ -36,6 +36,10 @@ using TrialProgress = std::function<void(int completedTrials, int totalTrials)>;
 DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
                              const std::vector<double>& plotHz, const TrialProgress& progress);
 
+// The exact design's scheme check against the limits of the request (by
+// default the requirements' own).
+filter::SchemeCheck exactCheck(const filter::Design& design, const AnalysisRequest& request);
+
 // The plot's frequencies: the scheme's edges with a margin on either side,
 // evenly spaced on the logarithmic axis.
 std::vector<double> plotFrequencies(const filter::Requirements& requirements);

@@ -1,5 +1,6 @@
 #include "tools/varnel_design/design_run.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/analysis_outputs.h"
+#include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
@@ -42,22 +44,46 @@ std::string noSolutionText(const filter::NoSolution& failure) {
     return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
 }
 
+// The estimate is capped at 32767: beyond it the real order rounded up, or
+// "more than 32767" where even that is not a number.
+std::string neededOrder(const filter::OrderEstimate& estimate) {
+    if (estimate.order < filter::kLargestEstimatedOrder) return std::to_string(estimate.order);
+    if (!std::isfinite(estimate.realOrder) || estimate.realOrder > 1e15)
+        return "more than " + std::to_string(filter::kLargestEstimatedOrder);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(estimate.realOrder) + 1);
+    return text;
+}
+
 // The highest order the filter kind offers, when the scheme needs more and
 // no order was chosen.
 std::string orderBeyondLimit(const record::DesignInputs& inputs) {
     if (inputs.options.order != 0) return {};
     const bool active = inputs.requirements.kind == filter::FilterKind::Active;
     const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
-    const int needed = filter::estimateOrder(inputs.requirements).order;
-    if (needed <= highest) return {};
-    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
+    const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
+    if (estimate.order <= highest) return {};
+    return "the scheme needs order " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
            (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+}
+
+// A chosen order may fall short of the scheme; the estimated one meets it.
+void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Design& design) {
+    if (inputs.options.order == 0) return;
+    const filter::SchemeCheck check = exactCheck(design, {});
+    if (check.passes) return;
+    std::fprintf(stderr,
+                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
+                 "stop-band attenuation %.4f dB\n",
+                 design.order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
+                 -check.leastStopAttenuationDb);
 }
 
 FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
                         const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
-        case OutputKind::Report: return bytesProducer(designReport(inputs, design));
+        case OutputKind::Report:
+            return bytesProducer(designReport(inputs, design) + schemeCheckReport(design, exactCheck(design, {})));
         case OutputKind::Json: return bytesProducer(record::recordText(inputs, design));
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
@@ -82,6 +108,7 @@ int runDesign(const Request& request) {
     if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return fail(noSolutionText(*failure));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
     const auto picture = std::make_shared<ResultPicture>(inputs, design);

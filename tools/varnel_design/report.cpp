@@ -65,7 +65,9 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
 void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, const filter::Design& design) {
     char realOrder[32];
     std::snprintf(realOrder, sizeof realOrder, "%.4f", design.estimate.realOrder);
-    out << "Order: the scheme needs " << realOrder << ", estimated " << design.estimate.order << "; designed "
+    const bool beyondCounting = design.estimate.order >= filter::kLargestEstimatedOrder;
+    out << "Order: the scheme needs " << realOrder << ", estimated "
+        << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
 }
 

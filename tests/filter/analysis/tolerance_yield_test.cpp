@@ -102,7 +102,10 @@ TEST(WilsonInterval, ClosedFormValues) {
     EXPECT_DOUBLE_EQ(wilsonInterval(0, 10).lower, 0);
     EXPECT_NEAR(wilsonInterval(0, 10).upper, z2 / (10 + z2), 1e-12);
     EXPECT_NEAR(wilsonInterval(10, 10).lower, 10 / (10 + z2), 1e-12);
-    EXPECT_DOUBLE_EQ(wilsonInterval(10, 10).upper, 1);
+    for (const int n : {1, 7, 10, 1000, 12345}) {  // exactly, not 1 - 1e-16
+        EXPECT_EQ(wilsonInterval(n, n).upper, 1) << n;
+        EXPECT_EQ(wilsonInterval(0, n).lower, 0) << n;
+    }
     EXPECT_NEAR(wilsonInterval(5, 10).lower, 0.2366, 1e-4);
     EXPECT_NEAR(wilsonInterval(5, 10).upper, 0.7634, 1e-4);
 }
