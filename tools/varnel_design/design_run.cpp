@@ -1,6 +1,5 @@
 #include "tools/varnel_design/design_run.h"
 
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -44,15 +43,11 @@ std::string noSolutionText(const filter::NoSolution& failure) {
     return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
 }
 
-// The estimate is capped at 32767: beyond it the real order rounded up, or
-// "more than 32767" where even that is not a number.
+// The estimate stops counting at 32767; the real order beyond it is not
+// worth a number (edges that close lose its digits).
 std::string neededOrder(const filter::OrderEstimate& estimate) {
-    if (estimate.order < filter::kLargestEstimatedOrder) return std::to_string(estimate.order);
-    if (!std::isfinite(estimate.realOrder) || estimate.realOrder > 1e15)
-        return "more than " + std::to_string(filter::kLargestEstimatedOrder);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.0f", std::floor(estimate.realOrder) + 1);
-    return text;
+    if (estimate.order < filter::kLargestEstimatedOrder) return "order " + std::to_string(estimate.order);
+    return "an order of more than " + std::to_string(filter::kLargestEstimatedOrder);
 }
 
 // The highest order the filter kind offers, when the scheme needs more and
@@ -63,7 +58,7 @@ std::string orderBeyondLimit(const record::DesignInputs& inputs) {
     const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
     const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
     if (estimate.order <= highest) return {};
-    return "the scheme needs order " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
+    return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
            (active ? " an active" : " a passive") + " filter offers; choose one with --order";
 }
 

@@ -162,14 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherLimits{"SignIgnored", 1.5, 45, true, 0.5, 0.3060}),
     [](const ::testing::TestParamInfo<OtherLimits>& info) { return info.param.name; });
 
-// Active chains are judged relative to their pass-band gain A^m: both
-// approximations lose the entered 1 dB at the pass-band edge and no more.
+// Active chains are judged from their largest pass-band gain: A^m for odd
+// orders and Butterworth, 1 dB above it for an even-order Chebyshev chain,
+// whose gain is A^m at DC (or infinity). Each loses the entered 1 dB at the
+// pass-band edge and no more.
 TEST(SchemeCheck, ActiveChainsMeetTheirSchemes) {
     for (const testing::ChainCase& c :
          {testing::ChainCase{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 5, 1.2},
-          testing::ChainCase{"", Approximation::Butterworth, Response::LowPass, EqualParts::Resistors, 6, 1.5}}) {
+          testing::ChainCase{"", Approximation::Butterworth, Response::LowPass, EqualParts::Resistors, 6, 1.5},
+          testing::ChainCase{"", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 4, 1},
+          testing::ChainCase{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 6, 1}}) {
         const Design design = testing::designOf(c);
         const SchemeCheck check = checkScheme(std::get<SallenKeyChain>(design.result), design.requirements);
+        const bool evenChebyshev = c.approximation == Approximation::Chebyshev && c.order % 2 == 0;
+        EXPECT_NEAR(check.referenceLossDb, evenChebyshev ? -1 : 0, 1e-6) << c.order;
         EXPECT_TRUE(check.passes) << c.order;
         EXPECT_NEAR(check.worstPassAttenuationDb, 1, 1e-6) << c.order;
         EXPECT_DOUBLE_EQ(check.worstPassHz, c.response == Response::LowPass ? 1000 : 3000);
