@@ -78,7 +78,8 @@ SectionEquations sectionEquationsFor(const Requirements& requirements, int order
     equations.gain = options.gain;
     const double first = options.sectionValue[0];
     for (int k = 1; k < sectionCountOf(order); ++k) equations.sectionRatio[k] = options.sectionValue[k] / first;
-    equations.target = targetPolynomial(poleFactors(requirements.approximation, order, requirements.passAttenuationDb), order);
+    equations.target =
+        targetPolynomial(poleFactors(requirements.approximation, order, requirements.passAttenuationDb), order);
     return equations;
 }
 

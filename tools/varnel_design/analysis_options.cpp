@@ -132,9 +132,10 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
     app.add_option("--paper", texts.paper, "the landscape page of a PDF plot (default a4)")
         ->type_name("a4|letter")->group(group);
     app.add_option("--series", texts.series,
-                   "every part to the nearest standard value of the IEC 60063 series; the scheme checked again "
-                   "with them (--spice, --parts, --plot and --tolerance then take them)")
-        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
+                   "every part to the nearest standard value of the IEC 60063 series, or each kind to its own "
+                   "(R=E96,C=E12; a kind left out stays exact); the scheme checked again with them (--spice, "
+                   "--parts, --plot and --tolerance then take them)")
+        ->type_name("E6..E192|L=E..,C=E..,R=E..")->group(group);
     app.add_option("--check-pass-db", texts.checkPassDb,
                    "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")
         ->type_name("DB")->group(group);
@@ -165,8 +166,10 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     if (const auto* problem = std::get_if<std::string>(&paper)) return *problem;
     request.paper = std::get<PlotPaper>(paper);
     if (!texts.series.empty()) {
-        request.series = filter::parseSeries(texts.series);
-        if (!request.series) return "--series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.series + "'";
+        request.series = filter::parseSeriesByKind(texts.series);
+        if (!request.series)
+            return "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
+                   "not '" + texts.series + "'";
     }
     for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
                                       std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {

@@ -24,7 +24,7 @@ struct ToleranceRequest {
 struct AnalysisRequest {
     std::optional<double> checkPassDb;  // as entered, negative; default the design's own
     std::optional<double> checkStopDb;
-    std::optional<filter::Series> series;
+    std::optional<filter::SeriesByKind> series;
     std::optional<ToleranceRequest> tolerance;
     std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape

@@ -100,7 +100,8 @@ int runDesign(const Request& request) {
     }
     if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
     const filter::Design design = filter::design(inputs.requirements, inputs.options);
-    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return fail(noSolutionText(*failure, inputs, design));
+    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result))
+        return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
     const auto analysed = analyse(design, request.analysis);

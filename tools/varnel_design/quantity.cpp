@@ -127,7 +127,10 @@ std::string prefixHint(std::string_view text, UnitNames units) {
             .append(number + "M" + unitText).append(" (or ").append(number + "meg" + unitText).append(") for mega");
     for (const auto& [prefix, power] : kPrefixes)
         if (prefix.size() == 1 && !isMilliOrMega(prefix) && sameLetters(prefix, letter))
-            return hint.append(": SI prefixes are case-sensitive; write ").append(number).append(prefix).append(unitText);
+            return hint.append(": SI prefixes are case-sensitive; write ")
+                .append(number)
+                .append(prefix)
+                .append(unitText);
     return {};
 }
 

@@ -64,7 +64,7 @@ filter::Design designOfRecord(const fs::path& record, const std::string& series)
     std::visit(
         [&](auto& circuit) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(circuit)>, filter::NoSolution>)
-                design.result = filter::roundToSeries(circuit, *filter::parseSeries(series));
+                design.result = filter::roundToSeries(circuit, *filter::parseSeriesByKind(series));
         },
         design.result);
     return design;
@@ -127,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"BandRejectPiOnE24", kBandReject, "E24"},
                       AgreementCase{"ActiveLowPass", kActiveLowPass, ""},
                       AgreementCase{"ActiveLowPassOnE24", kActiveLowPass, "E24"},
+                      AgreementCase{"ActiveLowPassOnE96ResistorsAndE12Capacitors", kActiveLowPass, "R=E96,C=E12"},
                       AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"},
                       AgreementCase{"ActiveLowPassWithGainResistors",
                                     {"--filter", "active", "--edges", "1k,2k", "--gain", "2.5"},

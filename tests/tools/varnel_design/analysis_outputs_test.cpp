@@ -113,7 +113,8 @@ std::vector<std::array<double, 3>> wallRuns(const std::string& svg) {
         std::string command;
         double x = 0, y = 0, lastX = 0, lastY = -1;
         while (path >> command >> x >> y) {
-            if (command == "L" && std::abs(y - lastY) < 1e-3) runs.push_back({y, std::min(x, lastX), std::max(x, lastX)});
+            if (command == "L" && std::abs(y - lastY) < 1e-3)
+                runs.push_back({y, std::min(x, lastX), std::max(x, lastX)});
             lastX = x;
             lastY = y;
         }
@@ -213,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "--plot: allowed is a file ending in .png, .svg or .pdf, not 'plot.jpg'"},
         Refusal{"PlotOverAnotherOutput", {"--plot", "record.json.png", "--spice", "record.json.png"},
                 "--plot: record.json.png is already the file of --spice"},
-        Refusal{"UnknownSeries", {"--series", "E5"}, "--series: allowed are E6|E12|E24|E48|E96|E192, not 'E5'"},
+        Refusal{"UnknownSeries", {"--series", "E5"},
+                "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
+                "not 'E5'"},
+        Refusal{"KindGivenTwice", {"--series", "R=E96,C=E12,R=E24"},
+                "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
+                "not 'R=E96,C=E12,R=E24'"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
         Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},

@@ -37,6 +37,8 @@ TEST_F(CommandLine, HelpListsEveryOptionAndNamesTheManualPage) {
                                "--json", "--spice", "--parts", "--from"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(run.out.ends_with("See varnel-design(1).\n")) << run.out;
+    // The limits that hold: --value is also the common value of the later sections.
+    EXPECT_NE(run.out.find("0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm"), std::string::npos) << run.out;
 }
 
 TEST_F(CommandLine, WithoutOutputOptionsReportsOnStandardOutput) {
