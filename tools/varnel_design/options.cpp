@@ -340,7 +340,8 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     CLI::App app("varnel-design: designs a passive LC ladder or an active Sallen-Key filter (Chebyshev or "
                  "Butterworth) from a tolerance scheme, and writes it as a report, a design record, a SPICE "
                  "netlist, designer's result picture or a parts list.\n"
-                 "Numbers take an SI prefix (p, n, u or \u00b5, m, k, M, G) and their unit: 1kHz, 4.7nF, 2.2k, 50ohm.",
+                 "Numbers take an SI prefix as SI writes it (p, n, u or \u00b5, m milli, k, M mega, G; also meg) and "
+                 "their unit: 1kHz, 4.7nF, 2.2k, 50ohm, 1megHz.",
                  "varnel-design");
     app.footer("Exit status: 0 done, 1 the design or an output failed, 2 bad usage.\nSee varnel-design(1).");
     app.get_formatter()->column_width(30);
