@@ -173,7 +173,10 @@ std::string seriesByKindName(const SeriesByKind& series) {
     std::string name;
     for (const auto& [letter, chosen] : {std::pair{"L", series.inductor}, std::pair{"C", series.capacitor},
                                          std::pair{"R", series.resistor}})
-        if (chosen) name += (name.empty() ? "" : ",") + std::string(letter) + "=" + std::string(seriesName(*chosen));
+        if (chosen) {
+            if (!name.empty()) name += ',';
+            name.append(letter).append("=").append(seriesName(*chosen));
+        }
     return name;
 }
 

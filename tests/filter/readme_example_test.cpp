@@ -42,7 +42,9 @@ TEST(ReadmeExample, PrintsTheFifthOrderLadderItDescribes) {
         double henry = 0, farad = 0;
         ASSERT_EQ(std::sscanf(line.c_str(), "%d: %lf H %lf F", &index, &henry, &farad), 3) << line;
         EXPECT_EQ(index, elements + 1);
-        if (index == 1) EXPECT_NEAR(henry, 2.1349 * 50 / (2 * std::numbers::pi * 1e3), 1e-6);
+        if (index == 1) {
+            EXPECT_NEAR(henry, 2.1349 * 50 / (2 * std::numbers::pi * 1e3), 1e-6);
+        }
     }
     EXPECT_EQ(elements, 5);
 }

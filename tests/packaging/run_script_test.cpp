@@ -73,7 +73,7 @@ TEST(RunScript, BuildConfiguresNoTestExecutable) {
     ASSERT_GE(configure.size(), 2u);
     const fs::path directory = testing::freshDirectory("run-build");
     std::string options;
-    for (std::size_t k = 1; k < configure.size(); ++k) options += " " + shellWord(configure[k]);
+    for (std::size_t k = 1; k < configure.size(); ++k) options.append(" ").append(shellWord(configure[k]));
     const auto made = runShell(std::string(VARNEL_CMAKE_COMMAND) + " -S " +
                                shellWord(testing::sourceDir().string()) + " -B " + shellWord(directory.string()) +
                                options);
@@ -83,7 +83,7 @@ TEST(RunScript, BuildConfiguresNoTestExecutable) {
     fs::remove_all(directory);
     ASSERT_EQ(targets.status, 0) << targets.err;
     for (const char* target : {"designer", "picprint", "varnel-design", "varnel_plot", "manual_pages", "icon"})
-        EXPECT_NE(targets.out.find("... " + std::string(target) + "\n"), std::string::npos) << target;
+        EXPECT_NE(targets.out.find(std::string("... ").append(target).append("\n")), std::string::npos) << target;
     for (const char* test : {"filter_tests", "varnel_design_tests", "installation_tests", "test_support", "gtest"})
         EXPECT_EQ(targets.out.find(test), std::string::npos) << test;
 }
