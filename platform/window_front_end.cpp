@@ -251,12 +251,24 @@ bool displayAvailable() {
     return false;
 }
 
-// SDL falls back to a driver without a screen when the named display does
-// not answer; a window nobody sees would wait for keys forever. A driver the
-// user chose with SDL_VIDEODRIVER is taken as chosen.
-bool reachesDisplay() {
+bool driverChosenByUser() {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (chosen != nullptr && *chosen != '\0') return true;
+    return chosen != nullptr && *chosen != '\0';
+}
+
+// Only the kind of display the environment names is tried: SDL would
+// otherwise try the others too, and they write their own complaints.
+const char* namedDriver() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const bool hasWayland = wayland != nullptr && *wayland != '\0';
+    const bool hasX11 = x11 != nullptr && *x11 != '\0';
+    return hasWayland == hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11";
+}
+
+// SDL falls back to a driver without a screen when the named display does
+// not answer; a window nobody sees would wait for keys forever.
+bool reachesDisplay() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
 }
@@ -275,11 +287,13 @@ FrontEnd* openWindow(const char* programName, std::string& error) {
     // Ctrl-C in the starting terminal ends the program by its signal, as without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const bool driverChosen = driverChosenByUser();
+    if (!driverChosen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, namedDriver(), SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 && driverChosen) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return nullptr;
     }
-    if (!reachesDisplay()) {
+    if (!driverChosen && !reachesDisplay()) {
         error = "there is no display to open a window on (" + namedDisplays() + " cannot be reached)";
         SDL_Quit();
         return nullptr;
