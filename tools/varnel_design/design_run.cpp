@@ -94,7 +94,7 @@ int runDesign(const Request& request) {
         return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
-    if (request.analysis.plot)
+    if (!request.analysis.plots.empty())
         if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
             return fail("--plot: " + problem);
     const auto analysed = analyse(design, request.analysis);
