@@ -82,6 +82,20 @@ std::vector<double> plotFrequencies(const filter::Requirements& requirements) {
     return filter::logSpacedHz(lowest / margin, highest * margin, kPlotPoints);
 }
 
+std::string plotRangeProblem(const filter::Requirements& requirements) {
+    // PLplot's logarithmic axis takes the logarithms of its ends and labels
+    // every decade; beyond this many decades the labels run into each other.
+    constexpr double kMostPlotDecades = 30;
+    const auto hz = plotFrequencies(requirements);
+    if (!std::isnormal(hz.front()) || !std::isnormal(hz.back()))
+        return "the band edges lie too far apart to be plotted on one axis";
+    const double decades = std::log10(hz.back()) - std::log10(hz.front());
+    if (decades > kMostPlotDecades)
+        return "the plot would span " + std::to_string(static_cast<int>(std::ceil(decades))) +
+               " decades of frequency; it can show at most 30";
+    return {};
+}
+
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis) {
     return analysis.standard ? analysis.standard->design : design;
 }

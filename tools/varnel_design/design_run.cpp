@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "designer/record/design_record.h"
+#include "shared/printable_text.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
+#include "tools/varnel_design/record_file.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
 #include "tools/varnel_design/spice_netlist.h"
@@ -21,18 +21,8 @@ namespace varnel::tools {
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    std::fprintf(stderr, "varnel-design: %s\n", printableText(line).c_str());
     return 1;
-}
-
-std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(text << in.rdbuf()) && !in.good()) return path.string() + ": cannot be read";
-    auto inputs = record::inputsOfRecordText(text.str());
-    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs))
-        return path.string() + ": " + problem->reason;
-    return std::get<record::DesignInputs>(inputs);
 }
 
 // Where the sections cannot reach the Q of their poles, which one, the Q
@@ -115,7 +105,7 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
 int runDesign(const Request& request) {
     record::DesignInputs inputs = request.inputs;
     if (request.recordFile) {
-        auto read = inputsFromFile(*request.recordFile);
+        auto read = inputsFromRecordFile(*request.recordFile);
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
         inputs = std::get<record::DesignInputs>(read);
     }
@@ -125,6 +115,9 @@ int runDesign(const Request& request) {
         return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    if (!request.analysis.plots.empty())
+        if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
+            return fail("--plot: " + problem);
     warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;

@@ -280,7 +280,7 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
         if (output.toStandardOutput()) {
             if (standardOutputTaken) return output.option + ": only one output can go to standard output (-)";
             standardOutputTaken = true;
-        } else if (!files.insert(std::filesystem::absolute(output.path).lexically_normal()).second) {
+        } else if (!files.insert(outputIdentity(output.path)).second) {
             return output.option + ": " + output.path.string() + " is already the file of another output";
         }
         outputs.push_back(output);

@@ -358,10 +358,52 @@ INSTANTIATE_TEST_SUITE_P(
                 "record.json: choices.sourceOhm: allowed are between 0 and 10000 ohm, both excluded",
                 kRecordStart + kPassiveRequirements +
                     R"("choices": {"order": 5, "frequencyUnit": "kHz", "sourceOhm": 0, "ladder": "T"}})"},
+        Refusal{"RecordOrderBeyondAnyInteger",
+                {"--from", "record.json"},
+                1,
+                "record.json: field choices.order must be a whole number from 1 to 10",
+                kRecordStart + kPassiveRequirements +
+                    R"("choices": {"order": 4294967298, "frequencyUnit": "kHz", "sourceOhm": 50, "ladder": "T"}})"},
+        Refusal{"RecordOrderAtTheLowestInteger",
+                {"--from", "record.json"},
+                1,
+                "record.json: field choices.order must be a whole number from 1 to 10",
+                kRecordStart + kPassiveRequirements +
+                    R"("choices": {"order": -9223372036854775808, "frequencyUnit": "kHz", "sourceOhm": 50,
+                       "ladder": "T"}})"},
+        Refusal{"RecordLargerThanAnyRecord",
+                {"--from", "record.json"},
+                1,
+                "record.json: is larger than 1 MiB; a design record is a few kilobytes",
+                std::string(std::size_t{1} << 20, ' ') + "{}"},
+        Refusal{"RecordThatIsADirectory", {"--from", "."}, 1, ".: is a directory, not a design record"},
+        Refusal{"RecordFromADevice",
+                {"--from", "/dev/zero"},
+                1,
+                "/dev/zero: is not a regular file; give a record file, or - to read standard input"},
+        Refusal{"RecordThatIsMissing",
+                {"--from", "none.json"},
+                1,
+                "none.json: cannot be read: No such file or directory"},
+        // The lowest plotted frequency, 1e-250 / sqrt(1e8 / 1e-250), is below the smallest double.
+        Refusal{"PlotAxisBelowTheSmallestNumber",
+                {"--edges", "1e-250,1e8", "--plot", "p.png"},
+                1,
+                "--plot: the band edges lie too far apart to be plotted on one axis"},
+        // 1e-20 / 1e14 to 1e8 * 1e14: 56 decades.
+        Refusal{"PlotAxisOfTooManyDecades",
+                {"--edges", "1e-20,1e8", "--plot", "p.png"},
+                1,
+                "--plot: the plot would span 56 decades of frequency; it can show at most 30"},
+        // old.cir is replaced before the device is written and put back after.
+        Refusal{"OutputIntoAFullDevice",
+                {"--edges", "1k,2k", "--json", "/dev/full"},
+                1,
+                "--json /dev/full: cannot write: No space left on device"},
         Refusal{"OutputIntoAMissingFolder",
                 {"--edges", "1k,2k", "--json", "d.json", "--parts", "missing/p.csv"},
                 1,
-                "--parts missing/p.csv: No such file or directory"}),
+                "--parts missing/p.csv: cannot create a file here: No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
