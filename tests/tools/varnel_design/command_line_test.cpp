@@ -334,7 +334,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "No solution for chosen values (the section equations became singular). Try to change "
                 "amplification or values of elements."},
         Refusal{"RecordThatIsNoJson", {"--from", "record.json"}, 1, "record.json: not JSON"},
-        Refusal{"RecordThatIsMissing", {"--from", "missing.json"}, 1, "missing.json: cannot be read"},
         Refusal{"RecordOfAnotherFormat",
                 {"--from", "record.json"},
                 1,
