@@ -8,10 +8,11 @@
 #include <variant>
 #include <vector>
 
+#include "filter/approximation.h"
+
 namespace varnel::filter {
 
 enum class FilterKind { Passive, Active };
-enum class Approximation { Chebyshev, Butterworth };
 enum class Response { LowPass, HighPass, BandPass, BandReject };
 // The T ladder starts with a series arm at the source, the Pi ladder with a
 // shunt arm.
