@@ -336,7 +336,7 @@ Ladder synthesizeLadder(const LowPassFunction& function, LadderForm form) {
     search.used.assign(search.preferred.size(), false);
     Ladder ladder;
     if (!search.extract(inputImmittance(e, f, form), expansion, 0, ladder))
-        throw SynthesisError("no ladder with positive elements: " + search.firstProblem);
+        throw SynthesisError("no LC ladder with positive elements (" + search.firstProblem + ")");
     return ladder;
 }
 

@@ -91,9 +91,8 @@ int runDesign(const Request& request) {
     } catch (const filter::SynthesisError& problem) {
         const int order = inputs.options.order != 0 ? inputs.options.order
                                                     : filter::estimateOrder(inputs.requirements).order;
-        return fail("no LC ladder with positive elements realises this " +
-                    familyName(inputs.requirements.approximation) + " filter of order " + std::to_string(order) +
-                    " (" + problem.what() + "); choose another order");
+        return fail("the " + familyName(inputs.requirements.approximation) + " function of order " +
+                    std::to_string(order) + " has " + problem.what() + "; choose another order");
     } catch (const std::invalid_argument& problem) {
         return fail(std::string("the scheme makes no filter: ") + problem.what());
     }
