@@ -173,7 +173,7 @@ TEST_P(NgspiceNotches, SitAtTheTransmissionZeros) {
     ASSERT_EQ(run.status, 0) << run.err;
     const filter::Design design = designOfRecord(directory_ / "record.json", "");
     const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
-    if (zeros.empty()) GTEST_SKIP() << "an all-pole family";
+    ASSERT_FALSE(zeros.empty());
     std::vector<double> hz;
     for (const double zero : zeros) hz.push_back(zero * (1 + 1e-7));
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
@@ -183,7 +183,9 @@ TEST_P(NgspiceNotches, SitAtTheTransmissionZeros) {
     for (std::size_t k = 0; k < hz.size(); ++k) EXPECT_LT(simulated.at(measureName(k)), stopDb - 30) << hz[k];
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, NgspiceNotches, ::testing::ValuesIn(kFamilyCases),
+// The families with notches: the cases before Bessel and Legendre.
+INSTANTIATE_TEST_SUITE_P(Families, NgspiceNotches,
+                         ::testing::ValuesIn(std::vector<AgreementCase>(kFamilyCases.begin(), kFamilyCases.end() - 2)),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
