@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "filter/design.h"
 #include "tests/support/program_run.h"
 
 namespace varnel {
@@ -51,7 +52,7 @@ TEST(ReadmeExample, PrintsTheFifthOrderLadderItDescribes) {
 
 // The elliptic example: order 7 and its three notches.
 TEST(ReadmeExample, EllipticLowPassHasOrderSevenAndItsNotches) {
-    using namespace varnel::filter;
+    using namespace ::varnel::filter;
     Requirements steep;
     steep.approximation = Approximation::Elliptic;
     steep.passAttenuationDb = -0.5;
