@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "3", "--edges", "1k,2k"},
                 1,
                 "No solution for chosen values (the section equations became singular). Try to change "
-                "amplification or values of elements."},
+                "amplification (--gain) or values of elements (--value, --section-values)."},
         Refusal{"PictureOfAFamilyDesignerNeverDrew",
                 {"--approximation", "elliptic", "--edges", "1k,1.3k", "--picture", "result.png"},
                 2,
