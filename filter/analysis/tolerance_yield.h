@@ -27,7 +27,8 @@ struct YieldOptions {
     Tolerances tolerances;
     Distribution distribution = Distribution::Uniform;
     int trials = 1000;
-    std::uint64_t seed = 1;  // the same seed gives the same trials
+    std::uint64_t seed = 1;  // the same seed gives the same trials, whatever the threads
+    int threads = 0;         // 0: every core of the machine
     CheckOptions check;
     // Frequencies of the loss envelope (smallest and largest loss of all
     // trials at each); none when empty.
@@ -41,6 +42,8 @@ struct Percentiles {
     double p1 = 0;
     double p50 = 0;
     double p99 = 0;
+    double lowest = 0;   // the extremes the trials saw
+    double highest = 0;
 };
 
 struct ConfidenceInterval {
