@@ -3,5 +3,7 @@
 // tolerance scheme, standard part values and the yield under tolerances.
 #include "filter/analysis/response.h"
 #include "filter/analysis/scheme_check.h"
+#include "filter/analysis/sensitivity.h"
+#include "filter/analysis/standard_fit.h"
 #include "filter/analysis/standard_values.h"
 #include "filter/analysis/tolerance_yield.h"
