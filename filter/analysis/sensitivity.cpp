@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "filter/analysis/response.h"
+
 namespace varnel::filter {
 
 namespace {
@@ -37,32 +39,87 @@ Sensitivities sensitivitiesOf(const Design& design, const Requirements& requirem
 
 double sign(double x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
 
+double lossDb(const auto& design, double frequencyHz) { return -20 * std::log10(std::abs(transfer(design, frequencyHz))); }
+
+// The check's frequencies of one kind of band where the loss is a local
+// maximum (pass) or minimum (stop) among its neighbours in the band, or at
+// a band edge.
 template <class Design>
-SchemeCheck cornerCheck(const Design& design, const std::vector<double>& values, const std::vector<double>& factors,
-                        const Requirements& requirements, const CheckOptions& options) {
-    std::vector<double> corner(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) corner[i] = values[i] * factors[i];
+std::vector<double> criticalFrequencies(const Design& design, const Requirements& requirements, Band band,
+                                        const CheckOptions& options) {
+    std::vector<double> critical;
+    const double worse = band == Band::Pass ? 1 : -1;
+    for (const BandRange& range : schemeBands(requirements)) {
+        if (range.band != band) continue;
+        std::vector<double> hz;
+        for (const SchemeFrequency& f : schemeFrequencies(requirements, options.frequencyCount))
+            if (f.band == band && f.frequencyHz >= range.fromHz && f.frequencyHz <= range.toHz) hz.push_back(f.frequencyHz);
+        std::vector<double> loss;
+        for (const double f : hz) loss.push_back(worse * lossDb(design, f));
+        for (std::size_t i = 0; i < hz.size(); ++i) {
+            const bool edge = i == 0 || i + 1 == hz.size();
+            if (edge || (loss[i] >= loss[i - 1] && loss[i] >= loss[i + 1])) critical.push_back(hz[i]);
+        }
+    }
+    return critical;
+}
+
+// Factors 1 + direction t sign(d loss / d value) at one frequency.
+template <class Design>
+std::vector<double> cornerAt(const Design& design, double frequencyHz, double direction,
+                             const Tolerances& tolerances) {
+    const std::vector<double> values = partValues(design);
+    const std::vector<PartQuantity> quantities = partQuantities(design);
+    const double nominal = lossDb(design, frequencyHz);
+    std::vector<double> factors;
+    Design changed = design;
+    std::vector<double> changedValues = values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        changedValues[i] = values[i] * (1 + kRelativeStep);
+        setPartValues(changed, changedValues);
+        changedValues[i] = values[i];
+        const double slope = lossDb(changed, frequencyHz) - nominal;
+        factors.push_back(1 + direction * sign(slope) * tolerancePercentOf(quantities[i], tolerances) / 100);
+    }
+    return factors;
+}
+
+template <class Design>
+SchemeCheck cornerCheck(const Design& design, const std::vector<double>& factors, const Requirements& requirements,
+                        const CheckOptions& options) {
+    std::vector<double> corner = partValues(design);
+    for (std::size_t i = 0; i < corner.size(); ++i) corner[i] *= factors[i];
     Design changed = design;
     setPartValues(changed, corner);
     return checkScheme(changed, requirements, options);
 }
 
 template <class Design>
-WorstCase worstCaseOf(const Design& design, const Requirements& requirements, const Sensitivities& sensitivities,
-                      const Tolerances& tolerances, const CheckOptions& options) {
+WorstCase worstCaseOf(const Design& design, const Requirements& requirements, const Tolerances& tolerances,
+                      const CheckOptions& options) {
     WorstCase result;
-    result.linearWorstPassDb = sensitivities.nominal.worstPassAttenuationDb;
-    result.linearLeastStopDb = sensitivities.nominal.leastStopAttenuationDb;
-    for (const PartSensitivity& part : sensitivities.parts) {
-        const double percent = tolerancePercentOf(part.quantity, tolerances);
-        result.passFactors.push_back(1 + sign(part.worstPassDbPerPercent) * percent / 100);
-        result.stopFactors.push_back(1 - sign(part.leastStopDbPerPercent) * percent / 100);
-        result.linearWorstPassDb += std::abs(part.worstPassDbPerPercent) * percent;
-        result.linearLeastStopDb -= std::abs(part.leastStopDbPerPercent) * percent;
+    bool first = true;
+    for (const double hz : criticalFrequencies(design, requirements, Band::Pass, options)) {
+        const std::vector<double> factors = cornerAt(design, hz, 1, tolerances);
+        const SchemeCheck check = cornerCheck(design, factors, requirements, options);
+        if (first || check.worstPassAttenuationDb > result.passCorner.worstPassAttenuationDb) {
+            result.passFactors = factors;
+            result.passCornerHz = hz;
+            result.passCorner = check;
+        }
+        first = false;
     }
-    const std::vector<double> values = partValues(design);
-    result.passCorner = cornerCheck(design, values, result.passFactors, requirements, options);
-    result.stopCorner = cornerCheck(design, values, result.stopFactors, requirements, options);
+    first = true;
+    for (const double hz : criticalFrequencies(design, requirements, Band::Stop, options)) {
+        const std::vector<double> factors = cornerAt(design, hz, -1, tolerances);
+        const SchemeCheck check = cornerCheck(design, factors, requirements, options);
+        if (first || check.leastStopAttenuationDb < result.stopCorner.leastStopAttenuationDb) {
+            result.stopFactors = factors;
+            result.stopCornerHz = hz;
+            result.stopCorner = check;
+        }
+        first = false;
+    }
     return result;
 }
 
@@ -87,14 +144,14 @@ std::vector<std::size_t> rankedBySensitivity(const std::vector<PartSensitivity>&
     return order;
 }
 
-WorstCase worstCase(const Ladder& ladder, const Requirements& requirements, const Sensitivities& sensitivities,
-                    const Tolerances& tolerances, const CheckOptions& options) {
-    return worstCaseOf(ladder, requirements, sensitivities, tolerances, options);
+WorstCase worstCase(const Ladder& ladder, const Requirements& requirements, const Tolerances& tolerances,
+                    const CheckOptions& options) {
+    return worstCaseOf(ladder, requirements, tolerances, options);
 }
 
-WorstCase worstCase(const SallenKeyChain& chain, const Requirements& requirements, const Sensitivities& sensitivities,
-                    const Tolerances& tolerances, const CheckOptions& options) {
-    return worstCaseOf(chain, requirements, sensitivities, tolerances, options);
+WorstCase worstCase(const SallenKeyChain& chain, const Requirements& requirements, const Tolerances& tolerances,
+                    const CheckOptions& options) {
+    return worstCaseOf(chain, requirements, tolerances, options);
 }
 
 double tolerancePercentOf(PartQuantity quantity, const Tolerances& tolerances) {

@@ -39,22 +39,23 @@ std::vector<std::size_t> rankedBySensitivity(const std::vector<PartSensitivity>&
 
 // Every part at the limit of its tolerance on the side its sensitivity
 // points to: the pass corner raises the worst pass-band loss, the stop
-// corner lowers the least stop-band loss. The linear estimates add the
-// sensitivities times the tolerances to the nominal losses; the corners
-// themselves are checked exactly.
+// corner lowers the least stop-band loss. The band's extreme may move to
+// another ripple peak or to an edge as the parts change, so the corner is
+// taken from the sensitivities of the loss at every critical frequency of
+// the band (its local extremes on the check's frequencies and its edges),
+// each corner checked exactly, and the worst kept.
 struct WorstCase {
-    std::vector<double> passFactors;  // value factors of the pass corner, 1 + t or 1 - t
+    std::vector<double> passFactors;  // value factors of the pass corner, 1 + t, 1 - t or 1
     std::vector<double> stopFactors;
-    double linearWorstPassDb = 0;
-    double linearLeastStopDb = 0;
-    SchemeCheck passCorner;  // its worstPassAttenuationDb is the pass band's worst case
-    SchemeCheck stopCorner;  // its leastStopAttenuationDb is the stop band's worst case
+    double passCornerHz = 0;  // the critical frequency whose signs gave the corner
+    double stopCornerHz = 0;
+    SchemeCheck passCorner;   // its worstPassAttenuationDb is the pass band's worst case
+    SchemeCheck stopCorner;   // its leastStopAttenuationDb is the stop band's worst case
 };
 
-WorstCase worstCase(const Ladder& ladder, const Requirements& requirements, const Sensitivities& sensitivities,
-                    const Tolerances& tolerances, const CheckOptions& options = {});
-WorstCase worstCase(const SallenKeyChain& chain, const Requirements& requirements,
-                    const Sensitivities& sensitivities, const Tolerances& tolerances,
+WorstCase worstCase(const Ladder& ladder, const Requirements& requirements, const Tolerances& tolerances,
+                    const CheckOptions& options = {});
+WorstCase worstCase(const SallenKeyChain& chain, const Requirements& requirements, const Tolerances& tolerances,
                     const CheckOptions& options = {});
 
 double tolerancePercentOf(PartQuantity quantity, const Tolerances& tolerances);

@@ -117,6 +117,10 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "every part to the nearest standard value of the IEC 60063 series; the scheme checked again "
                    "with them (--spice, --parts, --plot and --tolerance then take them)")
         ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
+    app.add_flag("--fit", texts.fit,
+                 "with --series: the standard values around the exact ones with the best margin against the "
+                 "scheme instead of nearest rounding, reported beside it (the outputs then take them)")
+        ->group(group);
     app.add_option("--check-pass-db", texts.checkPassDb,
                    "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")
         ->type_name("DB")->group(group);
@@ -147,6 +151,8 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
         request.series = filter::parseSeries(texts.series);
         if (!request.series) return "--series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.series + "'";
     }
+    if (texts.fit && !request.series) return "--fit: only with --series";
+    request.fit = texts.fit;
     for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
                                       std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {
         auto limit = limitOf(*text, option);

@@ -1,6 +1,6 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
-// --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
+// --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
 // --seed.
 
 #include <string>
@@ -17,6 +17,7 @@ namespace varnel::tools {
 struct AnalysisTexts {
     std::string plot;
     std::string series;
+    bool fit = false;
     std::string checkPassDb;
     std::string checkStopDb;
     std::string tolerance;

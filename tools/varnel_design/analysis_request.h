@@ -22,6 +22,7 @@ struct AnalysisRequest {
     std::optional<double> checkPassDb;  // as entered, negative; default the design's own
     std::optional<double> checkStopDb;
     std::optional<filter::Series> series;
+    bool fit = false;  // with a series: the standard values chosen for the best margin
     std::optional<ToleranceRequest> tolerance;
     std::optional<std::filesystem::path> plot;  // .png, .svg or .pdf
 

@@ -37,15 +37,20 @@ StandardValues standardValuesOf(const filter::Design& design, filter::Series ser
     return standard;
 }
 
-ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
-                            const filter::CheckOptions& check, const std::vector<double>& plotHz,
-                            const TrialProgress& progress) {
+filter::YieldOptions yieldOptionsOf(const ToleranceRequest& request, const filter::CheckOptions& check) {
     filter::YieldOptions options;
     options.tolerances = request.tolerances;
     options.distribution = request.distribution;
     options.trials = request.trials;
     options.seed = request.seed;
     options.check = check;
+    return options;
+}
+
+ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
+                            const filter::CheckOptions& check, const std::vector<double>& plotHz,
+                            const TrialProgress& progress) {
+    filter::YieldOptions options = yieldOptionsOf(request, check);
     options.envelopeHz = plotHz;
     options.progress = progress;
     ToleranceRun run{request, {}};
@@ -53,6 +58,37 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
         return filter::estimateYield(circuit, built.requirements, options);
     });
     return run;
+}
+
+FittedValues fittedValuesOf(const filter::Design& design, filter::Series series, const filter::CheckOptions& check) {
+    filter::FitOptions options;
+    options.series = series;
+    options.check = check;
+    FittedValues fitted;
+    fitted.design = design;
+    withCircuit(design, [&](const auto& circuit) {
+        const auto fit = filter::fitToSeries(circuit, design.requirements, options);
+        fitted.design.result = fit.fitted;
+        fitted.check = fit.check;
+        fitted.search = fit.search;
+        fitted.marginDb = fit.marginDb;
+        fitted.nearestMarginDb = fit.nearestMarginDb;
+        fitted.combinations = fit.combinations;
+        return 0;
+    });
+    return fitted;
+}
+
+PartSensitivities sensitivitiesOf(const filter::Design& built, const AnalysisRequest& request,
+                                  const filter::CheckOptions& check) {
+    PartSensitivities result;
+    withCircuit(built, [&](const auto& circuit) {
+        result.sensitivities = filter::sensitivities(circuit, built.requirements, check);
+        if (request.tolerance)
+            result.worstCase = filter::worstCase(circuit, built.requirements, request.tolerance->tolerances, check);
+        return 0;
+    });
+    return result;
 }
 
 }  // namespace
@@ -65,8 +101,15 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
         return filter::checkScheme(circuit, design.requirements, check);
     });
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
-    if (request.tolerance)
-        analysis.tolerance = toleranceRunOf(builtDesign(design, analysis), *request.tolerance, check, plotHz, progress);
+    if (request.series && request.fit) analysis.fitted = fittedValuesOf(design, *request.series, check);
+    const filter::Design& built = builtDesign(design, analysis);
+    analysis.sensitivity = sensitivitiesOf(built, request, check);
+    if (request.tolerance) {
+        analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress);
+        if (analysis.fitted)
+            analysis.fitted->nearestYield = toleranceRunOf(analysis.standard->design, *request.tolerance, check, {},
+                                                           {}).report;
+    }
     return analysis;
 }
 
@@ -79,6 +122,7 @@ std::vector<double> plotFrequencies(const filter::Requirements& requirements) {
 }
 
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis) {
+    if (analysis.fitted) return analysis.fitted->design;
     return analysis.standard ? analysis.standard->design : design;
 }
 

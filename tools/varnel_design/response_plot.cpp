@@ -258,7 +258,7 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
     Curves curves;
     for (double f : hz) curves.logHz.push_back(std::log10(f));
     curves.exact = responseOf(design, hz);
-    if (analysis.standard) curves.standard = responseOf(analysis.standard->design, hz);
+    if (analysis.standard) curves.standard = responseOf(builtDesign(design, analysis), hz);
     plsdev(deviceOf(format));
     plsfnam(file.c_str());
     plspage(0, 0, kPlotWidth, kPlotHeight, 0, 0);

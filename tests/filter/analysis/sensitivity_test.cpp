@@ -105,25 +105,30 @@ TEST(Sensitivity, RankingPutsTheLargestEffectFirstAndKeepsTies) {
 }
 
 // With parts evenly within their tolerance no trial may be worse than the
-// corners, and a run of many trials comes close to them.
+// corners, and a run of many trials comes close to them: the exact
+// Chebyshev ladder, whose worst pass-band loss sits at the edge, and its
+// E24 values fitted to the scheme, whose worst loss sits on a ripple peak
+// and moves to the edge as the parts change.
 TEST(WorstCase, CornersBracketTheMonteCarloExtremes) {
     const Design design = testing::designOf(kLowPass);
-    const Ladder& ladder = std::get<Ladder>(design.result);
-    const Tolerances tolerances{2, 5, 0};
-    const WorstCase corners = worstCase(ladder, design.requirements, sensitivities(ladder, design.requirements),
-                                        tolerances);
-    YieldOptions options;
-    options.tolerances = tolerances;
-    options.trials = 20000;
-    const YieldReport run = estimateYield(ladder, design.requirements, options);
-    const double worstPass = corners.passCorner.worstPassAttenuationDb;
-    const double leastStop = corners.stopCorner.leastStopAttenuationDb;
-    EXPECT_GE(worstPass, run.worstPassAttenuationDb.highest);
-    EXPECT_LE(leastStop, run.leastStopAttenuationDb.lowest);
-    const double passSpread = worstPass - run.worstPassAttenuationDb.p50;
-    const double stopSpread = run.leastStopAttenuationDb.p50 - leastStop;
-    EXPECT_LT(worstPass - run.worstPassAttenuationDb.highest, 0.5 * passSpread);
-    EXPECT_LT(run.leastStopAttenuationDb.lowest - leastStop, 0.5 * stopSpread);
+    const Ladder& exact = std::get<Ladder>(design.result);
+    Ladder fitted = exact;
+    setPartValues(fitted, std::vector<double>{15e-3, 3.6e-6, 22e-3, 3.6e-6, 15e-3});
+    for (const auto& [ladder, tolerances] : {std::pair{exact, Tolerances{2, 5, 0}}, std::pair{fitted, Tolerances{5, 5, 0}}}) {
+        const WorstCase corners = worstCase(ladder, design.requirements, tolerances);
+        YieldOptions options;
+        options.tolerances = tolerances;
+        options.trials = 20000;
+        const YieldReport run = estimateYield(ladder, design.requirements, options);
+        const double worstPass = corners.passCorner.worstPassAttenuationDb;
+        const double leastStop = corners.stopCorner.leastStopAttenuationDb;
+        EXPECT_GE(worstPass, run.worstPassAttenuationDb.highest);
+        EXPECT_LE(leastStop, run.leastStopAttenuationDb.lowest);
+        const double passSpread = worstPass - run.worstPassAttenuationDb.p50;
+        const double stopSpread = run.leastStopAttenuationDb.p50 - leastStop;
+        EXPECT_LT(worstPass - run.worstPassAttenuationDb.highest, 0.5 * passSpread);
+        EXPECT_LT(run.leastStopAttenuationDb.lowest - leastStop, 0.5 * stopSpread);
+    }
 }
 
 }  // namespace

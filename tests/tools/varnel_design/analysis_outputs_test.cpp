@@ -115,6 +115,44 @@ TEST_F(ResponseAnalysis, RecordCarriesTheAnalysisAsked) {
     EXPECT_GE(interval[1].get<double>(), all.at("yield").at("yield").get<double>());
 }
 
+// The 1 dB Chebyshev low-pass fails with the nearest E24 values and passes
+// with the fitted ones; the outputs take the fitted values, the parts are
+// ranked by their larger effect, and the worst-case corners lie beyond the
+// trials' extremes.
+TEST_F(ResponseAnalysis, FitPassesWhereNearestRoundingFailsAndRanksTheParts) {
+    const auto run = testing::runDesignTool(
+        {"--edges", "1k,2k", "--series", "E24", "--fit", "--tolerance", "L=5%,C=5%", "--json", "record.json"},
+        directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto analysis = testing::readJson(directory_ / "record.json").at("analysis");
+    EXPECT_FALSE(analysis.at("standardValues").at("check").at("passes"));
+    const auto& fitted = analysis.at("fittedValues");
+    EXPECT_TRUE(fitted.at("check").at("passes"));
+    EXPECT_EQ(fitted.at("search"), "exhaustive");
+    EXPECT_GT(fitted.at("marginDb").get<double>(), fitted.at("nearestMarginDb").get<double>());
+    EXPECT_EQ(analysis.at("yield").at("values"), "fitted E24");
+    EXPECT_GT(analysis.at("yield").at("yield").get<double>(), fitted.at("nearestYield").get<double>());
+
+    const auto& parts = analysis.at("sensitivity").at("parts");
+    ASSERT_EQ(parts.size(), 5u);
+    double last = 1e9;
+    for (const auto& part : parts) {
+        const double effect = std::max(std::abs(part.at("worstPassLossDbPerPercent").get<double>()),
+                                       std::abs(part.at("leastStopLossDbPerPercent").get<double>()));
+        EXPECT_LE(effect, last) << part.at("designator");
+        last = effect;
+    }
+    const auto& corners = analysis.at("worstCase");
+    EXPECT_LE(corners.at("worstPassDb").get<double>(), corners.at("trialsWorstPassDb").get<double>());
+    EXPECT_GE(corners.at("leastStopDb").get<double>(), corners.at("trialsLeastStopDb").get<double>());
+
+    const std::string ranked = "  part  worst pass band  least stop band\n  " +
+                               parts[0].at("designator").get<std::string>() + " ";
+    for (const std::string& line : {std::string("Standard values fitted to the scheme, E24"), std::string("FAIL, fitted "),
+                                   ranked, std::string("Tolerance yield on the fitted E24 values")})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
 // A design for -1 dB checked against -0.5 dB fails: a result, not an error.
 TEST_F(ResponseAnalysis, AFailedCheckIsReportedWithExitStatusZero) {
     const auto run = testing::runDesignTool({"--edges", "1k,2k", "--check-pass-db", "-0.5"}, directory_);
@@ -163,6 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PlotOverAnotherOutput", {"--plot", "record.json.png", "--spice", "record.json.png"},
                 "--plot: record.json.png is already the file of --spice"},
         Refusal{"UnknownSeries", {"--series", "E5"}, "--series: allowed are E6|E12|E24|E48|E96|E192, not 'E5'"},
+        Refusal{"FitWithoutSeries", {"--fit"}, "--fit: only with --series"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
         Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},
