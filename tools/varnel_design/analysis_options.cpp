@@ -105,6 +105,36 @@ std::string plotProblem(const std::string& path, const std::vector<OutputRequest
     return {};
 }
 
+constexpr const char* kQualityExample = "L=80,C=500@10k";
+
+// "L=80,C=500" with an optional "@FREQ" at the end.
+std::variant<filter::PartQuality, std::string> qualityOf(const std::string& text) {
+    const std::string problem = std::string("--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, "
+                                            "such as ") + kQualityExample + ", not '" + text + "'";
+    filter::PartQuality quality;
+    std::string list = text;
+    if (const auto at = text.find('@'); at != std::string::npos) {
+        const auto hz = parseQuantity(text.substr(at + 1), kHertz);
+        if (!hz || *hz <= 0) return problem;
+        quality.referenceHz = *hz;
+        list = text.substr(0, at);
+    }
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        const auto equals = item.find('=');
+        const std::string kind = lowered(item.substr(0, equals));
+        const auto q = parseQuantity(equals == std::string::npos ? "" : item.substr(equals + 1), kNoUnit);
+        if ((kind != "l" && kind != "c") || !q || *q <= 0 || *q > 1e6) return problem;
+        auto& slot = kind == "l" ? quality.inductorQ : quality.capacitorQ;
+        if (slot) return "--q: " + kind + " is given twice";
+        slot = *q;
+        start = comma + 1;
+    }
+    return quality;
+}
+
 }  // namespace
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
@@ -136,6 +166,13 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
     app.add_option("--distribution", texts.distribution,
                    "parts evenly within the tolerance, or normal with 3 sigma = tolerance (default uniform)")
         ->type_name("uniform|normal")->group(group);
+    app.add_option("--q", texts.quality,
+                   std::string("quality factors of the ladder's inductors and capacitors at FREQ (default the "
+                               "pass-band edge or centre), such as ") +
+                       kQualityExample +
+                       ": a fixed series resistance in every L and a parallel one across every C, in the check, "
+                       "report, plot and netlist besides the lossless response")
+        ->type_name("L=Q,C=Q[@FREQ]")->group(group);
     app.add_option("--seed", texts.seed, "seed of the trials; the same seed gives the same run (default 1)")
         ->type_name("S")->group(group);
 }
@@ -161,6 +198,11 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     }
     if (request.checkPassDb && request.checkStopDb && *request.checkStopDb >= *request.checkPassDb)
         return "--check-stop-db: allowed is a loss below --check-pass-db (" + texts.checkPassDb + ")";
+    if (!texts.quality.empty()) {
+        auto quality = qualityOf(texts.quality);
+        if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;
+        request.quality = std::get<filter::PartQuality>(quality);
+    }
     if (texts.tolerance.empty()) {
         if (const std::string option = runOptionWithoutTolerance(texts); !option.empty())
             return option + ": only with --tolerance";

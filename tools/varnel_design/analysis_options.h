@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
 // --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
-// --seed.
+// --seed, --q.
 
 #include <string>
 #include <variant>
@@ -24,6 +24,7 @@ struct AnalysisTexts {
     std::string trials;
     std::string distribution;
     std::string seed;
+    std::string quality;
 };
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);

@@ -32,7 +32,10 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
             record["analysis"] = analysisRecord(design, analysis);
             return bytesProducer(record.dump(2) + "\n");
         }
-        case OutputKind::Spice: return bytesProducer(spiceNetlist(builtDesign(design, analysis)));
+        case OutputKind::Spice:
+            return bytesProducer(spiceNetlist(builtDesign(design, analysis),
+                                              analysis.lossy ? analysis.lossy->ladder.losses
+                                                             : std::vector<filter::ElementLoss>{}));
         case OutputKind::Parts: return bytesProducer(partsList(builtDesign(design, analysis)));
         default: return std::nullopt;
     }

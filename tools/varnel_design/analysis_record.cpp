@@ -101,6 +101,18 @@ ordered_json worstCaseRecord(const DesignAnalysis& analysis) {
             {"trialsLeastStopDb", -report.leastStopAttenuationDb.lowest}};
 }
 
+ordered_json lossyRecord(const DesignAnalysis& analysis) {
+    const LossyResponse& lossy = *analysis.lossy;
+    const auto q = [](const std::optional<double>& value) { return value ? ordered_json(*value) : ordered_json(); };
+    return {{"values", valuesName(analysis)},
+            {"inductorQ", q(lossy.quality.inductorQ)},
+            {"capacitorQ", q(lossy.quality.capacitorQ)},
+            {"referenceHz", lossy.referenceHz},
+            {"referenceDb", -lossy.referenceLossDb},
+            {"leastPassDb", -lossy.leastPassDb},
+            {"check", checkRecord(lossy.check)}};
+}
+
 }  // namespace
 
 ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis) {
@@ -109,6 +121,7 @@ ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& 
                         {"exact", checkRecord(analysis.exact)}};
     if (analysis.standard) out["standardValues"] = standardRecord(design, *analysis.standard);
     if (analysis.fitted) out["fittedValues"] = fittedRecord(design, analysis);
+    if (analysis.lossy) out["lossy"] = lossyRecord(analysis);
     if (analysis.tolerance) out["yield"] = yieldRecord(analysis);
     out["sensitivity"] = sensitivityRecord(builtDesign(design, analysis), analysis);
     if (analysis.sensitivity.worstCase) out["worstCase"] = worstCaseRecord(analysis);

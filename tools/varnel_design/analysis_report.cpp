@@ -128,6 +128,27 @@ void writeWorstCase(std::ostringstream& out, const DesignAnalysis& analysis) {
         << decibels(-report.leastStopAttenuationDb.lowest) << "\n";
 }
 
+std::string qualityText(const filter::PartQuality& quality) {
+    std::ostringstream out;
+    out << "QL " << (quality.inductorQ ? fullPrecision(*quality.inductorQ) : std::string("lossless")) << ", QC "
+        << (quality.capacitorQ ? fullPrecision(*quality.capacitorQ) : std::string("lossless"));
+    return out.str();
+}
+
+void writeLossy(std::ostringstream& out, const DesignAnalysis& analysis) {
+    const LossyResponse& lossy = *analysis.lossy;
+    out << "Lossy parts on the " << valuesName(analysis) << " values: " << qualityText(lossy.quality) << " at "
+        << engineering(lossy.referenceHz, "Hz", 6)
+        << " (fixed series R in every L, parallel R across every C):\n";
+    out << "  attenuation at " << padded(engineering(lossy.referenceHz, "Hz", 6), 14) << " "
+        << decibels(-lossy.referenceLossDb) << "\n";
+    out << "  pass band from " << decibels(-lossy.leastPassDb) << " to "
+        << decibels(-lossy.check.worstPassAttenuationDb) << ", a spread of "
+        << decibels(lossy.check.worstPassAttenuationDb - lossy.leastPassDb) << "\n";
+    out << "Scheme check with lossy parts:\n";
+    writeCheck(out, lossy.check);
+}
+
 void writeYield(std::ostringstream& out, const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& report = run.report;
@@ -157,6 +178,7 @@ std::string analysisReport(const filter::Design& design, const DesignAnalysis& a
     writeCheck(out, analysis.exact);
     if (analysis.standard) writeStandardValues(out, design, *analysis.standard);
     if (analysis.fitted) writeFitted(out, design, analysis);
+    if (analysis.lossy) writeLossy(out, analysis);
     if (analysis.tolerance) writeYield(out, analysis);
     writeSensitivities(out, builtDesign(design, analysis), analysis);
     if (analysis.sensitivity.worstCase) writeWorstCase(out, analysis);

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "filter/analysis.h"
+#include "filter/analysis/lossy_parts.h"
 
 namespace varnel::tools {
 
@@ -25,9 +26,10 @@ struct AnalysisRequest {
     bool fit = false;  // with a series: the standard values chosen for the best margin
     std::optional<ToleranceRequest> tolerance;
     std::optional<std::filesystem::path> plot;  // .png, .svg or .pdf
+    std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
 
     // The scheme check and its report are asked for by any analysis option.
-    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot; }
+    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot || quality; }
 };
 
 }  // namespace varnel::tools

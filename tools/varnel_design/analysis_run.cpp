@@ -91,6 +91,24 @@ PartSensitivities sensitivitiesOf(const filter::Design& built, const AnalysisReq
     return result;
 }
 
+std::optional<LossyResponse> lossyResponseOf(const filter::Design& built, const filter::PartQuality& quality,
+                                             const filter::CheckOptions& check) {
+    const auto* ladder = std::get_if<filter::Ladder>(&built.result);
+    if (!ladder) return std::nullopt;
+    LossyResponse lossy;
+    lossy.quality = quality;
+    lossy.referenceHz = quality.referenceHz.value_or(filter::defaultQualityReferenceHz(built.requirements));
+    lossy.ladder = filter::withLosses(*ladder, built.requirements, quality);
+    lossy.referenceLossDb = -20 * std::log10(std::abs(filter::transfer(lossy.ladder, lossy.referenceHz)));
+    lossy.check = filter::checkScheme(lossy.ladder, built.requirements, check);
+    lossy.leastPassDb = lossy.check.worstPassAttenuationDb;
+    for (const auto& frequency : filter::schemeFrequencies(built.requirements, check.frequencyCount))
+        if (frequency.band == filter::Band::Pass)
+            lossy.leastPassDb = std::min(lossy.leastPassDb, -20 * std::log10(std::abs(filter::transfer(
+                                                                 lossy.ladder, frequency.frequencyHz))));
+    return lossy;
+}
+
 }  // namespace
 
 DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
@@ -104,6 +122,7 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     if (request.series && request.fit) analysis.fitted = fittedValuesOf(design, *request.series, check);
     const filter::Design& built = builtDesign(design, analysis);
     analysis.sensitivity = sensitivitiesOf(built, request, check);
+    if (request.quality) analysis.lossy = lossyResponseOf(built, *request.quality, check);
     if (request.tolerance) {
         analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress);
         if (analysis.fitted)

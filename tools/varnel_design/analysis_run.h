@@ -38,6 +38,17 @@ struct PartSensitivities {
     std::optional<filter::WorstCase> worstCase;
 };
 
+// The values built with lossy parts (a ladder only): the loss at the
+// reference frequency, the pass band's least and worst loss and the check.
+struct LossyResponse {
+    filter::PartQuality quality;
+    double referenceHz = 0;
+    filter::LossyLadder ladder;
+    double referenceLossDb = 0;
+    double leastPassDb = 0;
+    filter::SchemeCheck check;
+};
+
 struct ToleranceRun {
     ToleranceRequest request;  // on the values built (builtDesign)
     filter::YieldReport report;  // its envelope over the plot's frequencies when a plot is asked for
@@ -48,6 +59,7 @@ struct DesignAnalysis {
     std::optional<StandardValues> standard;
     std::optional<FittedValues> fitted;
     PartSensitivities sensitivity;
+    std::optional<LossyResponse> lossy;
     std::optional<ToleranceRun> tolerance;
 };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "filter/analysis/lossy_parts.h"
 #include "filter/design.h"
 
 namespace varnel::tools {
@@ -14,6 +15,8 @@ namespace varnel::tools {
 // points, and this many keep that error far below 0.001 dB.
 constexpr int kSweepPointsPerDecade = 10000;
 
-std::string spiceNetlist(const filter::Design& design);
+// With the losses of a ladder's elements (lossy_parts.h): a resistor RLn in
+// series with every lossy Ln and RCn across every lossy Cn.
+std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses = {});
 
 }  // namespace varnel::tools

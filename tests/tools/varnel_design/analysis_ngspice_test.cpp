@@ -1,7 +1,8 @@
 // The library's response against ngspice's AC analysis of the netlist that
-// varnel-design exports, with the exact values and with standard values
-// (--spice then gives the standard values): at a dozen frequencies from
-// below the lowest edge to above the highest, to 0.001 dB.
+// varnel-design exports, with the exact values, with standard values
+// (--spice then gives the standard values) and with lossy parts (--spice
+// then writes their resistors): at a dozen frequencies from below the
+// lowest edge to above the highest, to 0.001 dB.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ struct AgreementCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* series;  // "" for the exact values
+    const char* quality = "";  // --q, "" for lossless parts
+    filter::PartQuality parts{};  // the same as the library takes it
 };
 
 void PrintTo(const AgreementCase& agreement, std::ostream* out) { *out << agreement.name; }
@@ -70,7 +73,11 @@ filter::Design designOfRecord(const fs::path& record, const std::string& series)
     return design;
 }
 
-std::vector<filter::ResponsePoint> libraryResponse(const filter::Design& design, const std::vector<double>& hz) {
+std::vector<filter::ResponsePoint> libraryResponse(const filter::Design& design, const std::vector<double>& hz,
+                                                   const AgreementCase& agreement) {
+    if (*agreement.quality != '\0')
+        return filter::response(
+            filter::withLosses(std::get<filter::Ladder>(design.result), design.requirements, agreement.parts), hz);
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return filter::response(*ladder, hz);
     return filter::response(std::get<filter::SallenKeyChain>(design.result), hz);
 }
@@ -89,6 +96,10 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
         arguments.push_back("--series");
         arguments.push_back(GetParam().series);
     }
+    if (*GetParam().quality != '\0') {
+        arguments.push_back("--q");
+        arguments.push_back(GetParam().quality);
+    }
     const auto run = testing::runDesignTool(arguments, directory_);
     ASSERT_EQ(run.status, 0) << run.err;
     const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
@@ -98,7 +109,7 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
     const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
     ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
-    const auto computed = libraryResponse(design, hz);
+    const auto computed = libraryResponse(design, hz, GetParam());
     for (std::size_t k = 0; k < hz.size(); ++k)
         EXPECT_NEAR(-computed[k].attenuationDb, simulated.at(measureName(k)), kAgreementDb)
             << "at " << hz[k] << " Hz";
@@ -127,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"BandRejectPiOnE24", kBandReject, "E24"},
                       AgreementCase{"ActiveLowPass", kActiveLowPass, ""},
                       AgreementCase{"ActiveLowPassOnE24", kActiveLowPass, "E24"},
-                      AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"}),
+                      AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"},
+                      AgreementCase{"LowPassWithLossyInductorsOnE24", {"--edges", "1k,2k"}, "E24", "L=50", {50.0, {}, {}}},
+                      AgreementCase{"BandPassWithLossyParts", kBandPass, "", "L=80,C=500@1.1M",
+                                    {80.0, 500.0, 1.1e6}},
+                      AgreementCase{"BandRejectWithLossyParts", kBandReject, "E12", "l=30,c=200", {30.0, 200.0, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

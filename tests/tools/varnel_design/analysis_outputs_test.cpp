@@ -202,6 +202,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "--plot: record.json.png is already the file of --spice"},
         Refusal{"UnknownSeries", {"--series", "E5"}, "--series: allowed are E6|E12|E24|E48|E96|E192, not 'E5'"},
         Refusal{"FitWithoutSeries", {"--fit"}, "--fit: only with --series"},
+        Refusal{"QualityOfUnknownPart", {"--q", "R=50"},
+                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500@10k, "
+                "not 'R=50'"},
+        Refusal{"QualityAtNoFrequency", {"--q", "L=50@0"},
+                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500@10k, "
+                "not 'L=50@0'"},
+        Refusal{"QualityGivenTwice", {"--q", "L=50,l=60"}, "--q: l is given twice"},
+        Refusal{"QualityOfAnActiveFilter", {"--q", "C=500", "--filter", "active"}, "--q: only for a passive filter"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
         Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},
