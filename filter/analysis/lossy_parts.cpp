@@ -1,5 +1,7 @@
 #include "filter/analysis/lossy_parts.h"
 
+#include "filter/analysis/lossy_network.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -9,34 +11,8 @@ namespace {
 
 using Complex = std::complex<double>;
 
-// The element as an impedance: the lossy inductor RL + j omega L, the lossy
-// capacitor 1 / (GC + j omega C), in series or in parallel as the element
-// joins them.
-Complex impedanceOf(const LadderElement& element, const ElementLoss& loss, double omega) {
-    const Complex inductor(loss.inductorSeriesOhm, omega * element.inductanceHenry);
-    const Complex capacitorAdmittance(loss.capacitorParallelSiemens, omega * element.capacitanceFarad);
-    switch (element.kind) {
-        case LadderElementKind::Inductor: return inductor;
-        case LadderElementKind::Capacitor: return 1.0 / capacitorAdmittance;
-        case LadderElementKind::SeriesResonator: return inductor + 1.0 / capacitorAdmittance;
-        case LadderElementKind::ParallelResonator: return 1.0 / (1.0 / inductor + capacitorAdmittance);
-    }
-    return {};
-}
-
-// From the load back to the source: the source voltage that drives 1 A
-// into the load (see network_evaluation.h).
 Complex denominatorOf(const LossyLadder& lossy, double frequencyHz) {
-    const double omega = 2 * std::numbers::pi * frequencyHz;
-    Complex voltage = lossy.ladder.loadOhm;
-    Complex current = 1;
-    for (std::size_t k = lossy.ladder.elements.size(); k-- > 0;) {
-        const LadderElement& element = lossy.ladder.elements[k];
-        const Complex z = impedanceOf(element, lossy.losses[k], omega);
-        if (element.arm == Arm::Series) voltage += z * current;
-        else current += voltage / z;
-    }
-    return voltage + lossy.ladder.sourceOhm * current;
+    return denominatorOf(networkOf(lossy), 2 * std::numbers::pi * frequencyHz);
 }
 
 double lossDb(const LossyLadder& lossy, double frequencyHz) {
@@ -72,7 +48,18 @@ std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& 
 
 LossyLadder withLosses(const Ladder& ladder, const Requirements& requirements, const PartQuality& quality) {
     const double referenceHz = quality.referenceHz.value_or(defaultQualityReferenceHz(requirements));
-    return {ladder, elementLosses(ladder, quality, referenceHz)};
+    return {ladder, elementLosses(ladder, quality, referenceHz), quality, referenceHz};
+}
+
+void updateLosses(LossyLadder& lossy) {
+    const double omega = 2 * std::numbers::pi * lossy.referenceHz;
+    for (std::size_t k = 0; k < lossy.ladder.elements.size(); ++k) {
+        const LadderElement& element = lossy.ladder.elements[k];
+        ElementLoss& loss = lossy.losses[k];
+        if (lossy.quality.inductorQ) loss.inductorSeriesOhm = omega * element.inductanceHenry / *lossy.quality.inductorQ;
+        if (lossy.quality.capacitorQ)
+            loss.capacitorParallelSiemens = omega * element.capacitanceFarad / *lossy.quality.capacitorQ;
+    }
 }
 
 Complex transfer(const LossyLadder& lossy, double frequencyHz) {

@@ -42,7 +42,13 @@ std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& 
 struct LossyLadder {
     Ladder ladder;
     std::vector<ElementLoss> losses;  // one per element
+    PartQuality quality;
+    double referenceHz = 0;
 };
+
+// The losses again from the ladder's values, the quality factors kept (a
+// part drawn larger keeps its Q, so its resistance scales with it).
+void updateLosses(LossyLadder& lossy);
 
 LossyLadder withLosses(const Ladder& ladder, const Requirements& requirements, const PartQuality& quality);
 

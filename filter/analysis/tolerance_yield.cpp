@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 
+#include "filter/analysis/lossy_network.h"
 #include "filter/analysis/parallel.h"
 #include "filter/analysis/scheme_grid.h"
 
@@ -92,6 +93,11 @@ void perturb(const Ladder& nominal, Ladder& trial, PartDraw& draw, const Toleran
         if (element.kind != LadderElementKind::Inductor)
             trial.elements[i].capacitanceFarad = element.capacitanceFarad * draw.factor(tolerances.capacitorPercent);
     }
+}
+
+void perturb(const LossyLadder& nominal, LossyLadder& trial, PartDraw& draw, const Tolerances& tolerances) {
+    perturb(nominal.ladder, trial.ladder, draw, tolerances);
+    updateLosses(trial);
 }
 
 double percentOf(const Part& part, const Tolerances& tolerances) {
@@ -244,6 +250,10 @@ YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options) {
     return runTrials(chain, requirements, options);
+}
+
+YieldReport estimateYield(const LossyLadder& lossy, const Requirements& requirements, const YieldOptions& options) {
+    return runTrials(lossy, requirements, options);
 }
 
 }  // namespace varnel::filter

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "filter/analysis/lossy_parts.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/design.h"
 
@@ -69,5 +70,7 @@ struct YieldReport {
 YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options);
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options);
+// Lossy parts keep their quality factors as their values are drawn.
+YieldReport estimateYield(const LossyLadder& lossy, const Requirements& requirements, const YieldOptions& options);
 
 }  // namespace varnel::filter

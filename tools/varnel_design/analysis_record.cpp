@@ -41,6 +41,7 @@ ordered_json yieldRecord(const DesignAnalysis& analysis) {
     const auto& tolerances = run.request.tolerances;
     const auto& report = run.report;
     return {{"values", valuesName(analysis)},
+            {"lossyParts", analysis.lossy.has_value()},
             {"tolerancePercent",
              {{"L", tolerances.inductorPercent},
               {"C", tolerances.capacitorPercent},
@@ -93,12 +94,16 @@ ordered_json sensitivityRecord(const filter::Design& built, const DesignAnalysis
 ordered_json worstCaseRecord(const DesignAnalysis& analysis) {
     const filter::WorstCase& corners = *analysis.sensitivity.worstCase;
     const auto& report = analysis.tolerance->report;
-    return {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
-            {"passCornerHz", corners.passCornerHz},
-            {"trialsWorstPassDb", -report.worstPassAttenuationDb.highest},
-            {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
-            {"stopCornerHz", corners.stopCornerHz},
-            {"trialsLeastStopDb", -report.leastStopAttenuationDb.lowest}};
+    ordered_json out = {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
+                        {"passCornerHz", corners.passCornerHz},
+                        {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
+                        {"stopCornerHz", corners.stopCornerHz}};
+    // The trials of lossy parts are not the circuit of the corners.
+    if (!analysis.lossy) {
+        out["trialsWorstPassDb"] = -report.worstPassAttenuationDb.highest;
+        out["trialsLeastStopDb"] = -report.leastStopAttenuationDb.lowest;
+    }
+    return out;
 }
 
 ordered_json lossyRecord(const DesignAnalysis& analysis) {

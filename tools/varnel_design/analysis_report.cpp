@@ -118,20 +118,23 @@ void writeSensitivities(std::ostringstream& out, const filter::Design& built, co
 void writeWorstCase(std::ostringstream& out, const DesignAnalysis& analysis) {
     const filter::WorstCase& corners = *analysis.sensitivity.worstCase;
     const auto& report = analysis.tolerance->report;
+    // The trials of lossy parts are not the circuit of the corners.
+    const bool compared = !analysis.lossy;
     out << "Worst case at " << tolerancesText(analysis.tolerance->request.tolerances)
         << ", every part at the limit that hurts (the corner from the signs at a critical frequency):\n";
     out << "  worst pass-band attenuation " << padded(decibels(-corners.passCorner.worstPassAttenuationDb), 12)
-        << " corner of " << padded(engineering(corners.passCornerHz, "Hz", 6), 14) << " trials' worst "
-        << decibels(-report.worstPassAttenuationDb.highest) << "\n";
-    out << "  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
-        << " corner of " << padded(engineering(corners.stopCornerHz, "Hz", 6), 14) << " trials' least "
-        << decibels(-report.leastStopAttenuationDb.lowest) << "\n";
+        << " corner of " << engineering(corners.passCornerHz, "Hz", 6);
+    if (compared) out << "  trials' worst " << decibels(-report.worstPassAttenuationDb.highest);
+    out << "\n  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
+        << " corner of " << engineering(corners.stopCornerHz, "Hz", 6);
+    if (compared) out << "  trials' least " << decibels(-report.leastStopAttenuationDb.lowest);
+    out << "\n";
 }
 
 std::string qualityText(const filter::PartQuality& quality) {
     std::ostringstream out;
-    out << "QL " << (quality.inductorQ ? fullPrecision(*quality.inductorQ) : std::string("lossless")) << ", QC "
-        << (quality.capacitorQ ? fullPrecision(*quality.capacitorQ) : std::string("lossless"));
+    out << (quality.inductorQ ? "QL " + fullPrecision(*quality.inductorQ) : std::string("inductors lossless"))
+        << ", " << (quality.capacitorQ ? "QC " + fullPrecision(*quality.capacitorQ) : std::string("capacitors lossless"));
     return out.str();
 }
 
@@ -152,7 +155,7 @@ void writeLossy(std::ostringstream& out, const DesignAnalysis& analysis) {
 void writeYield(std::ostringstream& out, const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& report = run.report;
-    out << "Tolerance yield on the " << valuesName(analysis) << " values: " << report.trials << " trials, "
+    out << "Tolerance yield on the " << valuesName(analysis) << (analysis.lossy ? " values with lossy parts: " : " values: ") << report.trials << " trials, "
         << tolerancesText(run.request.tolerances) << ", "
         << (run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal (3 sigma = tolerance)")
         << ", seed " << run.request.seed << "\n";

@@ -49,14 +49,16 @@ filter::YieldOptions yieldOptionsOf(const ToleranceRequest& request, const filte
 
 ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
                             const filter::CheckOptions& check, const std::vector<double>& plotHz,
-                            const TrialProgress& progress) {
+                            const TrialProgress& progress, const std::optional<LossyResponse>& lossy) {
     filter::YieldOptions options = yieldOptionsOf(request, check);
     options.envelopeHz = plotHz;
     options.progress = progress;
     ToleranceRun run{request, {}};
-    run.report = withCircuit(built, [&](const auto& circuit) {
-        return filter::estimateYield(circuit, built.requirements, options);
-    });
+    if (lossy) run.report = filter::estimateYield(lossy->ladder, built.requirements, options);
+    else
+        run.report = withCircuit(built, [&](const auto& circuit) {
+            return filter::estimateYield(circuit, built.requirements, options);
+        });
     return run;
 }
 
@@ -124,10 +126,12 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     analysis.sensitivity = sensitivitiesOf(built, request, check);
     if (request.quality) analysis.lossy = lossyResponseOf(built, *request.quality, check);
     if (request.tolerance) {
-        analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress);
+        analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress, analysis.lossy);
         if (analysis.fitted)
-            analysis.fitted->nearestYield = toleranceRunOf(analysis.standard->design, *request.tolerance, check, {},
-                                                           {}).report;
+            analysis.fitted->nearestYield = toleranceRunOf(
+                analysis.standard->design, *request.tolerance, check, {}, {},
+                request.quality ? lossyResponseOf(analysis.standard->design, *request.quality, check) : std::nullopt)
+                                                .report;
     }
     return analysis;
 }

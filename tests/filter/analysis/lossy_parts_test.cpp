@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "filter/analysis/lossy_parts.h"
+#include "filter/analysis/tolerance_yield.h"
 
 namespace varnel::filter {
 namespace {
@@ -23,7 +24,7 @@ LossyLadder resonator(Arm arm, LadderElementKind kind, const PartQuality& qualit
     ladder.sourceOhm = kR0;
     ladder.loadOhm = kR0;
     ladder.elements = {{1, arm, kind, kL, kC}};
-    return {ladder, elementLosses(ladder, quality, referenceHz)};
+    return {ladder, elementLosses(ladder, quality, referenceHz), quality, referenceHz};
 }
 
 // A series RLC arm with inductor Q: Rs = omega0 L / Q, loss at resonance
@@ -56,6 +57,25 @@ TEST(LossyParts, ShuntResonatorWithCapacitorQ) {
     const LossyLadder both = resonator(Arm::Shunt, LadderElementKind::ParallelResonator, {50.0, q, {}}, 2 * f0);
     EXPECT_DOUBLE_EQ(2 * omega0 * kL / both.losses[0].inductorSeriesOhm, 50);
     EXPECT_DOUBLE_EQ(2 * omega0 * kC / both.losses[0].capacitorParallelSiemens, q);
+}
+
+// Without tolerances every trial is the lossy ladder itself; with them,
+// Q = 30 inductors take most of the 1 dB ladder's yield that lossless ones
+// keep.
+TEST(LossyParts, YieldTrialsKeepTheLosses) {
+    Requirements requirements;
+    requirements.edgeHz = {1e3, 2e3, 0, 0};
+    const Ladder ladder = std::get<Ladder>(design(requirements).result);
+    const LossyLadder lossy = withLosses(ladder, requirements, {30.0, {}, {}});
+    YieldOptions options;
+    options.trials = 10;
+    options.check.checkPassDb = -1.5;
+    const YieldReport exact = estimateYield(lossy, requirements, options);
+    EXPECT_NEAR(exact.worstPassAttenuationDb.p50, checkScheme(lossy, requirements, options.check).worstPassAttenuationDb,
+                1e-9);
+    options.tolerances = {2, 2, 0};
+    options.trials = 2000;
+    EXPECT_LT(estimateYield(lossy, requirements, options).yield + 0.3, estimateYield(ladder, requirements, options).yield);
 }
 
 TEST(LossyParts, ReferenceFrequencyFollowsTheResponse) {
