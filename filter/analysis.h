@@ -4,6 +4,7 @@
 // and worst case, lossy parts and the yield under tolerances.
 #include "filter/analysis/lossy_parts.h"
 #include "filter/analysis/response.h"
+#include "filter/analysis/scattering.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/analysis/sensitivity.h"
 #include "filter/analysis/standard_fit.h"

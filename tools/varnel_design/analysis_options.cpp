@@ -105,6 +105,19 @@ std::string plotProblem(const std::string& path, const std::vector<OutputRequest
     return {};
 }
 
+std::string touchstoneProblem(const std::string& path, const std::vector<OutputRequest>& outputs,
+                              const std::string& plot) {
+    if (lowered(std::filesystem::path(path).extension().string()) != ".s2p")
+        return "--touchstone: allowed is a file ending in .s2p, not '" + path + "'";
+    const auto absolute = std::filesystem::absolute(path).lexically_normal();
+    if (!plot.empty() && std::filesystem::absolute(plot).lexically_normal() == absolute)
+        return "--touchstone: " + path + " is already the file of --plot";
+    for (const auto& output : outputs)
+        if (!output.toStandardOutput() && std::filesystem::absolute(output.path).lexically_normal() == absolute)
+            return "--touchstone: " + path + " is already the file of " + output.option;
+    return {};
+}
+
 constexpr const char* kQualityExample = "L=80,C=500@10k";
 
 // "L=80,C=500" with an optional "@FREQ" at the end.
@@ -173,6 +186,13 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                        ": a fixed series resistance in every L and a parallel one across every C, in the check, "
                        "report, plot and netlist besides the lossless response")
         ->type_name("L=Q,C=Q[@FREQ]")->group(group);
+    app.add_option("--touchstone", texts.touchstone,
+                   "the ladder's S-parameters (S11, S21, S12, S22 without Rin and Rout, lossy parts with --q) over "
+                   "the plot's frequencies, Touchstone version 1")
+        ->type_name("FILE.s2p")->group(group);
+    app.add_option("--ref-ohm", texts.referenceOhm,
+                   "reference resistance of both Touchstone ports (default Rin at port 1, Rout at port 2)")
+        ->type_name("R")->group(group);
     app.add_option("--seed", texts.seed, "seed of the trials; the same seed gives the same run (default 1)")
         ->type_name("S")->group(group);
 }
@@ -198,6 +218,18 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     }
     if (request.checkPassDb && request.checkStopDb && *request.checkStopDb >= *request.checkPassDb)
         return "--check-stop-db: allowed is a loss below --check-pass-db (" + texts.checkPassDb + ")";
+    if (!texts.touchstone.empty()) {
+        if (const std::string problem = touchstoneProblem(texts.touchstone, outputs, texts.plot); !problem.empty())
+            return problem;
+        request.touchstone = texts.touchstone;
+    }
+    if (!texts.referenceOhm.empty()) {
+        if (texts.touchstone.empty()) return "--ref-ohm: only with --touchstone";
+        const auto ohm = parseQuantity(texts.referenceOhm, kOhm);
+        if (!ohm || *ohm <= 0 || *ohm > 1e9)
+            return "--ref-ohm: allowed is a resistance 0 < R <= 1G, such as 50, not '" + texts.referenceOhm + "'";
+        request.referenceOhm = *ohm;
+    }
     if (!texts.quality.empty()) {
         auto quality = qualityOf(texts.quality);
         if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;

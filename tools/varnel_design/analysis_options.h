@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
 // --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
-// --seed, --q.
+// --seed, --q, --touchstone, --ref-ohm.
 
 #include <string>
 #include <variant>
@@ -25,6 +25,8 @@ struct AnalysisTexts {
     std::string distribution;
     std::string seed;
     std::string quality;
+    std::string touchstone;
+    std::string referenceOhm;
 };
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);

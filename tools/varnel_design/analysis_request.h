@@ -27,9 +27,11 @@ struct AnalysisRequest {
     std::optional<ToleranceRequest> tolerance;
     std::optional<std::filesystem::path> plot;  // .png, .svg or .pdf
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
+    std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
+    std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
 
     // The scheme check and its report are asked for by any analysis option.
-    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot || quality; }
+    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot || quality || touchstone; }
 };
 
 }  // namespace varnel::tools

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
@@ -153,6 +154,63 @@ TEST_F(ResponseAnalysis, FitPassesWhereNearestRoundingFailsAndRanksTheParts) {
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+// A small reader of Touchstone version 1 files of two ports: the option
+// line's words, and per line the frequency and the eight numbers.
+struct TouchstoneFile {
+    std::vector<std::string> options;
+    std::vector<std::array<double, 9>> rows;
+};
+
+TouchstoneFile readTouchstone(const fs::path& file) {
+    TouchstoneFile parsed;
+    std::istringstream lines(testing::fileText(file));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '!') continue;
+        std::istringstream words(line);
+        if (line[0] == '#') {
+            words.ignore(1);
+            for (std::string word; words >> word;) parsed.options.push_back(word);
+            continue;
+        }
+        std::array<double, 9> row{};
+        for (double& value : row) words >> value;
+        EXPECT_FALSE(words.fail()) << line;
+        parsed.rows.push_back(row);
+    }
+    return parsed;
+}
+
+// |S11|^2 + |S21|^2 = 1 for the lossless ladder at every frequency, with
+// its own references and with another one; lossy inductors take power.
+TEST_F(ResponseAnalysis, TouchstoneFileOfALosslessLadderConservesPower) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{}, std::vector<std::string>{"--ref-ohm", "75"}}) {
+        auto arguments = more;
+        arguments.insert(arguments.end(), {"--touchstone", "ladder.s2p"});
+        const auto run = design(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const TouchstoneFile file = readTouchstone(directory_ / "ladder.s2p");
+        EXPECT_EQ(file.options, (std::vector<std::string>{"HZ", "S", "RI", "R", more.empty() ? "50" : "75"}));
+        ASSERT_EQ(file.rows.size(), 801u);
+        for (std::size_t k = 0; k < file.rows.size(); ++k) {
+            const auto& r = file.rows[k];
+            if (k > 0) {
+                EXPECT_GT(r[0], file.rows[k - 1][0]);
+            }
+            EXPECT_NEAR(r[1] * r[1] + r[2] * r[2] + r[3] * r[3] + r[4] * r[4], 1, 1e-9) << r[0];
+            EXPECT_NEAR(r[7] * r[7] + r[8] * r[8] + r[5] * r[5] + r[6] * r[6], 1, 1e-9) << r[0];
+        }
+    }
+    ASSERT_EQ(design({"--q", "L=30", "--touchstone", "lossy.s2p"}).status, 0);
+    const auto lossy = readTouchstone(directory_ / "lossy.s2p");
+    const auto& atPassEdge = *std::min_element(lossy.rows.begin(), lossy.rows.end(), [](const auto& a, const auto& b) {
+        return std::abs(a[0] - 1000) < std::abs(b[0] - 1000);
+    });
+    const double absorbed = 1 - (atPassEdge[1] * atPassEdge[1] + atPassEdge[2] * atPassEdge[2] +
+                                 atPassEdge[3] * atPassEdge[3] + atPassEdge[4] * atPassEdge[4]);
+    EXPECT_GT(absorbed, 0.01);
+}
+
 // A design for -1 dB checked against -0.5 dB fails: a result, not an error.
 TEST_F(ResponseAnalysis, AFailedCheckIsReportedWithExitStatusZero) {
     const auto run = testing::runDesignTool({"--edges", "1k,2k", "--check-pass-db", "-0.5"}, directory_);
@@ -210,6 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "not 'L=50@0'"},
         Refusal{"QualityGivenTwice", {"--q", "L=50,l=60"}, "--q: l is given twice"},
         Refusal{"QualityOfAnActiveFilter", {"--q", "C=500", "--filter", "active"}, "--q: only for a passive filter"},
+        Refusal{"TouchstoneOfAnotherKind", {"--touchstone", "ladder.s4p"},
+                "--touchstone: allowed is a file ending in .s2p, not 'ladder.s4p'"},
+        Refusal{"TouchstoneOverAnotherOutput", {"--touchstone", "a.s2p", "--spice", "a.s2p"},
+                "--touchstone: a.s2p is already the file of --spice"},
+        Refusal{"ReferenceWithoutTouchstone", {"--ref-ohm", "75"}, "--ref-ohm: only with --touchstone"},
+        Refusal{"TouchstoneOfAnActiveFilter", {"--touchstone", "a.s2p", "--filter", "active"},
+                "--touchstone: only for a passive filter"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
         Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},
