@@ -3,6 +3,7 @@
 #include "filter/analysis/lossy_network.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace varnel::filter {
@@ -82,8 +83,8 @@ SchemeCheck checkScheme(const LossyLadder& lossy, const Requirements& requiremen
     SchemeCheck check;
     check.passLimitDb = std::abs(options.checkPassDb.value_or(requirements.passAttenuationDb));
     check.stopLimitDb = std::abs(options.checkStopDb.value_or(requirements.stopAttenuationDb));
-    check.leastStopAttenuationDb = INFINITY;
-    check.worstPassAttenuationDb = -INFINITY;
+    check.leastStopAttenuationDb = std::numeric_limits<double>::infinity();
+    check.worstPassAttenuationDb = -std::numeric_limits<double>::infinity();
     for (const SchemeFrequency& f : schemeFrequencies(requirements, options.frequencyCount)) {
         const double loss = lossDb(lossy, f.frequencyHz);
         if (f.band == Band::Pass && loss > check.worstPassAttenuationDb) {
