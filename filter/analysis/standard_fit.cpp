@@ -14,15 +14,29 @@ namespace {
 
 using Choice = std::vector<std::size_t>;  // candidate index of every part
 
+std::optional<Series> seriesOf(PartQuantity quantity, const SeriesByKind& series) {
+    switch (quantity) {
+        case PartQuantity::Inductance: return series.inductor;
+        case PartQuantity::Capacitance: return series.capacitor;
+        case PartQuantity::Resistance: return series.resistor;
+    }
+    return std::nullopt;
+}
+
 // The candidates of every part and the scheme check of a choice of them.
 template <class Design>
 class FitProblem {
 public:
     FitProblem(const Design& exact, const Requirements& requirements, const FitOptions& options)
         : exact_(exact), requirements_(requirements), options_(options) {
-        for (const double value : partValues(exact)) {
-            candidates_.push_back(standardValuesAround(value, options.series, options.valuesPerSide));
-            const double nearest = nearestStandardValue(value, options.series);
+        const std::vector<double> values = partValues(exact);
+        const std::vector<PartQuantity> quantities = partQuantities(exact);
+        for (std::size_t part = 0; part < values.size(); ++part) {
+            const double value = values[part];
+            const std::optional<Series> series = seriesOf(quantities[part], options.series);
+            candidates_.push_back(series ? standardValuesAround(value, *series, options.valuesPerSide)
+                                         : std::vector<double>{value});
+            const double nearest = series ? nearestStandardValue(value, *series) : value;
             const auto& list = candidates_.back();
             nearest_.push_back(static_cast<std::size_t>(std::find(list.begin(), list.end(), nearest) - list.begin()));
         }

@@ -18,7 +18,9 @@ enum class FitSearch {
 };
 
 struct FitOptions {
-    Series series = Series::E24;
+    // The series of each kind of part; a kind without one keeps its exact
+    // values.
+    SeriesByKind series{Series::E24, Series::E24, Series::E24};
     CheckOptions check;
     // Candidates of a part: this many standard values at or below its exact
     // value and as many at or above.

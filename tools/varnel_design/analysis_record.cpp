@@ -26,7 +26,7 @@ ordered_json standardRecord(const filter::Design& design, const StandardValues& 
                             {"exact", exact[k].value},
                             {"standard", rounded[k].value},
                             {"unit", record::baseUnitOf(exact[k].kind)}});
-    return {{"series", filter::seriesName(standard.series)},
+    return {{"series", filter::seriesByKindName(standard.series)},
             {"elements", elements},
             {"check", checkRecord(standard.check)}};
 }
@@ -68,7 +68,7 @@ ordered_json fittedRecord(const filter::Design& design, const DesignAnalysis& an
                             {"nearest", nearest[k].value},
                             {"fitted", chosen[k].value},
                             {"unit", record::baseUnitOf(exact[k].kind)}});
-    ordered_json out = {{"series", filter::seriesName(analysis.standard->series)},
+    ordered_json out = {{"series", filter::seriesByKindName(analysis.standard->series)},
                         {"search", fitted.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
                         {"combinations", fitted.combinations},
                         {"elements", elements},

@@ -31,7 +31,7 @@ void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
 }
 
 void writeStandardValues(std::ostringstream& out, const filter::Design& design, const StandardValues& standard) {
-    const auto name = std::string(filter::seriesName(standard.series));
+    const auto name = filter::seriesByKindName(standard.series);
     out << "Standard values, " << name << " (exact -> standard, deviation):\n";
     const auto exact = elementsOf(design);
     const auto rounded = elementsOf(standard.design);
@@ -63,7 +63,7 @@ std::string percentilesText(const filter::Percentiles& lossDb) {
 
 std::string valuesName(const DesignAnalysis& analysis) {
     if (!analysis.standard) return "exact";
-    const auto name = std::string(filter::seriesName(analysis.standard->series));
+    const auto name = filter::seriesByKindName(analysis.standard->series);
     return analysis.fitted ? "fitted " + name : name;
 }
 
@@ -71,7 +71,7 @@ namespace {
 
 void writeFitted(std::ostringstream& out, const filter::Design& design, const DesignAnalysis& analysis) {
     const FittedValues& fitted = *analysis.fitted;
-    const auto name = std::string(filter::seriesName(analysis.standard->series));
+    const auto name = filter::seriesByKindName(analysis.standard->series);
     out << "Standard values fitted to the scheme, " << name << " ("
         << (fitted.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
         << fitted.combinations << " combinations; exact -> nearest, fitted):\n";
@@ -155,7 +155,8 @@ void writeLossy(std::ostringstream& out, const DesignAnalysis& analysis) {
 void writeYield(std::ostringstream& out, const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& report = run.report;
-    out << "Tolerance yield on the " << valuesName(analysis) << (analysis.lossy ? " values with lossy parts: " : " values: ") << report.trials << " trials, "
+    out << "Tolerance yield on the " << valuesName(analysis)
+        << (analysis.lossy ? " values with lossy parts: " : " values: ") << report.trials << " trials, "
         << tolerancesText(run.request.tolerances) << ", "
         << (run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal (3 sigma = tolerance)")
         << ", seed " << run.request.seed << "\n";

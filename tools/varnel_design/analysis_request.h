@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "filter/analysis.h"
 #include "filter/analysis/lossy_parts.h"
 
 namespace varnel::tools {
+
+enum class PlotPaper { A4, Letter };
 
 struct ToleranceRequest {
     filter::Tolerances tolerances;
@@ -22,16 +25,19 @@ struct ToleranceRequest {
 struct AnalysisRequest {
     std::optional<double> checkPassDb;  // as entered, negative; default the design's own
     std::optional<double> checkStopDb;
-    std::optional<filter::Series> series;
+    std::optional<filter::SeriesByKind> series;
     bool fit = false;  // with a series: the standard values chosen for the best margin
     std::optional<ToleranceRequest> tolerance;
-    std::optional<std::filesystem::path> plot;  // .png, .svg or .pdf
+    std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
+    PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
 
     // The scheme check and its report are asked for by any analysis option.
-    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot || quality || touchstone; }
+    bool asked() const {
+        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone;
+    }
 };
 
 }  // namespace varnel::tools

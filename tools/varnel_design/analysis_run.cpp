@@ -25,7 +25,7 @@ auto withCircuit(const filter::Design& design, Work&& work) {
     return work(std::get<filter::SallenKeyChain>(design.result));
 }
 
-StandardValues standardValuesOf(const filter::Design& design, filter::Series series,
+StandardValues standardValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
                                 const filter::CheckOptions& check) {
     StandardValues standard{series, design, {}};
     withCircuit(design, [&](const auto& circuit) {
@@ -62,7 +62,8 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
     return run;
 }
 
-FittedValues fittedValuesOf(const filter::Design& design, filter::Series series, const filter::CheckOptions& check) {
+FittedValues fittedValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
+                            const filter::CheckOptions& check) {
     filter::FitOptions options;
     options.series = series;
     options.check = check;

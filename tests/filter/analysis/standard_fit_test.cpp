@@ -82,7 +82,7 @@ TEST(StandardFit, NeverWorseThanNearestRoundingAndRepeatable) {
         const Ladder& exact = std::get<Ladder>(design.result);
         for (const Series series : {Series::E6, Series::E24}) {
             FitOptions options;
-            options.series = series;
+            options.series = {series, series, series};
             options.threads = 1;
             const StandardFit<Ladder> exhaustive = fitToSeries(exact, design.requirements, options);
             const double nearestMargin = marginOf(checkScheme(roundToSeries(exact, series), design.requirements));
@@ -111,7 +111,7 @@ TEST(StandardFit, WhereNothingPassesTheBestMarginOfAllCombinations) {
     const Design design = testing::designOf(kLowPass);
     const Ladder& exact = std::get<Ladder>(design.result);
     FitOptions options;
-    options.series = Series::E6;
+    options.series = {Series::E6, Series::E6, Series::E6};
     options.valuesPerSide = 1;
     options.check.checkPassDb = -0.01;
     const StandardFit<Ladder> fit = fitToSeries(exact, design.requirements, options);
