@@ -380,6 +380,10 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));
+    if (request.inputs.requirements.kind == filter::FilterKind::Active) {
+        if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+        if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
+    }
     return request;
 }
 

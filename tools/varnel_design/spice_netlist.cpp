@@ -30,9 +30,27 @@ void writeElement(std::ostringstream& out, const NamedElement& element, const st
     out << element.designator() << " " << from << " " << to << " " << fullPrecision(element.value) << "\n";
 }
 
+// An inductor with its series resistance through a node of its own ("r3"),
+// a capacitor with its parallel resistance; lossless parts as they are.
+void writeLossyElement(std::ostringstream& out, const NamedElement& element, const filter::ElementLoss& loss,
+                       const std::string& from, const std::string& to) {
+    if (element.kind == record::ElementKind::Inductor && loss.inductorSeriesOhm > 0) {
+        const std::string inner = node('r', element.index);
+        writeElement(out, element, from, inner);
+        out << "R" << element.designator() << " " << inner << " " << to << " " << fullPrecision(loss.inductorSeriesOhm)
+            << "\n";
+        return;
+    }
+    writeElement(out, element, from, to);
+    if (element.kind == record::ElementKind::Capacitor && loss.capacitorParallelSiemens > 0)
+        out << "R" << element.designator() << " " << from << " " << to << " "
+            << fullPrecision(1 / loss.capacitorParallelSiemens) << "\n";
+}
+
 // The ladder from node "in" behind Rin to the load; returns the load's node.
 // A series resonator puts its own node between its L and C.
-std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
+std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder,
+                        const std::vector<filter::ElementLoss>& losses) {
     const auto elements = record::namedElements(ladder);
     const auto seriesArms =
         std::count_if(ladder.elements.begin(), ladder.elements.end(),
@@ -46,10 +64,15 @@ std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
         const bool series = element.placement == Placement::SeriesArm;
         const std::string next = series ? (seriesSeen + 1 == seriesArms ? "out" : node('n', element.index))
                                         : "0";
+        const auto position = static_cast<std::size_t>(
+            std::find_if(ladder.elements.begin(), ladder.elements.end(),
+                         [&](const filter::LadderElement& e) { return e.index == element.index; }) -
+            ladder.elements.begin());
+        const filter::ElementLoss loss = losses.empty() ? filter::ElementLoss{} : losses[position];
         if (element.resonator == Resonator::Series)
-            writeElement(out, element, pairStart ? at : middle, pairStart ? middle : next);
+            writeLossyElement(out, element, loss, pairStart ? at : middle, pairStart ? middle : next);
         else
-            writeElement(out, element, at, next);
+            writeLossyElement(out, element, loss, at, next);
         const bool armDone = !pairStart;
         if (series && armDone) {
             at = next;
@@ -147,7 +170,7 @@ void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirem
 
 }  // namespace
 
-std::string spiceNetlist(const filter::Design& design) {
+std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses) {
     std::ostringstream out;
     out << titleOf(design) << "\n";
     const auto& requirements = design.requirements;
@@ -162,7 +185,7 @@ std::string spiceNetlist(const filter::Design& design) {
                "* source can give: att_fN is the transducer gain at edge N (-3 means 3 dB of loss).\n";
         out << "Vsource src 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
         out << "Rin src in " << fullPrecision(ladder->sourceOhm) << "\n";
-        load = writeLadder(out, *ladder);
+        load = writeLadder(out, *ladder, losses);
         out << "Rout " << load << " 0 " << fullPrecision(ladder->loadOhm) << "\n";
     } else if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) {
         double passBandGain = 1;
