@@ -234,17 +234,24 @@ void drawTrials(const DesignAnalysis& analysis, const Curves& curves) {
     }
 }
 
-void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
-                      const Axes& axes) {
-    viewport(kAttenuationViewport);
+// What the full view and the pass-band detail both show: the scheme, the
+// trials' envelope, the edges and every attenuation curve.
+void drawAttenuations(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                      const Axes& axes, double axisWidth) {
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
     drawScheme(design.requirements, analysis.exact, axes);
     drawTrials(analysis, curves);
-    frequencyAxis(axes, 0);
+    frequencyAxis(axes, axisWidth);
     markEdges(design.requirements, axes, true);
     line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
     if (!curves.lossy.empty()) line(curves.logHz, attenuations(curves.lossy), Lossy, 2);
+}
+
+void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                      const Axes& axes) {
+    viewport(kAttenuationViewport);
+    drawAttenuations(design, analysis, curves, axes, 0);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
     plmtex("t", 2.4, 0.0, 0.0, titleOf(design).c_str());
@@ -270,14 +277,7 @@ Axes detailAxes(const filter::Requirements& requirements, const filter::SchemeCh
 void detailPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
                  const Axes& axes) {
     viewport(kDetailViewport);
-    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    drawScheme(design.requirements, analysis.exact, axes);
-    drawTrials(analysis, curves);
-    frequencyAxis(axes, kDetailViewport.right - kDetailViewport.left);
-    markEdges(design.requirements, axes, true);
-    line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
-    if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
-    if (!curves.lossy.empty()) line(curves.logHz, attenuations(curves.lossy), Lossy, 2);
+    drawAttenuations(design, analysis, curves, axes, kDetailViewport.right - kDetailViewport.left);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB)");
     plmtex("t", 2.4, 0.5, 0.5, "Pass band in detail");
