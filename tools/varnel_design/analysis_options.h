@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
 // --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
-// --seed, --q, --touchstone, --ref-ohm.
+// --seed, --q, --esr, --touchstone, --ref-ohm.
 
 #include <string>
 #include <variant>
@@ -26,6 +26,7 @@ struct AnalysisTexts {
     std::string distribution;
     std::string seed;
     std::string quality;
+    std::string seriesResistance;
     std::string touchstone;
     std::string referenceOhm;
 };
