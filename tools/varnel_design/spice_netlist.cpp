@@ -98,7 +98,8 @@ PartLosses partLosses(const filter::Ladder& ladder, const std::vector<filter::El
     auto part = named.begin();
     for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
         const auto kind = ladder.elements[k].kind;
-        const bool resonator = kind != filter::LadderElementKind::Inductor && kind != filter::LadderElementKind::Capacitor;
+        const bool resonator =
+            kind != filter::LadderElementKind::Inductor && kind != filter::LadderElementKind::Capacitor;
         for (int n = resonator ? 2 : 1; n > 0; --n) byDesignator.emplace((part++)->designator(), losses[k]);
     }
     return byDesignator;
