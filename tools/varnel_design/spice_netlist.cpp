@@ -110,6 +110,18 @@ filter::ElementLoss lossOf(const PartLosses& losses, const NamedElement& element
     return found == losses.end() ? filter::ElementLoss{} : found->second;
 }
 
+bool hasLoss(const std::vector<filter::ElementLoss>& losses) {
+    return std::any_of(losses.begin(), losses.end(), [](const filter::ElementLoss& loss) {
+        return loss.inductorSeriesOhm > 0 || loss.inductorLossTangent > 0 || loss.capacitorParallelSiemens > 0 ||
+               loss.capacitorLossTangent > 0 || loss.capacitorSeriesOhm > 0;
+    });
+}
+
+constexpr const char* kLossyPartsComment =
+    "* Lossy parts: RLn in series with Ln, RCn across Cn and RSCn in series with Cn are fixed\n"
+    "* resistances; BLn in series with Ln and BCn across Cn are the constant-Q losses omega L / QL\n"
+    "* and omega C / QC at the AC analysis frequency (hertz).\n";
+
 // One piece between two nodes: a series resonator puts the node `middle`
 // between its L and C, a parallel one has both across.
 void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts, const std::string& from,
@@ -259,18 +271,6 @@ void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirem
     }
     out << ".endc\n";
 }
-
-bool hasLoss(const std::vector<filter::ElementLoss>& losses) {
-    return std::any_of(losses.begin(), losses.end(), [](const filter::ElementLoss& loss) {
-        return loss.inductorSeriesOhm > 0 || loss.inductorLossTangent > 0 || loss.capacitorParallelSiemens > 0 ||
-               loss.capacitorLossTangent > 0 || loss.capacitorSeriesOhm > 0;
-    });
-}
-
-constexpr const char* kLossyPartsComment =
-    "* Lossy parts: RLn in series with Ln, RCn across Cn and RSCn in series with Cn are fixed\n"
-    "* resistances; BLn in series with Ln and BCn across Cn are the constant-Q losses omega L / QL\n"
-    "* and omega C / QC at the AC analysis frequency (hertz).\n";
 
 }  // namespace
 
