@@ -7,6 +7,7 @@
 
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/analysis_outputs.h"
+#include "tools/varnel_design/cascade_run.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
@@ -71,6 +72,7 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
 }  // namespace
 
 int runDesign(const Request& request) {
+    if (request.cascade) return runCascade(request);
     record::DesignInputs inputs = request.inputs;
     if (request.recordFile) {
         auto read = inputsFromFile(*request.recordFile);

@@ -31,6 +31,9 @@ struct OptionTexts {
     std::string value;
     std::string sectionValues;
     std::string gain = "1";
+    std::string topology;
+    std::string gbw;
+    std::string capSeries = "e6";
     std::string from;
     std::array<std::string, 5> outputs;
 };
@@ -53,7 +56,11 @@ constexpr std::array<OutputOption, 5> kOutputOptions{{
 }};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
-constexpr std::array<const char*, 4> kActiveOnly{"--equal", "--value", "--section-values", "--gain"};
+constexpr std::array<const char*, 7> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
+                                                 "--topology", "--gbw",   "--cap-series"};
+// Options of designer's Sallen-Key chain, and of the cascades.
+constexpr std::array<const char*, 3> kChainOnly{"--equal", "--section-values", "--gain"};
+constexpr std::array<const char*, 2> kCascadeOnly{"--gbw", "--cap-series"};
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -93,11 +100,15 @@ int wholeNumber(const std::string& text) {
 
 void declareRequirements(CLI::App& app, OptionTexts& texts) {
     const char* group = "Requirements";
-    app.add_option("--filter", texts.filter, "passive LC ladder or active Sallen-Key chain (default passive)")
+    app.add_option("--filter", texts.filter, "passive LC ladder or active op-amp filter (default passive)")
         ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
-    app.add_option("--approximation", texts.approximation, "(default chebyshev)")
-        ->type_name("chebyshev|butterworth")->transform(oneOf({"chebyshev", "butterworth"}))->group(group);
-    app.add_option("--response", texts.response, "active filters: lowpass or highpass (default lowpass)")
+    app.add_option("--approximation", texts.approximation,
+                   "(default chebyshev; the other families for active cascades only)")
+        ->type_name("chebyshev|butterworth|elliptic|inverse-chebyshev|bessel|legendre")
+        ->transform(oneOf({"chebyshev", "butterworth", "elliptic", "inverse-chebyshev", "bessel", "legendre"}))
+        ->group(group);
+    app.add_option("--response", texts.response,
+                   "(default lowpass; the Sallen-Key chain takes lowpass or highpass only)")
         ->type_name("lowpass|highpass|bandpass|bandreject")
         ->transform(oneOf({"lowpass", "highpass", "bandpass", "bandreject"}))->group(group);
     app.add_option("--pass-db", texts.passDb, "largest loss in the pass band, -100 < DB < 0 (default -1)")
@@ -109,7 +120,8 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
                    "f1,f2,f3,f4 (band-pass: stop, pass, pass, stop; band-reject: pass, stop, stop, pass); "
                    "below 1 GHz passive, 1 MHz active; required")
         ->type_name("F1,F2[,F3,F4]")->check(quantity(kHertz, "1k,2k or 1kHz,2.5kHz", true))->group(group);
-    app.add_option("--order", texts.order, "order instead of the estimate: 1..10 passive, 2..6 active")
+    app.add_option("--order", texts.order,
+                   "order instead of the estimate: 1..10 passive, 2..6 Sallen-Key chain, 1..20 active cascade")
         ->type_name("N")->check(CLI::Validator(
             [](std::string& text) {
                 return wholeNumber(text) > 0 ? std::string()
@@ -133,8 +145,22 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--section-values", texts.sectionValues,
                    "common values of sections 2 and 3, above 0.9 pF or 0.9 ohm (default: --value)")
         ->type_name("V2[,V3]")->check(quantity(kFaradOrOhm, "22n,47n", true))->group(group);
-    app.add_option("--gain", texts.gain, "gain A of every op amp, 0 < A < 10000 (default 1)")
+    app.add_option("--gain", texts.gain, "Sallen-Key chain: gain A of every op amp, 0 < A < 10000 (default 1)")
         ->type_name("A")->check(quantity(kNoUnit, "1 or 2.5"))->group(group);
+    app.add_option("--topology", texts.topology,
+                   "the sections of an active filter: auto (by response and Q), sallen-key (unity gain), "
+                   "sallen-key-equal (equal parts, gain 3 - 1/Q), mfb (multiple feedback), biquad (Tow-Thomas), "
+                   "or designer's sallen-key-chain, which --equal, --section-values and --gain select as well "
+                   "(default auto)")
+        ->type_name("auto|sallen-key|sallen-key-equal|mfb|biquad|sallen-key-chain")
+        ->transform(oneOf({"auto", "sallen-key", "sallen-key-equal", "mfb", "biquad", "sallen-key-chain"}))
+        ->group(group);
+    app.add_option("--gbw", texts.gbw,
+                   "gain-bandwidth product of the op-amps of a cascade, analysed and simulated as a single pole "
+                   "(default: ideal op-amps)")
+        ->type_name("HZ")->check(quantity(kHertz, "1MHz or 10M"))->group(group);
+    app.add_option("--cap-series", texts.capSeries, "cascade: the series the capacitors are chosen from (default E6)")
+        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
 }
 
 void declareOutputs(CLI::App& app, OptionTexts& texts) {
@@ -148,9 +174,9 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 13> kDesignOptions{
-    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order",
-    "--source", "--ladder", "--equal", "--value", "--section-values", "--gain"};
+constexpr std::array<const char*, 16> kDesignOptions{
+    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
+    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--cap-series"};
 
 std::string firstDesignOption(const CLI::App& app) {
     for (const char* name : kDesignOptions)
@@ -202,11 +228,80 @@ std::string readActive(const OptionTexts& texts, filter::ActiveOptions& active) 
     return {};
 }
 
+bool isClassic(filter::Approximation approximation) {
+    return approximation == filter::Approximation::Chebyshev || approximation == filter::Approximation::Butterworth;
+}
+
+filter::Approximation approximationOf(const std::string& name) {
+    if (name == "elliptic") return filter::Approximation::Elliptic;
+    if (name == "inverse-chebyshev") return filter::Approximation::InverseChebyshev;
+    if (name == "bessel") return filter::Approximation::Bessel;
+    if (name == "legendre") return filter::Approximation::Legendre;
+    return *record::approximationNamed(name);
+}
+
+// designer's Sallen-Key chain: asked by name or by one of its own options.
+bool chainAsked(const CLI::App& app, const OptionTexts& texts) {
+    if (texts.topology == "sallen-key-chain") return true;
+    return std::any_of(kChainOnly.begin(), kChainOnly.end(), [&](const char* name) { return app.count(name) > 0; });
+}
+
+filter::TopologyChoice topologyOf(const std::string& name) {
+    if (name == "sallen-key") return filter::TopologyChoice::SallenKey;
+    if (name == "sallen-key-equal") return filter::TopologyChoice::SallenKeyEqual;
+    if (name == "mfb") return filter::TopologyChoice::MultipleFeedback;
+    if (name == "biquad") return filter::TopologyChoice::Biquad;
+    return filter::TopologyChoice::Auto;
+}
+
+// The scheme within the limits of the active dialog, any response.
+std::string cascadeSchemeProblem(const filter::Requirements& requirements) {
+    if (!(requirements.passAttenuationDb > -100 && requirements.passAttenuationDb < 0))
+        return "--pass-db: allowed is between -100 and 0 dB, both excluded";
+    if (!(requirements.stopAttenuationDb > -100 && requirements.stopAttenuationDb < requirements.passAttenuationDb))
+        return "--stop-db: allowed is between -100 dB and the pass-band loss, both excluded";
+    double previousHz = 0;
+    const int count = record::edgeCount(requirements.response);
+    for (int k = 0; k < count; ++k) {
+        const double hz = requirements.edgeHz[static_cast<std::size_t>(k)];
+        if (!(hz > previousHz && hz < 1e6))
+            return "--edges: allowed is " + std::to_string(count) + " increasing frequencies above 0 and below 1 MHz";
+        previousHz = hz;
+    }
+    return {};
+}
+
+std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts, const filter::Requirements& requirements) {
+    if (const std::string problem = cascadeSchemeProblem(requirements); !problem.empty()) return problem;
+    CascadeRequest cascade;
+    cascade.options.topology = topologyOf(texts.topology);
+    if (!texts.order.empty()) {
+        cascade.order = wholeNumber(texts.order);
+        if (cascade.order > filter::kHighestCascadeOrder)
+            return "--order: allowed is 1 to 20 for an active cascade";
+    }
+    if (!texts.value.empty()) {
+        const auto farad = parseQuantity(texts.value, kFarad);
+        if (!farad || !(*farad > 0 && *farad < 10e-3))
+            return "--value: a cascade's capacitors take farads above 0 and below 10 mF, such as 10n or 4.7nF";
+        cascade.options.capacitorFarad = *farad;
+    }
+    const auto series = filter::parseSeries(texts.capSeries);
+    if (!series) return "--cap-series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.capSeries + "'";
+    cascade.options.capacitorSeries = *series;
+    if (!texts.gbw.empty()) {
+        const double hz = *parseQuantity(texts.gbw, kHertz);
+        if (!(hz > 0 && hz < 1e12)) return "--gbw: allowed is above 0 and below 1 THz";
+        cascade.options.gbwHz = hz;
+    }
+    return cascade;
+}
+
 std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
     record::DesignInputs inputs;
     auto& requirements = inputs.requirements;
     requirements.kind = *record::filterKindNamed(texts.filter);
-    requirements.approximation = *record::approximationNamed(texts.approximation);
+    requirements.approximation = approximationOf(texts.approximation);
     requirements.response = *record::responseNamed(texts.response);
     requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
     requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
@@ -219,6 +314,10 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
     if (const std::string misplaced = optionOfOtherKind(app, requirements.kind); !misplaced.empty())
         return misplaced + ": only for " +
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
+    if (!isClassic(requirements.approximation))
+        return "--approximation: " + texts.approximation + " is for an active cascade; the " +
+               (requirements.kind == filter::FilterKind::Active ? "Sallen-Key chain" : "passive ladder") +
+               " takes chebyshev or butterworth";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
     inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
@@ -247,6 +346,33 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
     }
     if (outputs.empty()) outputs.push_back({OutputKind::Report, "report", "-"});
     return outputs;
+}
+
+// The requirements as for any filter, then the cascade's own choices.
+std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const OptionTexts& texts, Request request) {
+    auto& requirements = request.inputs.requirements;
+    requirements.kind = filter::FilterKind::Active;
+    requirements.approximation = approximationOf(texts.approximation);
+    requirements.response = *record::responseNamed(texts.response);
+    requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
+    requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
+    const int count = record::edgeCount(requirements.response);
+    const auto edges = parseQuantityList(texts.edges, kHertz);
+    if (texts.edges.empty() || static_cast<int>(edges->size()) != count)
+        return EarlyEnd{2, "--edges: a " + texts.response + " filter needs " + std::to_string(count) +
+                               " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k")};
+    std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    if (const std::string misplaced = optionOfOtherKind(app, filter::FilterKind::Active); !misplaced.empty())
+        return EarlyEnd{2, misplaced + ": only for a passive filter"};
+    auto cascade = cascadeOf(texts, requirements);
+    if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
+    request.cascade = std::get<CascadeRequest>(std::move(cascade));
+    request.inputs.frequencyUnit = record::naturalUnit(requirements);
+    for (const auto& output : request.outputs)
+        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
+            return EarlyEnd{2, output.option + ": designer's result screen shows the Sallen-Key chain only "
+                                               "(--topology sallen-key-chain)"};
+    return request;
 }
 
 }  // namespace
@@ -285,6 +411,10 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
         request.recordFile = texts.from;
         return request;
     }
+    if (texts.filter == "active" && !chainAsked(app, texts)) return cascadeRequestOf(app, texts, std::move(request));
+    for (const char* name : kCascadeOnly)
+        if (app.count(name) > 0) return EarlyEnd{2, std::string(name) + ": only for an active cascade, not " +
+                                                        (texts.filter == "active" ? "the Sallen-Key chain" : "a passive filter")};
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));
