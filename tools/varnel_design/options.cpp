@@ -367,6 +367,9 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     auto cascade = cascadeOf(texts, requirements);
     if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
     request.cascade = std::get<CascadeRequest>(std::move(cascade));
+    if (request.analysis.plot)
+        return EarlyEnd{2, "--plot: the response plot draws a ladder or the Sallen-Key chain only (--topology "
+                           "sallen-key-chain); a cascade's response is in --spice"};
     request.inputs.frequencyUnit = record::naturalUnit(requirements);
     for (const auto& output : request.outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)

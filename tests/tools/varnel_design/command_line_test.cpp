@@ -252,6 +252,11 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--picture: designer's result screen shows the Sallen-Key chain only (--topology "
                 "sallen-key-chain)"},
+        Refusal{"CascadePlot",
+                {"--filter", "active", "--edges", "1k,2k", "--plot", "p.png"},
+                2,
+                "--plot: the response plot draws a ladder or the Sallen-Key chain only (--topology "
+                "sallen-key-chain); a cascade's response is in --spice"},
         Refusal{"RecordThatIsNoJson", {"--from", "record.json"}, 1, "record.json: not JSON"},
         Refusal{"RecordOfAnotherFormat",
                 {"--from", "record.json"},
