@@ -66,6 +66,31 @@ TEST(ActiveCascade, SectionsMultiplyToTheTransformedFunction) {
     }
 }
 
+// Every family and response at low, middle and the highest orders: positive, finite parts
+// and the transformed function, also where the sections' Q are in the hundreds.
+TEST(ActiveCascade, OrdersUpToTwenty) {
+    const std::array<double, 4> lowEdges{1e3, 2e3, 0, 0}, bandEdges{500, 900, 1100, 2000};
+    for (const Approximation family : {B, C, IC, E, Be, L}) {
+        for (const Response response : {LP, HP, BP, BR}) {
+            const bool band = response == BP || response == BR;
+            const Requirements requirements = scheme(A, family, response, -1, -40, band ? bandEdges : lowEdges);
+            const OrderEstimate estimate = estimateOrder(requirements);
+            for (const int order : {1, 2, 3, 8, 13, 19, kHighestCascadeOrder}) {
+                SCOPED_TRACE(::testing::Message() << static_cast<int>(family) << " " << static_cast<int>(response)
+                                                  << " order " << order);
+                const ActiveCascade cascade = designCascade(requirements, estimate, order, {});
+                for (const ActiveSection& section : cascade.sections)
+                    for (const SectionPart& part : section.parts)
+                        ASSERT_TRUE(std::isfinite(part.value) && part.value > 0) << part.name;
+                for (const double hz : {300.0, 950.0, 1050.0, 3000.0}) {
+                    const auto expected = mappedTransferAt(cascade.function, cascade.map, {0, 2 * std::numbers::pi * hz});
+                    EXPECT_NEAR(std::abs(transfer(cascade, hz)) / std::abs(expected), 1, 1e-6) << hz;
+                }
+            }
+        }
+    }
+}
+
 // Q ascends along the cascade, and the output of each section peaks no
 // higher than the cascade's own output (checked on a dense grid of its own).
 TEST(ActiveCascade, GainIsDistributedWithoutEarlyClipping) {
