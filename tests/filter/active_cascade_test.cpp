@@ -66,6 +66,36 @@ TEST(ActiveCascade, SectionsMultiplyToTheTransformedFunction) {
     }
 }
 
+// The cascades' losses against scipy.signal's analog prototypes transformed
+// by lp2bp, lp2hp and lp2bs (cheby1 and cheby2 with the same edges):
+//   signal.cheby1(3, 1, [w*900, w*1100], 'bandpass', analog=True)
+//   signal.cheby1(4, 1, w*2000, 'highpass', analog=True)
+//   signal.cheby2(5, 40, [w*800, w*1250], 'bandstop', analog=True)
+// with w = 2 pi, evaluated by signal.freqs at the frequencies below.
+TEST(ActiveCascade, LossesAgreeWithScipy) {
+    const double hz[] = {500, 880, 950, 1000, 1050, 1300, 2500};
+    const struct {
+        Requirements requirements;
+        int order;
+        std::array<double, 7> lossDb;
+    } cases[] = {
+        {scheme(A, C, BP, -1, -40, {700, 900, 1100, 1400}), 3,
+         {58.2070710856, 6.53480746962, 0.98378178178, 0.0250603856752, 0.986035138233, 31.0351538316, 67.4348281654}},
+        {scheme(A, C, HP, -1, -40, {1000, 2000, 0, 0}), 4,
+         {59.8022985987, 38.8992206732, 35.9092818229, 33.8689637261, 31.896005964, 22.7439492736, 0.733855954642}},
+        {scheme(A, IC, BR, -1, -40, {500, 800, 1250, 2000}), 5,
+         {0.00126426971745, 59.1181910239, 40.79090988, 276.265147308, 41.0299801673, 20.3901554414, 3.89195178658e-05}},
+    };
+    for (const auto& c : cases) {
+        const ActiveCascade cascade = designCascade(c.requirements, estimateOrder(c.requirements), c.order, {});
+        const auto points = response(cascade, hz);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            if (c.lossDb[k] > 200) continue;  // the notch itself: both are only rounding there
+            EXPECT_NEAR(points[k].attenuationDb, c.lossDb[k], 1e-6) << hz[k] << " Hz";
+        }
+    }
+}
+
 // Every family and response at low, middle and the highest orders: positive, finite parts
 // and the transformed function, also where the sections' Q are in the hundreds.
 TEST(ActiveCascade, OrdersUpToTwenty) {
