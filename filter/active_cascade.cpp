@@ -28,8 +28,12 @@ std::vector<Complex> mappedPoles(const LowPassFunction& function, const Frequenc
     const double w0Squared = map.centreRadPerS * map.centreRadPerS;
     for (const Complex p : function.poles) {
         switch (map.response) {
-            case Response::LowPass: poles.push_back(map.edgeRadPerS * p); break;
-            case Response::HighPass: poles.push_back(map.edgeRadPerS / p); break;
+            case Response::LowPass:
+                poles.push_back(map.edgeRadPerS * p);
+                break;
+            case Response::HighPass:
+                poles.push_back(map.edgeRadPerS / p);
+                break;
             case Response::BandPass:
                 for (const Complex r : quadraticRoots(p * map.bandwidthRadPerS, w0Squared)) poles.push_back(r);
                 break;
@@ -61,8 +65,12 @@ MappedZeros mappedZeros(const LowPassFunction& function, const FrequencyMap& map
     const int atInfinity = function.order - 2 * static_cast<int>(function.zeroRadPerS.size());
     for (const double z : function.zeroRadPerS) {
         switch (map.response) {
-            case Response::LowPass: zeros.finiteRadPerS.push_back(map.edgeRadPerS * z); break;
-            case Response::HighPass: zeros.finiteRadPerS.push_back(map.edgeRadPerS / z); break;
+            case Response::LowPass:
+                zeros.finiteRadPerS.push_back(map.edgeRadPerS * z);
+                break;
+            case Response::HighPass:
+                zeros.finiteRadPerS.push_back(map.edgeRadPerS / z);
+                break;
             case Response::BandPass:
                 for (const double w : bandZeros(map.bandwidthRadPerS * z, map.centreRadPerS))
                     zeros.finiteRadPerS.push_back(w);
@@ -74,8 +82,12 @@ MappedZeros mappedZeros(const LowPassFunction& function, const FrequencyMap& map
         }
     }
     switch (map.response) {
-        case Response::LowPass: zeros.atInfinity = atInfinity; break;
-        case Response::HighPass: zeros.atOrigin = atInfinity; break;
+        case Response::LowPass:
+            zeros.atInfinity = atInfinity;
+            break;
+        case Response::HighPass:
+            zeros.atOrigin = atInfinity;
+            break;
         case Response::BandPass:
             zeros.atOrigin = atInfinity;
             zeros.atInfinity = atInfinity;
@@ -169,10 +181,14 @@ Complex targetTransferAt(const SectionTarget& t, Complex s) {
     if (isFirstOrder(t.shape)) return t.gain * (t.shape == SectionShape::FirstOrderHighPass ? s : w0) / (s + w0);
     const Complex d = s * s + (w0 / t.q) * s + w0 * w0;
     switch (t.shape) {
-        case SectionShape::LowPass: return t.gain * w0 * w0 / d;
-        case SectionShape::HighPass: return t.gain * s * s / d;
-        case SectionShape::BandPass: return t.gain * (w0 / t.q) * s / d;
-        default: return t.gain * (s * s + t.zeroRadPerS * t.zeroRadPerS) / d;
+        case SectionShape::LowPass:
+            return t.gain * w0 * w0 / d;
+        case SectionShape::HighPass:
+            return t.gain * s * s / d;
+        case SectionShape::BandPass:
+            return t.gain * (w0 / t.q) * s / d;
+        default:
+            return t.gain * (s * s + t.zeroRadPerS * t.zeroRadPerS) / d;
     }
 }
 
@@ -224,9 +240,12 @@ void distributeGain(std::vector<SectionTarget>& targets, std::vector<SectionTopo
 Complex passBandPoint(const FrequencyMap& map) {
     switch (map.response) {
         case Response::LowPass:
-        case Response::HighPass: return {0, map.edgeRadPerS};
-        case Response::BandPass: return {0, map.centreRadPerS};
-        case Response::BandReject: return {0, map.centreRadPerS / 1000};
+        case Response::HighPass:
+            return {0, map.edgeRadPerS};
+        case Response::BandPass:
+            return {0, map.centreRadPerS};
+        case Response::BandReject:
+            return {0, map.centreRadPerS / 1000};
     }
     return {0, 1};
 }
@@ -257,8 +276,12 @@ std::vector<SectionTarget> factorSections(const LowPassFunction& function, const
 Complex mappedTransferAt(const LowPassFunction& function, const FrequencyMap& map, Complex s) {
     Complex normalised;
     switch (map.response) {
-        case Response::LowPass: normalised = s / map.edgeRadPerS; break;
-        case Response::HighPass: normalised = map.edgeRadPerS / s; break;
+        case Response::LowPass:
+            normalised = s / map.edgeRadPerS;
+            break;
+        case Response::HighPass:
+            normalised = map.edgeRadPerS / s;
+            break;
         case Response::BandPass:
             normalised = (s * s + map.centreRadPerS * map.centreRadPerS) / (map.bandwidthRadPerS * s);
             break;
@@ -288,7 +311,8 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
     for (const SectionTarget& t : targets) topologies.push_back(chooseTopology(t, options.topology));
     distributeGain(targets, topologies);
     for (std::size_t k = 0; k < targets.size(); ++k) {
-        const double c = options.capacitorFarad.value_or(startingCapacitor(targets[k].poleRadPerS, options.capacitorSeries));
+        const double c =
+            options.capacitorFarad.value_or(startingCapacitor(targets[k].poleRadPerS, options.capacitorSeries));
         cascade.sections.push_back(designSection(targets[k], topologies[k], c, options.capacitorSeries));
     }
     const Complex s = passBandPoint(cascade.map);

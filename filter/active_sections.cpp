@@ -66,7 +66,8 @@ InputDivider inputDivider(const ActiveSection& s, std::size_t dividerIndex) {
     const SectionPart& input = s.parts[0];
     if (s.parts.size() <= dividerIndex) return {input.value, 1};
     const double other = s.parts[dividerIndex].value;
-    if (input.kind == PartKind::Resistor) return {input.value * other / (input.value + other), other / (input.value + other)};
+    if (input.kind == PartKind::Resistor)
+        return {input.value * other / (input.value + other), other / (input.value + other)};
     return {input.value + other, input.value / (input.value + other)};
 }
 
@@ -176,12 +177,18 @@ ActiveSection towThomas(const SectionTarget& t, double c) {
     const double r = 1 / (w0 * c);
     const double k = t.gain;
     s.parts = {capacitor("C1", 2, 3, c), resistor("RQ", 2, 3, t.q * r), resistor("R1", 7, 2, r),
-               resistor("R2", 3, 4, r),   resistor("R3", 4, 5, r),       resistor("R4", 5, 6, r),
+               resistor("R2", 3, 4, r),  resistor("R3", 4, 5, r),       resistor("R4", 5, 6, r),
                capacitor("C2", 6, 7, c)};
     switch (t.shape) {
-        case SectionShape::LowPass: s.parts.push_back(resistor("Rb", 1, 4, r / k)); break;
-        case SectionShape::HighPass: s.parts.push_back(capacitor("Ca", 1, 2, k * c)); break;
-        case SectionShape::BandPass: s.parts.push_back(resistor("Ra", 1, 2, t.q * r / k)); break;
+        case SectionShape::LowPass:
+            s.parts.push_back(resistor("Rb", 1, 4, r / k));
+            break;
+        case SectionShape::HighPass:
+            s.parts.push_back(capacitor("Ca", 1, 2, k * c));
+            break;
+        case SectionShape::BandPass:
+            s.parts.push_back(resistor("Ra", 1, 2, t.q * r / k));
+            break;
         default:
             s.parts.push_back(capacitor("Ca", 1, 2, k * c));
             s.parts.push_back(resistor("Rb", 1, 4, r * w0 * w0 / (k * t.zeroRadPerS * t.zeroRadPerS)));
@@ -291,7 +298,8 @@ SectionTopology chooseTopology(const SectionTarget& target, TopologyChoice choic
     if (shape == SectionShape::Notch) return SectionTopology::TowThomas;
     const bool lowOrHigh = shape == SectionShape::LowPass || shape == SectionShape::HighPass;
     switch (choice) {
-        case TopologyChoice::SallenKey: return lowOrHigh ? SectionTopology::SallenKeyUnity : SectionTopology::TowThomas;
+        case TopologyChoice::SallenKey:
+            return lowOrHigh ? SectionTopology::SallenKeyUnity : SectionTopology::TowThomas;
         case TopologyChoice::SallenKeyEqual:
             if (!lowOrHigh) return SectionTopology::TowThomas;
             return target.q >= kEqualComponentLowestQ ? SectionTopology::SallenKeyEqual
@@ -300,15 +308,19 @@ SectionTopology chooseTopology(const SectionTarget& target, TopologyChoice choic
             if (shape == SectionShape::BandPass && target.q < kMultipleFeedbackBandPassLowestQ)
                 return SectionTopology::TowThomas;
             return SectionTopology::MultipleFeedback;
-        case TopologyChoice::Biquad: return SectionTopology::TowThomas;
-        case TopologyChoice::Auto: break;
+        case TopologyChoice::Biquad:
+            return SectionTopology::TowThomas;
+        case TopologyChoice::Auto:
+            break;
     }
     if (lowOrHigh) return target.q <= kSallenKeyHighestQ ? SectionTopology::SallenKeyUnity : SectionTopology::TowThomas;
     const bool moderate = target.q >= kMultipleFeedbackBandPassLowestQ && target.q <= kMultipleFeedbackBandPassHighestQ;
     return moderate ? SectionTopology::MultipleFeedback : SectionTopology::TowThomas;
 }
 
-bool hasFixedGain(SectionTopology topology, const SectionTarget&) { return topology == SectionTopology::SallenKeyEqual; }
+bool hasFixedGain(SectionTopology topology, const SectionTarget&) {
+    return topology == SectionTopology::SallenKeyEqual;
+}
 
 double fixedGain(SectionTopology topology, const SectionTarget& target) {
     return topology == SectionTopology::SallenKeyEqual ? 3 - 1 / target.q : 1;
@@ -329,11 +341,21 @@ ActiveSection designSection(const SectionTarget& target, SectionTopology topolog
                             Series series) {
     ActiveSection section;
     switch (topology) {
-        case SectionTopology::SallenKeyUnity: section = sallenKeyUnity(target, capacitorFarad, series); break;
-        case SectionTopology::SallenKeyEqual: section = sallenKeyEqual(target, capacitorFarad); break;
-        case SectionTopology::MultipleFeedback: section = multipleFeedback(target, capacitorFarad, series); break;
-        case SectionTopology::TowThomas: section = towThomas(target, capacitorFarad); break;
-        case SectionTopology::FirstOrderRc: section = firstOrder(target, capacitorFarad); break;
+        case SectionTopology::SallenKeyUnity:
+            section = sallenKeyUnity(target, capacitorFarad, series);
+            break;
+        case SectionTopology::SallenKeyEqual:
+            section = sallenKeyEqual(target, capacitorFarad);
+            break;
+        case SectionTopology::MultipleFeedback:
+            section = multipleFeedback(target, capacitorFarad, series);
+            break;
+        case SectionTopology::TowThomas:
+            section = towThomas(target, capacitorFarad);
+            break;
+        case SectionTopology::FirstOrderRc:
+            section = firstOrder(target, capacitorFarad);
+            break;
     }
     section.topology = topology;
     section.target = target;
@@ -343,10 +365,14 @@ ActiveSection designSection(const SectionTarget& target, SectionTopology topolog
 SectionCoefficients coefficientsOf(const ActiveSection& section) {
     switch (section.topology) {
         case SectionTopology::SallenKeyUnity:
-        case SectionTopology::SallenKeyEqual: return sallenKeyCoefficients(section);
-        case SectionTopology::MultipleFeedback: return multipleFeedbackCoefficients(section);
-        case SectionTopology::TowThomas: return towThomasCoefficients(section);
-        case SectionTopology::FirstOrderRc: return firstOrderCoefficients(section);
+        case SectionTopology::SallenKeyEqual:
+            return sallenKeyCoefficients(section);
+        case SectionTopology::MultipleFeedback:
+            return multipleFeedbackCoefficients(section);
+        case SectionTopology::TowThomas:
+            return towThomasCoefficients(section);
+        case SectionTopology::FirstOrderRc:
+            return firstOrderCoefficients(section);
     }
     throw std::logic_error("unknown section topology");
 }
@@ -365,9 +391,15 @@ SectionTarget realisedTarget(const ActiveSection& section) {
     realised.poleRadPerS = w0;
     realised.q = w0 * d[2] / d[1];
     switch (section.target.shape) {
-        case SectionShape::LowPass: realised.gain = std::abs(n[0] / d[0]); break;
-        case SectionShape::HighPass: realised.gain = std::abs(n[2] / d[2]); break;
-        case SectionShape::BandPass: realised.gain = std::abs(n[1] / d[1]); break;
+        case SectionShape::LowPass:
+            realised.gain = std::abs(n[0] / d[0]);
+            break;
+        case SectionShape::HighPass:
+            realised.gain = std::abs(n[2] / d[2]);
+            break;
+        case SectionShape::BandPass:
+            realised.gain = std::abs(n[1] / d[1]);
+            break;
         default:
             realised.gain = std::abs(n[2] / d[2]);
             realised.zeroRadPerS = std::sqrt(n[0] / n[2]);

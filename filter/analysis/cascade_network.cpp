@@ -99,10 +99,12 @@ Complex solveSection(const ActiveSection& section, Complex s, double gbwHz) {
 Complex cascadeTransferAt(const CascadeNetwork& network, Complex s) {
     Complex product = 1;
     if (network.gbwHz > 0) {
-        for (const ActiveSection& section : network.circuit->sections) product *= solveSection(section, s, network.gbwHz);
+        for (const ActiveSection& section : network.circuit->sections)
+            product *= solveSection(section, s, network.gbwHz);
         return product;
     }
-    for (const SectionCoefficients& h : network.sections) product *= evaluate(h.numerator, s) / evaluate(h.denominator, s);
+    for (const SectionCoefficients& h : network.sections)
+        product *= evaluate(h.numerator, s) / evaluate(h.denominator, s);
     return product;
 }
 

@@ -2,12 +2,13 @@
 // the transformed normalised function, the exact nodal response meets the
 // scheme, the sections come in the order of increasing Q and no section's
 // output peaks above the cascade's output.
+#include "filter/active_cascade.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "filter/active_cascade.h"
 #include "filter/analysis/cascade_analysis.h"
 #include "filter/analysis/cascade_network.h"
 #include "tests/filter/schemes.h"
@@ -30,16 +31,13 @@ struct CascadeCase {
 };
 
 const CascadeCase kCases[] = {
-    {B, LP, {1e3, 3e3, 0, 0}, 0},        {B, HP, {1e3, 3e3, 0, 0}, 1},
-    {C, LP, {1e3, 2e3, 0, 0}, 0},        {C, BP, {600, 900, 1100, 1700}, 1},
-    {IC, LP, {1e3, 2e3, 0, 0}, 0},       {IC, HP, {1e3, 2e3, 0, 0}, 1},
-    {E, LP, {1e3, 1.3e3, 0, 0}, 0},      {E, LP, {1e3, 1.3e3, 0, 0}, 1},
-    {E, HP, {1e3, 1.5e3, 0, 0}, 0},      {E, BP, {800, 950, 1050, 1250}, 0},
-    {E, BP, {800, 950, 1050, 1250}, 1},  {E, BR, {500, 900, 1100, 2000}, 0},
-    {IC, BR, {500, 900, 1100, 2000}, 1}, {B, BR, {400, 900, 1100, 2500}, 0},
-    {Be, LP, {1e3, 10e3, 0, 0}, 0},       {L, BP, {300, 900, 1100, 3500}, 0},
-    {C, BR, {100, 900, 1100, 10e3}, 0},  // wide: the band-reject poles split apart
-    {B, BP, {20, 100, 10e3, 50e3}, 1},   // wide: real pole pairs
+    {B, LP, {1e3, 3e3, 0, 0}, 0},        {B, HP, {1e3, 3e3, 0, 0}, 1},       {C, LP, {1e3, 2e3, 0, 0}, 0},
+    {C, BP, {600, 900, 1100, 1700}, 1},  {IC, LP, {1e3, 2e3, 0, 0}, 0},      {IC, HP, {1e3, 2e3, 0, 0}, 1},
+    {E, LP, {1e3, 1.3e3, 0, 0}, 0},      {E, LP, {1e3, 1.3e3, 0, 0}, 1},     {E, HP, {1e3, 1.5e3, 0, 0}, 0},
+    {E, BP, {800, 950, 1050, 1250}, 0},  {E, BP, {800, 950, 1050, 1250}, 1}, {E, BR, {500, 900, 1100, 2000}, 0},
+    {IC, BR, {500, 900, 1100, 2000}, 1}, {B, BR, {400, 900, 1100, 2500}, 0}, {Be, LP, {1e3, 10e3, 0, 0}, 0},
+    {L, BP, {300, 900, 1100, 3500}, 0},  {C, BR, {100, 900, 1100, 10e3}, 0},  // wide: the band-reject poles split apart
+    {B, BP, {20, 100, 10e3, 50e3}, 1},                                        // wide: real pole pairs
 };
 
 Requirements requirementsOf(const CascadeCase& c) { return scheme(A, c.approximation, c.response, -1, -40, c.edgeHz); }
@@ -79,12 +77,16 @@ TEST(ActiveCascade, LossesAgreeWithScipy) {
         int order;
         std::array<double, 7> lossDb;
     } cases[] = {
-        {scheme(A, C, BP, -1, -40, {700, 900, 1100, 1400}), 3,
+        {scheme(A, C, BP, -1, -40, {700, 900, 1100, 1400}),
+         3,
          {58.2070710856, 6.53480746962, 0.98378178178, 0.0250603856752, 0.986035138233, 31.0351538316, 67.4348281654}},
-        {scheme(A, C, HP, -1, -40, {1000, 2000, 0, 0}), 4,
+        {scheme(A, C, HP, -1, -40, {1000, 2000, 0, 0}),
+         4,
          {59.8022985987, 38.8992206732, 35.9092818229, 33.8689637261, 31.896005964, 22.7439492736, 0.733855954642}},
-        {scheme(A, IC, BR, -1, -40, {500, 800, 1250, 2000}), 5,
-         {0.00126426971745, 59.1181910239, 40.79090988, 276.265147308, 41.0299801673, 20.3901554414, 3.89195178658e-05}},
+        {scheme(A, IC, BR, -1, -40, {500, 800, 1250, 2000}),
+         5,
+         {0.00126426971745, 59.1181910239, 40.79090988, 276.265147308, 41.0299801673, 20.3901554414,
+          3.89195178658e-05}},
     };
     for (const auto& c : cases) {
         const ActiveCascade cascade = designCascade(c.requirements, estimateOrder(c.requirements), c.order, {});
@@ -106,14 +108,15 @@ TEST(ActiveCascade, OrdersUpToTwenty) {
             const Requirements requirements = scheme(A, family, response, -1, -40, band ? bandEdges : lowEdges);
             const OrderEstimate estimate = estimateOrder(requirements);
             for (const int order : {1, 2, 3, 8, 13, 19, kHighestCascadeOrder}) {
-                SCOPED_TRACE(::testing::Message() << static_cast<int>(family) << " " << static_cast<int>(response)
-                                                  << " order " << order);
+                SCOPED_TRACE(::testing::Message()
+                             << static_cast<int>(family) << " " << static_cast<int>(response) << " order " << order);
                 const ActiveCascade cascade = designCascade(requirements, estimate, order, {});
                 for (const ActiveSection& section : cascade.sections)
                     for (const SectionPart& part : section.parts)
                         ASSERT_TRUE(std::isfinite(part.value) && part.value > 0) << part.name;
                 for (const double hz : {300.0, 950.0, 1050.0, 3000.0}) {
-                    const auto expected = mappedTransferAt(cascade.function, cascade.map, {0, 2 * std::numbers::pi * hz});
+                    const auto expected =
+                        mappedTransferAt(cascade.function, cascade.map, {0, 2 * std::numbers::pi * hz});
                     EXPECT_NEAR(std::abs(transfer(cascade, hz)) / std::abs(expected), 1, 1e-6) << hz;
                 }
             }
@@ -124,7 +127,8 @@ TEST(ActiveCascade, OrdersUpToTwenty) {
 // Q ascends along the cascade, and the output of each section peaks no
 // higher than the cascade's own output (checked on a dense grid of its own).
 TEST(ActiveCascade, GainIsDistributedWithoutEarlyClipping) {
-    for (const TopologyChoice choice : {TopologyChoice::Auto, TopologyChoice::Biquad, TopologyChoice::MultipleFeedback}) {
+    for (const TopologyChoice choice :
+         {TopologyChoice::Auto, TopologyChoice::Biquad, TopologyChoice::MultipleFeedback}) {
         for (const CascadeCase& c : kCases) {
             const Requirements requirements = requirementsOf(c);
             const OrderEstimate estimate = estimateOrder(requirements);

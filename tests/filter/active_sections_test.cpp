@@ -3,13 +3,14 @@
 // coefficients from the topology's node equations agree with a general
 // nodal solution of the circuit, and the equations reproduce the worked
 // examples of the application notes.
+#include "filter/active_sections.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
 #include "filter/active_cascade.h"
-#include "filter/active_sections.h"
 #include "filter/analysis/cascade_network.h"
 
 namespace varnel::filter {
@@ -28,7 +29,7 @@ double rad(double hz) { return 2 * std::numbers::pi * hz; }
 const SectionCase kCases[] = {
     {Topology::SallenKeyUnity, {Shape::LowPass, rad(1e3), 0.7071, 0, 1}},
     {Topology::SallenKeyUnity, {Shape::LowPass, rad(3.3e3), 1.8, 0, 0.6}},  // with an input divider
-    {Topology::SallenKeyUnity, {Shape::LowPass, rad(250), 0.35, 0, 1}},  // two real poles
+    {Topology::SallenKeyUnity, {Shape::LowPass, rad(250), 0.35, 0, 1}},     // two real poles
     {Topology::SallenKeyUnity, {Shape::HighPass, rad(2e3), 1.3, 0, 1}},
     {Topology::SallenKeyUnity, {Shape::HighPass, rad(2e3), 0.8, 0, 0.25}},
     {Topology::SallenKeyEqual, {Shape::LowPass, rad(1e3), 0.9, 0, 3 - 1 / 0.9}},
@@ -51,8 +52,8 @@ const SectionCase kCases[] = {
 
 TEST(ActiveSections, ComponentValuesRealiseTheTarget) {
     for (const SectionCase& c : kCases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.topology) << " shape " << static_cast<int>(c.target.shape)
-                                          << " Q " << c.target.q);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.topology) << " shape "
+                                          << static_cast<int>(c.target.shape) << " Q " << c.target.q);
         const double farad = startingCapacitor(c.target.poleRadPerS, Series::E6);
         const ActiveSection section = designSection(c.target, c.topology, farad, Series::E6);
         const SectionTarget realised = realisedTarget(section);
@@ -113,8 +114,7 @@ TEST(ActiveSections, MultipleFeedbackMatchesTheApplicationNoteExample) {
     const double c2 = section.parts[1].value;
     EXPECT_DOUBLE_EQ(c2, 47e-9);
     const double pi = std::numbers::pi;
-    const double r2 =
-        (a1 * c2 - std::sqrt(a1 * a1 * c2 * c2 - 4 * c1 * c2 * b1 * (1 - a0))) / (4 * pi * fc * c1 * c2);
+    const double r2 = (a1 * c2 - std::sqrt(a1 * a1 * c2 * c2 - 4 * c1 * c2 * b1 * (1 - a0))) / (4 * pi * fc * c1 * c2);
     const double r1 = r2 / -a0;
     const double r3 = b1 / (4 * pi * pi * fc * fc * c1 * c2 * r2);
     EXPECT_NEAR(section.parts[0].value, r1, 1e-9 * r1);
@@ -138,7 +138,8 @@ TEST(ActiveSections, AutomaticChoiceFollowsShapeAndQ) {
     };
     for (const auto& c : cases) EXPECT_EQ(chooseTopology(c.target, TopologyChoice::Auto), c.expected);
     EXPECT_EQ(chooseTopology({Shape::BandPass, 1, 3, 0, 1}, TopologyChoice::SallenKey), Topology::TowThomas);
-    EXPECT_EQ(chooseTopology({Shape::LowPass, 1, 0.45, 0, 1}, TopologyChoice::SallenKeyEqual), Topology::SallenKeyUnity);
+    EXPECT_EQ(chooseTopology({Shape::LowPass, 1, 0.45, 0, 1}, TopologyChoice::SallenKeyEqual),
+              Topology::SallenKeyUnity);
 }
 
 }  // namespace

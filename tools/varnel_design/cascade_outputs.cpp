@@ -2,10 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <sstream>
-
-#include <nlohmann/json.hpp>
 
 #include "designer/record/design_inputs.h"
 #include "filter/analysis/cascade_network.h"
@@ -20,48 +19,67 @@ using filter::SectionTopology;
 
 std::string familyWords(filter::Approximation approximation) {
     switch (approximation) {
-        case filter::Approximation::Chebyshev: return "Chebyshev";
-        case filter::Approximation::Butterworth: return "Butterworth";
-        case filter::Approximation::InverseChebyshev: return "inverse Chebyshev";
-        case filter::Approximation::Elliptic: return "elliptic";
-        case filter::Approximation::Bessel: return "Bessel";
-        default: return "Legendre";
+        case filter::Approximation::Chebyshev:
+            return "Chebyshev";
+        case filter::Approximation::Butterworth:
+            return "Butterworth";
+        case filter::Approximation::InverseChebyshev:
+            return "inverse Chebyshev";
+        case filter::Approximation::Elliptic:
+            return "elliptic";
+        case filter::Approximation::Bessel:
+            return "Bessel";
+        default:
+            return "Legendre";
     }
 }
 
 std::string responseWords(filter::Response response) {
     switch (response) {
-        case filter::Response::LowPass: return "low-pass";
-        case filter::Response::HighPass: return "high-pass";
-        case filter::Response::BandPass: return "band-pass";
-        default: return "band-reject";
+        case filter::Response::LowPass:
+            return "low-pass";
+        case filter::Response::HighPass:
+            return "high-pass";
+        case filter::Response::BandPass:
+            return "band-pass";
+        default:
+            return "band-reject";
     }
 }
 
 std::string topologyWords(SectionTopology topology) {
     switch (topology) {
-        case SectionTopology::SallenKeyUnity: return "Sallen-Key";
-        case SectionTopology::SallenKeyEqual: return "equal-component Sallen-Key";
-        case SectionTopology::MultipleFeedback: return "multiple-feedback";
-        case SectionTopology::TowThomas: return "Tow-Thomas";
-        default: return "buffered RC";
+        case SectionTopology::SallenKeyUnity:
+            return "Sallen-Key";
+        case SectionTopology::SallenKeyEqual:
+            return "equal-component Sallen-Key";
+        case SectionTopology::MultipleFeedback:
+            return "multiple-feedback";
+        case SectionTopology::TowThomas:
+            return "Tow-Thomas";
+        default:
+            return "buffered RC";
     }
 }
 
 std::string shapeWords(SectionShape shape) {
     switch (shape) {
-        case SectionShape::LowPass: return "low-pass";
-        case SectionShape::HighPass: return "high-pass";
-        case SectionShape::BandPass: return "band-pass";
-        case SectionShape::Notch: return "notch";
-        case SectionShape::FirstOrderLowPass: return "first-order low-pass";
-        default: return "first-order high-pass";
+        case SectionShape::LowPass:
+            return "low-pass";
+        case SectionShape::HighPass:
+            return "high-pass";
+        case SectionShape::BandPass:
+            return "band-pass";
+        case SectionShape::Notch:
+            return "notch";
+        case SectionShape::FirstOrderLowPass:
+            return "first-order low-pass";
+        default:
+            return "first-order high-pass";
     }
 }
 
-std::string unitOf(const filter::SectionPart& part) {
-    return part.kind == filter::PartKind::Resistor ? "\u03a9" : "F";
-}
+std::string unitOf(const filter::SectionPart& part) { return part.kind == filter::PartKind::Resistor ? "\u03a9" : "F"; }
 
 std::string number(double value, const char* format) {
     char text[48];
@@ -88,7 +106,8 @@ void writeSection(std::ostringstream& out, const filter::ActiveSection& section,
     out << "Section " << k + 1 << ": " << sectionWords(section) << ", f0 "
         << engineering(t.poleRadPerS / (2 * std::numbers::pi), "Hz", 6);
     if (!filter::isFirstOrder(t.shape)) out << ", Q " << number(t.q, "%.4f");
-    if (t.shape == SectionShape::Notch) out << ", notch " << engineering(t.zeroRadPerS / (2 * std::numbers::pi), "Hz", 6);
+    if (t.shape == SectionShape::Notch)
+        out << ", notch " << engineering(t.zeroRadPerS / (2 * std::numbers::pi), "Hz", 6);
     out << ", gain " << number(t.gain, "%.4f") << "\n";
     for (const filter::SectionPart& part : section.parts)
         out << "  " << padded(designatorOf(part, k), 6) << " = " << engineering(part.value, unitOf(part)) << "\n";
@@ -97,7 +116,8 @@ void writeSection(std::ostringstream& out, const filter::ActiveSection& section,
 void writeNotes(std::ostringstream& out, const filter::ActiveCascade& cascade) {
     for (const filter::CascadeNote& note : filter::cascadeNotes(cascade)) {
         if (note.kind == filter::CascadeNoteKind::ResistorRange)
-            out << "Warning: section " << note.section << ": " << note.part << " = " << engineering(note.value, "\u03a9", 4)
+            out << "Warning: section " << note.section << ": " << note.part << " = "
+                << engineering(note.value, "\u03a9", 4)
                 << " is outside 1 k\u03a9 .. 1 M\u03a9; choose another capacitor (--value, --cap-series)\n";
         else
             out << "Warning: section " << note.section << ": the op-amp's GBW " << engineering(cascade.gbwHz, "Hz", 4)
@@ -137,9 +157,12 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
 }
 
 nlohmann::ordered_json checkRecord(const filter::SchemeCheck& check) {
-    return {{"worstPassDb", -check.worstPassAttenuationDb}, {"worstPassHz", check.worstPassHz},
-            {"leastStopDb", -check.leastStopAttenuationDb}, {"leastStopHz", check.leastStopHz},
-            {"passMarginDb", check.passMarginDb},          {"stopMarginDb", check.stopMarginDb},
+    return {{"worstPassDb", -check.worstPassAttenuationDb},
+            {"worstPassHz", check.worstPassHz},
+            {"leastStopDb", -check.leastStopAttenuationDb},
+            {"leastStopHz", check.leastStopHz},
+            {"passMarginDb", check.passMarginDb},
+            {"stopMarginDb", check.stopMarginDb},
             {"passes", check.passes}};
 }
 
@@ -148,7 +171,8 @@ nlohmann::ordered_json sectionsRecord(const filter::ActiveCascade& cascade) {
     for (const filter::ActiveSection& section : cascade.sections) {
         nlohmann::ordered_json parts = nlohmann::ordered_json::array();
         for (const filter::SectionPart& part : section.parts)
-            parts.push_back({{"name", part.name}, {"value", part.value},
+            parts.push_back({{"name", part.name},
+                             {"value", part.value},
                              {"unit", part.kind == filter::PartKind::Resistor ? "ohm" : "F"}});
         const filter::SectionTarget& t = section.target;
         sections.push_back({{"topology", topologyWords(section.topology)},
@@ -213,18 +237,17 @@ std::string cascadeRecord(const CascadeDesign& design) {
     nlohmann::ordered_json edges = nlohmann::ordered_json::array();
     for (int k = 0; k < record::edgeCount(requirements.response); ++k)
         edges.push_back(requirements.edgeHz[static_cast<std::size_t>(k)]);
-    nlohmann::ordered_json out = {
-        {"filter", "active cascade"},
-        {"approximation", familyWords(requirements.approximation)},
-        {"response", std::string(record::nameOf(requirements.response))},
-        {"passDb", requirements.passAttenuationDb},
-        {"stopDb", requirements.stopAttenuationDb},
-        {"edgesHz", edges},
-        {"order", design.order},
-        {"estimatedOrder", design.estimate.order},
-        {"gbwHz", cascade.gbwHz},
-        {"referenceGain", cascade.referenceGain},
-        {"sections", sectionsRecord(cascade)}};
+    nlohmann::ordered_json out = {{"filter", "active cascade"},
+                                  {"approximation", familyWords(requirements.approximation)},
+                                  {"response", std::string(record::nameOf(requirements.response))},
+                                  {"passDb", requirements.passAttenuationDb},
+                                  {"stopDb", requirements.stopAttenuationDb},
+                                  {"edgesHz", edges},
+                                  {"order", design.order},
+                                  {"estimatedOrder", design.estimate.order},
+                                  {"gbwHz", cascade.gbwHz},
+                                  {"referenceGain", cascade.referenceGain},
+                                  {"sections", sectionsRecord(cascade)}};
     if (design.analysis) {
         const CascadeAnalysis& a = *design.analysis;
         nlohmann::ordered_json analysis = {{"exact", checkRecord(a.exact)}};
@@ -234,7 +257,9 @@ std::string cascadeRecord(const CascadeDesign& design) {
                                           {"check", checkRecord(*a.standardCheck)}};
         }
         if (a.yield) {
-            analysis["yield"] = {{"trials", a.yield->trials}, {"passing", a.yield->passing}, {"yield", a.yield->yield},
+            analysis["yield"] = {{"trials", a.yield->trials},
+                                 {"passing", a.yield->passing},
+                                 {"yield", a.yield->yield},
                                  {"yield95", {a.yield->yield95.lower, a.yield->yield95.upper}}};
         }
         out["analysis"] = analysis;

@@ -41,10 +41,14 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
 
 FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
     switch (kind) {
-        case OutputKind::Json: return bytesProducer(cascadeRecord(design));
-        case OutputKind::Spice: return bytesProducer(cascadeNetlist(design.built()));
-        case OutputKind::Parts: return bytesProducer(cascadePartsList(design.built()));
-        default: return bytesProducer(cascadeReport(design));
+        case OutputKind::Json:
+            return bytesProducer(cascadeRecord(design));
+        case OutputKind::Spice:
+            return bytesProducer(cascadeNetlist(design.built()));
+        case OutputKind::Parts:
+            return bytesProducer(cascadePartsList(design.built()));
+        default:
+            return bytesProducer(cascadeReport(design));
     }
 }
 

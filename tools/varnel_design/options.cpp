@@ -139,8 +139,9 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--equal", texts.equal, "equal-value capacitors or resistors in every section (default c)")
         ->type_name("c|r")->transform(oneOf({"c", "r"}))->group(group);
     app.add_option("--value", texts.value,
-                   "common value of section 1 in farad or ohm, 0 < C < 10 mF, 0 < R < 10 Gohm "
-                   "(default 10n for c, 10k for r)")
+                   "Sallen-Key chain: common value of section 1 in farad or ohm, 0 < C < 10 mF, 0 < R < 10 Gohm "
+                   "(default 10n for c, 10k for r); cascade: the capacitor every section starts from "
+                   "(default: from its frequency)")
         ->type_name("VALUE")->check(quantity(kFaradOrOhm, "10n, 4.7nF or 22k"))->group(group);
     app.add_option("--section-values", texts.sectionValues,
                    "common values of sections 2 and 3, above 0.9 pF or 0.9 ohm (default: --value)")
@@ -271,7 +272,8 @@ std::string cascadeSchemeProblem(const filter::Requirements& requirements) {
     return {};
 }
 
-std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts, const filter::Requirements& requirements) {
+std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
+                                                    const filter::Requirements& requirements) {
     if (const std::string problem = cascadeSchemeProblem(requirements); !problem.empty()) return problem;
     CascadeRequest cascade;
     cascade.options.topology = topologyOf(texts.topology);
@@ -381,9 +383,9 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
 }  // namespace
 
 std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
-    CLI::App app("varnel-design: designs a passive LC ladder or an active Sallen-Key filter (Chebyshev or "
-                 "Butterworth) from a tolerance scheme, and writes it as a report, a design record, a SPICE "
-                 "netlist, designer's result picture or a parts list.\n"
+    CLI::App app("varnel-design: designs a passive LC ladder (Chebyshev or Butterworth) or an active filter of "
+                 "op-amp sections (any family) from a tolerance scheme, and writes it as a report, a design "
+                 "record, a SPICE netlist, designer's result picture or a parts list.\n"
                  "Numbers take an SI prefix (p, n, u or \u00b5, m, k, M, G) and their unit: 1kHz, 4.7nF, 2.2k, 50ohm.",
                  "varnel-design");
     app.footer("Exit status: 0 done, 1 the design or an output failed, 2 bad usage.\nSee varnel-design(1).");
@@ -415,9 +417,9 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
         return request;
     }
     if (texts.filter == "active" && !chainAsked(app, texts)) return cascadeRequestOf(app, texts, std::move(request));
+    const std::string other = texts.filter == "active" ? "the Sallen-Key chain" : "a passive filter";
     for (const char* name : kCascadeOnly)
-        if (app.count(name) > 0) return EarlyEnd{2, std::string(name) + ": only for an active cascade, not " +
-                                                        (texts.filter == "active" ? "the Sallen-Key chain" : "a passive filter")};
+        if (app.count(name) > 0) return EarlyEnd{2, std::string(name) + ": only for an active cascade, not " + other};
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));

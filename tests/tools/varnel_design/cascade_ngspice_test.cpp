@@ -87,9 +87,14 @@ std::vector<std::string> argumentsOf(const CascadeCase& c) {
         edges += ',';
         edges += text(r.edgeHz[k]);
     }
-    std::vector<std::string> arguments{"--filter", "active", "--approximation", approximation, "--response", response,
-                                       "--pass-db", text(r.passAttenuationDb), "--stop-db", text(r.stopAttenuationDb),
-                                       "--edges", edges, "--topology", c.topologyName, "--spice", "filter.cir"};
+    std::vector<std::string> arguments{"--filter",        "active",
+                                       "--approximation", approximation,
+                                       "--response",      response,
+                                       "--pass-db",       text(r.passAttenuationDb),
+                                       "--stop-db",       text(r.stopAttenuationDb),
+                                       "--edges",         edges,
+                                       "--topology",      c.topologyName,
+                                       "--spice",         "filter.cir"};
     if (c.gbwHz > 0) {
         arguments.push_back("--gbw");
         arguments.push_back(text(c.gbwHz));
@@ -132,7 +137,8 @@ using filter::TopologyChoice;
 INSTANTIATE_TEST_SUITE_P(
     Cascades, CascadeNgspice,
     ::testing::Values(
-        CascadeCase{"EllipticLowPassAuto", scheme(Approximation::Elliptic, Response::LowPass, -0.5, -60, {1e3, 1.2e3, 0, 0}),
+        CascadeCase{"EllipticLowPassAuto",
+                    scheme(Approximation::Elliptic, Response::LowPass, -0.5, -60, {1e3, 1.2e3, 0, 0}),
                     TopologyChoice::Auto, "auto", 0, 0.001},
         CascadeCase{"ChebyshevBandPassMfb",
                     scheme(Approximation::Chebyshev, Response::BandPass, -1, -40, {700, 900, 1100, 1400}),
