@@ -16,6 +16,8 @@ if(TARGET varnel_plot)
   # PLplot loads its output drivers at run time, out of sight of shlibdeps.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS plplot-driver-cairo)
 endif()
+# varnel-design's netlists are for ngspice.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS ngspice)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The summary is the first line of the package's description; this is the rest.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "designer leads an engineer from a tolerance scheme (pass-band and stop-band

@@ -55,4 +55,14 @@ ActiveCascade roundToSeries(ActiveCascade cascade, Series series) {
     return cascade;
 }
 
+ActiveCascade roundToSeries(ActiveCascade cascade, const SeriesByKind& series) {
+    for (ActiveSection& section : cascade.sections) {
+        for (SectionPart& part : section.parts) {
+            const auto& kind = part.kind == PartKind::Resistor ? series.resistor : series.capacitor;
+            if (kind) part.value = nearestStandardValue(part.value, *kind);
+        }
+    }
+    return cascade;
+}
+
 }  // namespace varnel::filter

@@ -26,6 +26,8 @@ SchemeCheck checkScheme(const ActiveCascade& cascade, const Requirements& requir
 
 // Every R and C to the series; the targets stay those of the design.
 ActiveCascade roundToSeries(ActiveCascade cascade, Series series);
+// Resistors and capacitors each to the series of their kind (where given).
+ActiveCascade roundToSeries(ActiveCascade cascade, const SeriesByKind& series);
 
 // Resistors and capacitors drawn per YieldOptions; op-amps are not varied.
 YieldReport estimateYield(const ActiveCascade& cascade, const Requirements& requirements,

@@ -66,10 +66,14 @@ TEST_F(Package, DependsOnTheLibrariesItLinksAndLoads) {
     }
 }
 
-TEST_F(Package, LintianFindsNoErrors) {
-    const auto lintian = runShell("lintian --fail-on error --no-tag-display-limit " + shellWord(deb_.string()));
+TEST_F(Package, SuggestsNgspiceForTheNetlists) { EXPECT_EQ(field("Suggests"), "ngspice\n"); }
+
+TEST_F(Package, LintianFindsNoErrorsAndNoWarnings) {
+    const auto lintian =
+        runShell("lintian --fail-on error,warning --no-tag-display-limit " + shellWord(deb_.string()));
     EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
     EXPECT_EQ(lintian.out.find("E: "), std::string::npos) << lintian.out;
+    EXPECT_EQ(lintian.out.find("W: "), std::string::npos) << lintian.out;
 }
 
 }  // namespace

@@ -142,13 +142,13 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
         << decibels(-a.exact.stopLimitDb) << "\n";
     writeCheck(out, a.exact);
     if (a.standard) {
-        out << "Scheme check with the " << filter::seriesName(*a.series) << " values:\n";
+        out << "Scheme check with the " << filter::seriesByKindName(*a.series) << " values:\n";
         writeCheck(out, *a.standardCheck);
     }
     if (a.yield) {
         const auto& r = *a.yield;
         const auto& t = a.toleranceRequest->tolerances;
-        out << "Tolerance yield on the " << (a.series ? std::string(filter::seriesName(*a.series)) : "exact")
+        out << "Tolerance yield on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
             << " values: " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
             << " %, seed " << a.toleranceRequest->seed << "\n";
         out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
@@ -224,7 +224,7 @@ std::string cascadeReport(const CascadeDesign& design) {
         << (cascade.gbwHz > 0 ? "single pole, GBW " + engineering(cascade.gbwHz, "Hz", 4) : std::string("ideal"))
         << "; pass-band gain " << number(20 * std::log10(cascade.referenceGain), "%.4f") << " dB\n";
     if (design.analysis && design.analysis->standard)
-        out << "Values: " << filter::seriesName(*design.analysis->series) << "\n";
+        out << "Values: " << filter::seriesByKindName(*design.analysis->series) << "\n";
     for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k);
     writeNotes(out, cascade);
     if (design.analysis) writeAnalysis(out, design);
@@ -252,7 +252,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
         const CascadeAnalysis& a = *design.analysis;
         nlohmann::ordered_json analysis = {{"exact", checkRecord(a.exact)}};
         if (a.standard) {
-            analysis["standardValues"] = {{"series", filter::seriesName(*a.series)},
+            analysis["standardValues"] = {{"series", filter::seriesByKindName(*a.series)},
                                           {"sections", sectionsRecord(*a.standard)},
                                           {"check", checkRecord(*a.standardCheck)}};
         }

@@ -13,7 +13,7 @@ namespace varnel::tools {
 
 struct CascadeAnalysis {
     filter::SchemeCheck exact;
-    std::optional<filter::Series> series;
+    std::optional<filter::SeriesByKind> series;
     std::optional<filter::ActiveCascade> standard;  // every part rounded to the series
     std::optional<filter::SchemeCheck> standardCheck;
     std::optional<ToleranceRequest> toleranceRequest;

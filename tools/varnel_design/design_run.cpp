@@ -1,5 +1,6 @@
 #include "tools/varnel_design/design_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/cascade_run.h"
+#include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
@@ -32,15 +35,32 @@ std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesy
     return std::get<record::DesignInputs>(inputs);
 }
 
-// The same words as designer's no-solution screen, and why.
-std::string noSolutionText(const filter::NoSolution& failure) {
+// Where the sections cannot reach the Q of their poles, which one, the Q
+// it needs and what to change; otherwise designer's words and why.
+std::string noSolutionText(const filter::NoSolution& failure, const record::DesignInputs& inputs,
+                           const filter::Design& design) {
+    const auto& active = inputs.options.active;
+    const auto shortfall = filter::diagnoseNoSolution(design.requirements, design.estimate, design.order, active);
+    if (shortfall) {
+        const bool capacitors = active.equal == filter::EqualParts::Capacitors;
+        char needs[160];
+        std::snprintf(needs, sizeof needs, "section %d needs Q = %.3g, more than equal %s reach at gain %s",
+                      shortfall->section, shortfall->neededQ, capacitors ? "capacitors" : "resistors",
+                      fullPrecision(active.gain).c_str());
+        std::string remedy;
+        if (shortfall->leastGain > 0) remedy = "--gain " + fullPrecision(shortfall->leastGain) + " or more";
+        if (shortfall->otherPartsSolve)
+            remedy += std::string(remedy.empty() ? "" : ", or ") + (capacitors ? "--equal r" : "--equal c");
+        return std::string("no solution for chosen values: ") + needs + "; use " + remedy;
+    }
     std::string why;
     switch (failure.reason) {
         case filter::NoSolutionReason::StepLimit: why = "the iteration did not settle within 200 steps"; break;
         case filter::NoSolutionReason::SingularJacobian: why = "the section equations became singular"; break;
         default: why = "an element value overflowed or vanished"; break;
     }
-    return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
+    return "No solution for chosen values (" + why + "). Try to change amplification (--gain) or values of "
+           "elements (--value, --section-values).";
 }
 
 // The highest order the filter kind offers, when the scheme needs more and
@@ -59,7 +79,8 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
                         const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
         case OutputKind::Report: return bytesProducer(designReport(inputs, design));
-        case OutputKind::Json: return bytesProducer(record::recordText(inputs, design));
+        case OutputKind::Json:
+            return bytesProducer(recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
         case OutputKind::Picture:
@@ -81,7 +102,8 @@ int runDesign(const Request& request) {
     }
     if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
     const filter::Design design = filter::design(inputs.requirements, inputs.options);
-    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return fail(noSolutionText(*failure));
+    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result))
+        return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
     const auto analysed = analyse(design, request.analysis);
@@ -94,6 +116,11 @@ int runDesign(const Request& request) {
     }
     if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    const bool reported =
+        std::any_of(files.begin(), files.end(), [](const StagedFile& file) { return file.name == "report"; });
+    if (!reported)
+        for (const std::string& warning : valueWarnings(design))
+            std::fprintf(stderr, "varnel-design: %s\n", warning.c_str());
     return 0;
 }
 
