@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include "designer/record/element_list.h"
 
 namespace varnel::record {
@@ -74,6 +76,8 @@ ordered_json elementOf(const NamedElement& element, bool active) {
     } else if (element.resonator != Resonator::None) {
         out["resonator"] = element.resonator == Resonator::Series ? "series" : "parallel";
     }
+    if (element.joining != filter::Joining::Single)
+        out["joinedWithArm"] = element.joining == filter::Joining::Series ? "series" : "parallel";
     return out;
 }
 
@@ -99,6 +103,9 @@ void addResult(ordered_json& record, const filter::SallenKeyChain& chain) {
 }
 
 // ---- Reading --------------------------------------------------------------
+
+// Beyond every order offered, yet far inside int, so that checkInputs can say which orders are.
+constexpr std::int64_t kLargestOrderInRecord = 1000;
 
 struct FieldError {
     std::string field;
@@ -131,7 +138,8 @@ filter::Requirements requirementsFrom(const json& record) {
     filter::Requirements requirements;
     requirements.kind = choiceAt(fields, "filter", path, filterKindNamed, "passive or active");
     requirements.approximation =
-        choiceAt(fields, "approximation", path, approximationNamed, "chebyshev or butterworth");
+        choiceAt(fields, "approximation", path, approximationNamed,
+                 "chebyshev, butterworth, inverse-chebyshev, elliptic, bessel or legendre");
     requirements.response =
         choiceAt(fields, "response", path, responseNamed, "lowpass, highpass, bandpass or bandreject");
     requirements.passAttenuationDb = numberAt(fields, "passAttenuationDb", path);
@@ -172,6 +180,12 @@ DesignInputs inputsFrom(const json& record) {
     const std::string path = "choices.";
     const json& order = member(choices, "order", path);
     if (!order.is_number_integer()) throw FieldError{path + "order", "a whole number"};
+    // Read as int, a larger number would wrap into another order or into "not chosen".
+    const bool fits = order.is_number_unsigned()
+                          ? order.get<std::uint64_t>() <= static_cast<std::uint64_t>(kLargestOrderInRecord)
+                          : order.get<std::int64_t>() >= -kLargestOrderInRecord &&
+                                order.get<std::int64_t>() <= kLargestOrderInRecord;
+    if (!fits) throw FieldError{path + "order", "a whole number from 1 to 10"};
     // An estimated order is estimated again, so that the record reads as the
     // same design whether or not the user chose its order.
     const bool chosen = choices.value("orderChosen", true);
@@ -197,6 +211,7 @@ std::string fieldOf(InputField field) {
         case InputField::Value:
         case InputField::SectionValues: return "choices.sectionValues";
         case InputField::Gain: return "choices.gain";
+        case InputField::Approximation: return "requirements.approximation";
         default: return "choices.frequencyUnit";
     }
 }

@@ -45,8 +45,9 @@ Complex transfer(const ActiveCascade& cascade, double frequencyHz) {
 }
 
 SchemeCheck checkScheme(const ActiveCascade& cascade, const Requirements& requirements, const CheckOptions& options) {
-    const SchemeGrid grid = schemeGrid(requirements, options);
-    return judge(bandExtremes(networkOf(cascade), grid), grid);
+    const CascadeNetwork network = networkOf(cascade);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options);
+    return judge(bandExtremes(network, grid), grid);
 }
 
 ActiveCascade roundToSeries(ActiveCascade cascade, Series series) {

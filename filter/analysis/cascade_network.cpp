@@ -42,6 +42,7 @@ void fillNetwork(const ActiveCascade& cascade, CascadeNetwork& network) {
     for (std::size_t k = 0; k < cascade.sections.size(); ++k) network.sections[k] = coefficientsOf(cascade.sections[k]);
     network.referenceGain = cascade.referenceGain;
     network.gbwHz = cascade.gbwHz;
+    network.lowPassOrder = cascade.function.order;
     network.circuit = &cascade;
 }
 

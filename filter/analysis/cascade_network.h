@@ -21,11 +21,19 @@ struct CascadeNetwork {
     std::vector<SectionCoefficients> sections;
     double referenceGain = 1;
     double gbwHz = 0;
+    int lowPassOrder = 0;  // of the normalised function: the ripples the scheme check resolves
     const ActiveCascade* circuit = nullptr;  // the circuits, for the finite-GBW model
 };
 
 void fillNetwork(const ActiveCascade& cascade, CascadeNetwork& network);
 CascadeNetwork networkOf(const ActiveCascade& cascade);
+
+// As for the Sallen-Key chain (scheme_grid.h): the check samples the ripples
+// of the normalised low-pass, and the loss is taken from the cascade's
+// largest gain in the pass bands, so that a trial's gain error alone does
+// not fail it.
+inline int orderOf(const CascadeNetwork& network) { return network.lowPassOrder; }
+constexpr bool lossFromPeakGain(const CascadeNetwork&) { return true; }
 
 // The modified nodal equations of one section (node voltages and op-amp
 // output currents) with its input at 1 V: its output voltage. gbwHz 0 makes

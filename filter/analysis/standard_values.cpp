@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -51,10 +52,18 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-// mantissa * 10^decade, dividing for negative decades so that a value such
-// as 4.7e-9 is the double nearest to it.
+// mantissa * 10^decade read from its decimal text ("4.70e-9"), so that the
+// value is the double nearest to the number as printed and as the quantity
+// parser reads it back: arithmetic would leave 3.3e-9 one rounding off.
+// The published mantissas have at most three significant digits.
 double scaled(double mantissa, int decade) {
-    return decade >= 0 ? mantissa * std::pow(10.0, decade) : mantissa / std::pow(10.0, -decade);
+    std::array<char, 32> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size(), mantissa, std::chars_format::fixed, 2).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text.data() + text.size(), decade).ptr;
+    double value = 0;
+    std::from_chars(text.data(), end, value);
+    return value;
 }
 
 std::optional<Series> seriesOf(PartKind kind, const SeriesByKind& series) {
@@ -117,6 +126,29 @@ double nearestStandardValue(double value, Series series) {
         ++decade;
     }
     return scaled(best, decade);
+}
+
+// Value k of the whole series counts N per decade: k = N decade + i.
+std::vector<double> standardValuesAround(double value, Series series, int perSide) {
+    if (!std::isfinite(value) || value <= 0) return {value};
+    const std::span<const double> decade = seriesValues(series);
+    const int n = static_cast<int>(decade.size());
+    const auto valueAt = [&](int k) {
+        const int d = k >= 0 ? k / n : -((-k + n - 1) / n);
+        return scaled(decade[k - d * n], d);
+    };
+    int below = n * static_cast<int>(std::floor(std::log10(value)));
+    while (valueAt(below + 1) <= value) ++below;
+    while (valueAt(below) > value) --below;
+    const int above = valueAt(below) == value ? below : below + 1;
+    std::vector<double> values;
+    for (int k = below - perSide + 1; k <= above + perSide - 1; ++k) values.push_back(valueAt(k));
+    const double nearest = nearestStandardValue(value, series);
+    if (std::find(values.begin(), values.end(), nearest) == values.end()) {
+        values.push_back(nearest);
+        std::sort(values.begin(), values.end());
+    }
+    return values;
 }
 
 Ladder roundToSeries(Ladder ladder, Series series) { return roundToSeries(std::move(ladder), everyKind(series)); }

@@ -13,12 +13,18 @@
 
 namespace varnel::tools {
 
+// The scheme check's lines, which end every report.
+std::string schemeCheckReport(const filter::Design& design, const filter::SchemeCheck& check);
+
 // The report's lines after the design's: the scheme check, the standard
 // values and their check, the yield.
 std::string analysisReport(const filter::Design& design, const DesignAnalysis& analysis);
 
 // The record's "analysis" member.
 nlohmann::ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis);
+
+// "exact", the series ("E24") or "fitted E24": the values the outputs give.
+std::string valuesName(const DesignAnalysis& analysis);
 
 // The elements of the design's ladder or chain, named as on the result screen.
 std::vector<record::NamedElement> elementsOf(const filter::Design& design);

@@ -306,12 +306,7 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade) {
                 out << "E" << a + 1 << "_" << k + 1 << " " << output << " 0 " << plus << " " << minus << " 1e9\n";
         }
     }
-    const auto edgeCount = static_cast<std::size_t>(record::edgeCount(requirements.response));
-    out << ".save v(out)\n";
-    out << ".ac dec " << kSweepPointsPerDecade << " " << fullPrecision(requirements.edgeHz[0] / 2) << " "
-        << fullPrecision(requirements.edgeHz[edgeCount - 1] * 2) << "\n";
-    for (std::size_t k = 0; k < edgeCount; ++k)
-        out << ".meas ac att_f" << k + 1 << " find vdb(out) at=" << fullPrecision(requirements.edgeHz[k]) << "\n";
+    writeAnalyses(out, requirements, "out");
     out << ".end\n";
     return out.str();
 }

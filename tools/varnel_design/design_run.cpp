@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "designer/record/design_record.h"
+#include "filter/ladder_synthesis.h"
+#include "shared/printable_text.h"
+#include "tools/varnel_design/options.h"
 #include "tools/varnel_design/analysis_outputs.h"
+#include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_run.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
+#include "tools/varnel_design/record_file.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
 #include "tools/varnel_design/spice_netlist.h"
@@ -21,18 +24,8 @@ namespace varnel::tools {
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    std::fprintf(stderr, "varnel-design: %s\n", printableText(line).c_str());
     return 1;
-}
-
-std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(text << in.rdbuf()) && !in.good()) return path.string() + ": cannot be read";
-    auto inputs = record::inputsOfRecordText(text.str());
-    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs))
-        return path.string() + ": " + problem->reason;
-    return std::get<record::DesignInputs>(inputs);
 }
 
 // Where the sections cannot reach the Q of their poles, which one, the Q
@@ -40,7 +33,11 @@ std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesy
 std::string noSolutionText(const filter::NoSolution& failure, const record::DesignInputs& inputs,
                            const filter::Design& design) {
     const auto& active = inputs.options.active;
-    const auto shortfall = filter::diagnoseNoSolution(design.requirements, design.estimate, design.order, active);
+    // Singular section equations are no matter of Q: the chosen parts and gain
+    // make the equations degenerate, and the solver says so.
+    const auto shortfall = failure.reason == filter::NoSolutionReason::SingularJacobian
+                               ? std::nullopt
+                               : filter::diagnoseNoSolution(design.requirements, design.estimate, design.order, active);
     if (shortfall) {
         const bool capacitors = active.equal == filter::EqualParts::Capacitors;
         char needs[160];
@@ -63,22 +60,42 @@ std::string noSolutionText(const filter::NoSolution& failure, const record::Desi
            "elements (--value, --section-values).";
 }
 
+// The estimate stops counting at 32767; the real order beyond it is not
+// worth a number (edges that close lose its digits).
+std::string neededOrder(const filter::OrderEstimate& estimate) {
+    if (estimate.order < filter::kLargestEstimatedOrder) return "order " + std::to_string(estimate.order);
+    return "an order of more than " + std::to_string(filter::kLargestEstimatedOrder);
+}
+
 // The highest order the filter kind offers, when the scheme needs more and
 // no order was chosen.
 std::string orderBeyondLimit(const record::DesignInputs& inputs) {
     if (inputs.options.order != 0) return {};
     const bool active = inputs.requirements.kind == filter::FilterKind::Active;
-    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
-    const int needed = filter::estimateOrder(inputs.requirements).order;
-    if (needed <= highest) return {};
-    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
+    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestFunctionOrder;
+    const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
+    if (estimate.order <= highest) return {};
+    return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
            (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+}
+
+// A chosen order may fall short of the scheme; the estimated one meets it.
+void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Design& design) {
+    if (inputs.options.order == 0) return;
+    const filter::SchemeCheck check = exactCheck(design, {});
+    if (check.passes) return;
+    std::fprintf(stderr,
+                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
+                 "stop-band attenuation %.4f dB\n",
+                 design.order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
+                 -check.leastStopAttenuationDb);
 }
 
 FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
                         const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
-        case OutputKind::Report: return bytesProducer(designReport(inputs, design));
+        case OutputKind::Report:
+            return bytesProducer(designReport(inputs, design) + schemeCheckReport(design, exactCheck(design, {})));
         case OutputKind::Json:
             return bytesProducer(recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
@@ -96,16 +113,34 @@ int runDesign(const Request& request) {
     if (request.cascade) return runCascade(request);
     record::DesignInputs inputs = request.inputs;
     if (request.recordFile) {
-        auto read = inputsFromFile(*request.recordFile);
+        auto read = inputsFromRecordFile(*request.recordFile);
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
         inputs = std::get<record::DesignInputs>(read);
     }
+    if (const std::string refused = pictureRefused(request.outputs, inputs); !refused.empty()) {
+        std::fprintf(stderr, "varnel-design: %s\n", refused.c_str());
+        return 2;
+    }
     if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
-    const filter::Design design = filter::design(inputs.requirements, inputs.options);
+    filter::Design design;
+    try {
+        design = filter::design(inputs.requirements, inputs.options);
+    } catch (const filter::SynthesisError& problem) {
+        const int order = inputs.options.order != 0 ? inputs.options.order
+                                                    : filter::estimateOrder(inputs.requirements).order;
+        return fail("the " + familyName(inputs.requirements.approximation) + " function of order " +
+                    std::to_string(order) + " has " + problem.what() + "; choose another order");
+    } catch (const std::invalid_argument& problem) {
+        return fail(std::string("the scheme makes no filter: ") + problem.what());
+    }
     if (const auto* failure = std::get_if<filter::NoSolution>(&design.result))
         return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    if (!request.analysis.plots.empty())
+        if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
+            return fail("--plot: " + problem);
+    warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
     const auto picture = std::make_shared<ResultPicture>(inputs, design);

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 
+#include "filter/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/quantity.h"
 
@@ -105,9 +106,9 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
     app.add_option("--filter", texts.filter, "passive LC ladder or active op-amp filter (default passive)")
         ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
     app.add_option("--approximation", texts.approximation,
-                   "(default chebyshev; the other families for active cascades only)")
-        ->type_name("chebyshev|butterworth|elliptic|inverse-chebyshev|bessel|legendre")
-        ->transform(oneOf({"chebyshev", "butterworth", "elliptic", "inverse-chebyshev", "bessel", "legendre"}))
+                   "the filter family (default chebyshev); the Sallen-Key chain takes the first two only")
+        ->type_name("chebyshev|butterworth|inverse-chebyshev|elliptic|bessel|legendre")
+        ->transform(oneOf({"chebyshev", "butterworth", "inverse-chebyshev", "elliptic", "bessel", "legendre"}))
         ->group(group);
     app.add_option("--response", texts.response,
                    "(default lowpass; the Sallen-Key chain takes lowpass or highpass only)")
@@ -123,11 +124,11 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
                    "below 1 GHz passive, 1 MHz active; required")
         ->type_name("F1,F2[,F3,F4]")->check(quantity(kHertz, "1k,2k or 1kHz,2.5kHz", true))->group(group);
     app.add_option("--order", texts.order,
-                   "order instead of the estimate: 1..10 passive, 2..6 Sallen-Key chain, 1..20 active cascade")
+                   "order instead of the estimate: 1..20 passive, 2..6 Sallen-Key chain, 1..20 active cascade")
         ->type_name("N")->check(CLI::Validator(
             [](std::string& text) {
                 return wholeNumber(text) > 0 ? std::string()
-                                             : "'" + text + "' is no order; allowed are 1..10 passive, 2..6 active";
+                                             : "'" + text + "' is no order; allowed are 1..20 passive, 2..6 active";
             },
             ""))->group(group);
 }
@@ -201,6 +202,7 @@ std::string optionOf(InputField field) {
         case InputField::Source: return "--source";
         case InputField::Value: return "--value";
         case InputField::SectionValues: return "--section-values";
+        case InputField::Approximation: return "--approximation";
         default: return "--gain";
     }
 }
@@ -262,18 +264,6 @@ std::string readActive(const OptionTexts& texts, filter::Response response, filt
     }
     active.gain = texts.gain.empty() ? 1 : *parseQuantity(texts.gain, kNoUnit);
     return {};
-}
-
-bool isClassic(filter::Approximation approximation) {
-    return approximation == filter::Approximation::Chebyshev || approximation == filter::Approximation::Butterworth;
-}
-
-filter::Approximation approximationOf(const std::string& name) {
-    if (name == "elliptic") return filter::Approximation::Elliptic;
-    if (name == "inverse-chebyshev") return filter::Approximation::InverseChebyshev;
-    if (name == "bessel") return filter::Approximation::Bessel;
-    if (name == "legendre") return filter::Approximation::Legendre;
-    return *record::approximationNamed(name);
 }
 
 // designer's Sallen-Key chain: asked by name or by one of its own options.
@@ -338,7 +328,7 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
     record::DesignInputs inputs;
     auto& requirements = inputs.requirements;
     requirements.kind = *record::filterKindNamed(texts.filter);
-    requirements.approximation = approximationOf(texts.approximation);
+    requirements.approximation = *record::approximationNamed(texts.approximation);
     requirements.response = *record::responseNamed(texts.response);
     requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
     requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
@@ -351,10 +341,6 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
     if (const std::string misplaced = optionOfOtherKind(app, requirements.kind); !misplaced.empty())
         return misplaced + ": only for " +
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
-    if (!isClassic(requirements.approximation))
-        return "--approximation: " + texts.approximation + " is for an active cascade; the " +
-               (requirements.kind == filter::FilterKind::Active ? "Sallen-Key chain" : "passive ladder") +
-               " takes chebyshev or butterworth";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
     inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
@@ -381,7 +367,7 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
         if (output.toStandardOutput()) {
             if (standardOutputTaken) return output.option + ": only one output can go to standard output (-)";
             standardOutputTaken = true;
-        } else if (!files.insert(std::filesystem::absolute(output.path).lexically_normal()).second) {
+        } else if (!files.insert(outputIdentity(output.path)).second) {
             return output.option + ": " + output.path.string() + " is already the file of another output";
         }
         outputs.push_back(output);
@@ -394,7 +380,7 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
 std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const OptionTexts& texts, Request request) {
     auto& requirements = request.inputs.requirements;
     requirements.kind = filter::FilterKind::Active;
-    requirements.approximation = approximationOf(texts.approximation);
+    requirements.approximation = *record::approximationNamed(texts.approximation);
     requirements.response = *record::responseNamed(texts.response);
     requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
     requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
@@ -412,6 +398,10 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     if (!request.analysis.plots.empty())
         return EarlyEnd{2, "--plot: the response plot draws a ladder or the Sallen-Key chain only (--topology "
                            "sallen-key-chain); a cascade's response is in --spice"};
+    if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+    if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
+    if (request.analysis.fit)
+        return EarlyEnd{2, "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)"};
     request.inputs.frequencyUnit = record::naturalUnit(requirements);
     for (const auto& output : request.outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
@@ -467,10 +457,19 @@ std::string unknownOptionText(const CLI::App& app, int argc, char** argv) {
 
 }  // namespace
 
+std::string pictureRefused(const std::vector<OutputRequest>& outputs, const record::DesignInputs& inputs) {
+    if (filter::hasClosedFormPrototype(inputs.requirements.approximation)) return {};
+    for (const OutputRequest& output : outputs)
+        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
+            return output.option + ": designer's result screen draws only Chebyshev and Butterworth filters";
+    return {};
+}
+
 std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
-    CLI::App app("varnel-design: designs a passive LC ladder (Chebyshev or Butterworth) or an active filter of "
-                 "op-amp sections (any family) from a tolerance scheme, and writes it as a report, a design "
-                 "record, a SPICE netlist, designer's result picture or a parts list.\n"
+    CLI::App app("varnel-design: designs a passive LC ladder (Chebyshev, Butterworth, inverse Chebyshev, "
+                 "elliptic, Bessel or Legendre) or an active filter of op-amp sections (any family) from a "
+                 "tolerance scheme, and writes it as a report, a design record, a SPICE "
+                 "netlist, designer's result picture or a parts list.\n"
                  "Numbers take an SI prefix as SI writes it (p, n, u or \u00b5, m milli, k, M mega, G; also meg) and "
                  "their unit: 1kHz, 4.7nF, 2.2k, 50ohm, 1megHz.",
                  "varnel-design");
@@ -515,6 +514,25 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));
+    if (const std::string refused = pictureRefused(request.outputs, request.inputs); !refused.empty())
+        return EarlyEnd{2, refused};
+    if (request.inputs.requirements.kind == filter::FilterKind::Active) {
+        if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+        if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
+    }
+    // Band filters of the families with notches have arms of two joined
+    // resonators, which the lossy model and the S-parameters do not take.
+    const auto& requirements = request.inputs.requirements;
+    const bool bandFilter = requirements.response == filter::Response::BandPass ||
+                            requirements.response == filter::Response::BandReject;
+    if (bandFilter && filter::hasFiniteZeros(requirements.approximation)) {
+        if (request.analysis.quality)
+            return EarlyEnd{2, "--q: only for ladders without arms of two joined resonators (no elliptic or inverse "
+                               "Chebyshev band filter)"};
+        if (request.analysis.touchstone)
+            return EarlyEnd{2, "--touchstone: only for ladders without arms of two joined resonators (no elliptic "
+                               "or inverse Chebyshev band filter)"};
+    }
     return request;
 }
 

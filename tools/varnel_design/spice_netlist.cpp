@@ -7,6 +7,7 @@
 
 #include "designer/record/design_inputs.h"
 #include "designer/record/element_list.h"
+#include "filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/gain_resistors.h"
 
@@ -29,30 +30,98 @@ void writeElement(std::ostringstream& out, const NamedElement& element, const st
     out << element.designator() << " " << from << " " << to << " " << fullPrecision(element.value) << "\n";
 }
 
+// An inductor with its series resistance through a node of its own ("r3"),
+// a capacitor with its parallel resistance; lossless parts as they are.
+void writeLossyElement(std::ostringstream& out, const NamedElement& element, const filter::ElementLoss& loss,
+                       const std::string& from, const std::string& to) {
+    if (element.kind == record::ElementKind::Inductor && loss.inductorSeriesOhm > 0) {
+        const std::string inner = node('r', element.index);
+        writeElement(out, element, from, inner);
+        out << "R" << element.designator() << " " << inner << " " << to << " " << fullPrecision(loss.inductorSeriesOhm)
+            << "\n";
+        return;
+    }
+    writeElement(out, element, from, to);
+    if (element.kind == record::ElementKind::Capacitor && loss.capacitorParallelSiemens > 0)
+        out << "R" << element.designator() << " " << from << " " << to << " "
+            << fullPrecision(1 / loss.capacitorParallelSiemens) << "\n";
+}
+
+// The losses of the ladder's elements by arm index (lossy designs have one
+// element per arm); none for a lossless design.
+using ArmLosses = std::map<int, filter::ElementLoss>;
+
+ArmLosses armLosses(const filter::Ladder& ladder, const std::vector<filter::ElementLoss>& losses) {
+    ArmLosses byIndex;
+    for (std::size_t k = 0; k < losses.size() && k < ladder.elements.size(); ++k)
+        byIndex.emplace(ladder.elements[k].index, losses[k]);
+    return byIndex;
+}
+
+filter::ElementLoss lossOf(const ArmLosses& losses, const NamedElement& element) {
+    const auto found = losses.find(element.index);
+    return found == losses.end() ? filter::ElementLoss{} : found->second;
+}
+
+// One piece between two nodes: a series resonator puts the node `middle`
+// between its L and C, a parallel one has both across.
+void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts, const std::string& from,
+                const std::string& to, const std::string& middle, const ArmLosses& losses) {
+    for (const NamedElement& part : parts) {
+        const bool seriesPair = part.resonator == Resonator::Series && parts.size() == 2;
+        const filter::ElementLoss loss = lossOf(losses, part);
+        if (seriesPair && &part == &parts.front())
+            writeLossyElement(out, part, loss, from, middle);
+        else if (seriesPair)
+            writeLossyElement(out, part, loss, middle, to);
+        else
+            writeLossyElement(out, part, loss, from, to);
+    }
+}
+
+// One arm between two nodes. Two resonators joined in series meet at the
+// node "j<index>"; each series resonator has its own middle node
+// "m<index>" (with the piece letter when the arm has two).
+void writeArm(std::ostringstream& out, const std::vector<NamedElement>& arm, const std::string& from,
+              const std::string& to, const ArmLosses& losses) {
+    const std::string index = std::to_string(arm.front().index);
+    if (arm.front().joining == filter::Joining::Single) {
+        writePiece(out, arm, from, to, "m" + index, losses);
+        return;
+    }
+    const bool inSeries = arm.front().joining == filter::Joining::Series;
+    for (char piece = 'a'; piece <= 'b'; ++piece) {
+        std::vector<NamedElement> parts;
+        for (const NamedElement& element : arm)
+            if (element.piece == piece) parts.push_back(element);
+        const std::string junction = "j" + index;
+        const std::string pieceFrom = inSeries && piece == 'b' ? junction : from;
+        const std::string pieceTo = inSeries && piece == 'a' ? junction : to;
+        writePiece(out, parts, pieceFrom, pieceTo, "m" + index + piece, losses);
+    }
+}
+
 // The ladder from node "in" behind Rin to the load; returns the load's node.
-// A series resonator puts its own node between its L and C.
-std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
-    const auto elements = record::namedElements(ladder);
-    const auto seriesArms =
-        std::count_if(ladder.elements.begin(), ladder.elements.end(),
-                      [](const filter::LadderElement& element) { return element.arm == filter::Arm::Series; });
+std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder,
+                        const std::vector<filter::ElementLoss>& elementLosses) {
+    const ArmLosses losses = armLosses(ladder, elementLosses);
+    std::vector<std::vector<NamedElement>> arms;
+    for (const NamedElement& element : record::namedElements(ladder)) {
+        if (arms.empty() || arms.back().front().index != element.index) arms.emplace_back();
+        arms.back().push_back(element);
+    }
+    const auto seriesArms = std::count_if(arms.begin(), arms.end(), [](const std::vector<NamedElement>& arm) {
+        return arm.front().placement == Placement::SeriesArm;
+    });
     std::string at = "in";
     long seriesSeen = 0;
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-        const NamedElement& element = elements[k];
-        const bool pairStart = k + 1 < elements.size() && elements[k + 1].index == element.index;
-        const std::string middle = node('m', element.index);
-        const bool series = element.placement == Placement::SeriesArm;
-        const std::string next = series ? (seriesSeen + 1 == seriesArms ? "out" : node('n', element.index))
-                                        : "0";
-        if (element.resonator == Resonator::Series)
-            writeElement(out, element, pairStart ? at : middle, pairStart ? middle : next);
-        else
-            writeElement(out, element, at, next);
-        const bool armDone = !pairStart;
-        if (series && armDone) {
+    for (const auto& arm : arms) {
+        if (arm.front().placement == Placement::SeriesArm) {
+            const std::string next = ++seriesSeen == seriesArms ? "out" : node('n', arm.front().index);
+            writeArm(out, arm, at, next, losses);
             at = next;
-            ++seriesSeen;
+        } else {
+            writeArm(out, arm, at, "0", losses);
         }
     }
     return at;
@@ -115,7 +184,7 @@ std::string writeChain(std::ostringstream& out, const filter::SallenKeyChain& ch
 std::string titleOf(const filter::Design& design) {
     const auto& requirements = design.requirements;
     std::string title = "VARNEL ";
-    title += requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ";
+    title += familyName(requirements.approximation) + " ";
     title += std::string(record::nameOf(requirements.response)) + " of order " + std::to_string(design.order);
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
         title += ladder->form == filter::LadderForm::T ? ", passive T ladder" : ", passive Pi ladder";
@@ -124,21 +193,29 @@ std::string titleOf(const filter::Design& design) {
     return title;
 }
 
-void writeSweep(std::ostringstream& out, const filter::Requirements& requirements, const std::string& load) {
+}  // namespace
+
+// The sweep for a plot, and the gain at every band edge from an AC analysis
+// at exactly that frequency: a value read off the sweep would be
+// interpolated, which is not exact where the response is steep.
+void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirements, const std::string& load) {
     const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
     const double lowest = requirements.edgeHz[0];
     const double highest = requirements.edgeHz[count - 1];
     out << ".save v(" << load << ")\n";
     out << ".ac dec " << kSweepPointsPerDecade << " " << fullPrecision(lowest / 2) << " "
         << fullPrecision(highest * 2) << "\n";
-    for (std::size_t k = 0; k < count; ++k)
-        out << ".meas ac att_f" << k + 1 << " find vdb(" << load << ") at=" << fullPrecision(requirements.edgeHz[k])
+    out << ".control\nset numdgt=10\nrun\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string edge = fullPrecision(requirements.edgeHz[k]);
+        const std::string name = "att_f" + std::to_string(k + 1);
+        out << "ac lin 1 " << edge << " " << edge << "\nlet " << name << " = db(v(" << load << "))\nprint " << name
             << "\n";
+    }
+    out << ".endc\n";
 }
 
-}  // namespace
-
-std::string spiceNetlist(const filter::Design& design) {
+std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses) {
     std::ostringstream out;
     out << titleOf(design) << "\n";
     const auto& requirements = design.requirements;
@@ -153,17 +230,18 @@ std::string spiceNetlist(const filter::Design& design) {
                "* source can give: att_fN is the transducer gain at edge N (-3 means 3 dB of loss).\n";
         out << "Vsource src 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
         out << "Rin src in " << fullPrecision(ladder->sourceOhm) << "\n";
-        load = writeLadder(out, *ladder);
+        load = writeLadder(out, *ladder, losses);
         out << "Rout " << load << " 0 " << fullPrecision(ladder->loadOhm) << "\n";
     } else if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) {
         double passBandGain = 1;
         for (std::size_t k = 0; k < chain->sections.size(); ++k) passBandGain *= chain->gain;
-        out << "* The source is scaled by 1 / A^m so that v(out) is 0 dB at the pass-band gain A^m:\n"
-               "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
-        out << "Vsource in 0 AC " << fullPrecision(1 / passBandGain) << "\n";
+        const double peakGain = passBandGain * std::pow(10, -filter::checkScheme(*chain, requirements).referenceLossDb / 20);
+        out << "* The source is scaled by 1 / G so that v(out) is 0 dB at the chain's largest gain G in the\n"
+               "* pass band: att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+        out << "Vsource in 0 AC " << fullPrecision(1 / peakGain) << "\n";
         load = writeChain(out, *chain);
     }
-    writeSweep(out, requirements, load);
+    writeAnalyses(out, requirements, load);
     out << ".end\n";
     return out.str();
 }

@@ -1,7 +1,8 @@
 // The library's response against ngspice's AC analysis of the netlist that
-// varnel-design exports, with the exact values and with standard values
-// (--spice then gives the standard values): at a dozen frequencies from
-// below the lowest edge to above the highest, to 0.001 dB.
+// varnel-design exports, with the exact values, with standard values
+// (--spice then gives the standard values) and with lossy parts (--spice
+// then writes their resistors): at a dozen frequencies from below the
+// lowest edge to above the highest, to 0.001 dB.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ struct AgreementCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* series;  // "" for the exact values
+    const char* quality = "";  // --q, "" for lossless parts
+    filter::PartQuality parts{};  // the same as the library takes it
 };
 
 void PrintTo(const AgreementCase& agreement, std::ostream* out) { *out << agreement.name; }
@@ -38,13 +41,16 @@ std::string measureName(std::size_t k) {
     return name;
 }
 
-// The netlist's circuit with its sweep and measurements replaced by an AC
+// The netlist's circuit with its sweep and its analyses replaced by an AC
 // analysis at each frequency alone, printed as a1 = ..., a2 = ...
 std::string pointwiseNetlist(const std::string& netlist, const std::vector<double>& hz) {
     std::istringstream lines(netlist);
     std::ostringstream out;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.starts_with(".ac") && !line.starts_with(".meas") && !line.starts_with(".end")) out << line << "\n";
+    bool inControl = false;
+    for (std::string line; std::getline(lines, line);) {
+        inControl = inControl ? !line.starts_with(".endc") : line.starts_with(".control");
+        if (!inControl && !line.starts_with(".ac") && !line.starts_with(".end")) out << line << "\n";
+    }
     out << ".control\nset numdgt=15\n";
     for (std::size_t k = 0; k < hz.size(); ++k) {
         char frequency[40];
@@ -70,9 +76,26 @@ filter::Design designOfRecord(const fs::path& record, const std::string& series)
     return design;
 }
 
-std::vector<filter::ResponsePoint> libraryResponse(const filter::Design& design, const std::vector<double>& hz) {
-    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return filter::response(*ladder, hz);
-    return filter::response(std::get<filter::SallenKeyChain>(design.result), hz);
+// The netlist's gains in dB: a ladder's transducer gain (with the parts'
+// losses when `lossy` is given), a chain's gain relative to its largest gain
+// in the pass band (its check's reference).
+std::vector<double> libraryGainsDb(const filter::Design& design, const std::vector<double>& hz,
+                                   const filter::PartQuality* lossy = nullptr) {
+    std::vector<filter::ResponsePoint> points;
+    double referenceLossDb = 0;
+    if (lossy) {
+        points = filter::response(filter::withLosses(std::get<filter::Ladder>(design.result), design.requirements, *lossy),
+                                  hz);
+    } else if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) {
+        points = filter::response(*ladder, hz);
+    } else {
+        const auto& chain = std::get<filter::SallenKeyChain>(design.result);
+        points = filter::response(chain, hz);
+        referenceLossDb = filter::checkScheme(chain, design.requirements).referenceLossDb;
+    }
+    std::vector<double> gains;
+    for (const auto& point : points) gains.push_back(referenceLossDb - point.attenuationDb);
+    return gains;
 }
 
 class NgspiceAgreement : public ::testing::TestWithParam<AgreementCase> {
@@ -89,6 +112,10 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
         arguments.push_back("--series");
         arguments.push_back(GetParam().series);
     }
+    if (*GetParam().quality != '\0') {
+        arguments.push_back("--q");
+        arguments.push_back(GetParam().quality);
+    }
     const auto run = testing::runDesignTool(arguments, directory_);
     ASSERT_EQ(run.status, 0) << run.err;
     const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
@@ -98,10 +125,32 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
     const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
     ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
-    const auto computed = libraryResponse(design, hz);
+    const auto computed = libraryGainsDb(design, hz, *GetParam().quality != '\0' ? &GetParam().parts : nullptr);
     for (std::size_t k = 0; k < hz.size(); ++k)
-        EXPECT_NEAR(-computed[k].attenuationDb, simulated.at(measureName(k)), kAgreementDb)
-            << "at " << hz[k] << " Hz";
+        EXPECT_NEAR(computed[k], simulated.at(measureName(k)), kAgreementDb) << "at " << hz[k] << " Hz";
+}
+
+// The netlist as written, run by ngspice -b: its gain at every band edge is
+// the design's there, however steep the edge.
+TEST_P(NgspiceAgreement, NetlistPrintsTheExactGainAtEveryEdge) {
+    auto arguments = GetParam().arguments;
+    for (const char* output : {"--spice", "filter.cir", "--json", "record.json"}) arguments.push_back(output);
+    if (*GetParam().series != '\0') {
+        arguments.push_back("--series");
+        arguments.push_back(GetParam().series);
+    }
+    const auto run = testing::runDesignTool(arguments, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
+    const auto count = static_cast<std::size_t>(record::edgeCount(design.requirements.response));
+    const std::vector<double> edges(design.requirements.edgeHz.begin(), design.requirements.edgeHz.begin() + count);
+    const auto computed = libraryGainsDb(design, edges);
+    const auto measured = testing::ngspiceMeasures(directory_ / "filter.cir");
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string name = "att_f" + std::to_string(k + 1);
+        ASSERT_TRUE(measured.contains(name)) << name;
+        EXPECT_NEAR(measured.at(name), computed[k], kAgreementDb) << name;
+    }
 }
 
 const std::vector<std::string> kBandPass{"--response", "bandpass", "--edges", "800k,950k,1050k,1250k",
@@ -130,6 +179,17 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"ActiveLowPassOnE24", kActiveLowPass, "E24"},
                       AgreementCase{"ActiveLowPassOnE96ResistorsAndE12Capacitors", kActiveLowPass, "R=E96,C=E12"},
                       AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"},
+                      AgreementCase{"SteepTenthOrderBandPass",
+                                    {"--response", "bandpass", "--edges", "1k,1.9k,2k,3k", "--order", "10"},
+                                    ""},
+                      AgreementCase{"NarrowBandPassOnE192",
+                                    {"--response", "bandpass", "--pass-db", "-4.184", "--stop-db", "-95.1121",
+                                     "--edges", "814.607,2651.91,2812.7,2938.99", "--ladder", "pi"},
+                                    "E192"},
+                      AgreementCase{"EvenOrderActiveChebyshev",
+                                    {"--filter", "active", "--edges", "1k,3k", "--pass-db", "-0.5", "--order", "4",
+                                     "--equal", "r", "--value", "10k"},
+                                    ""},
                       AgreementCase{"ActiveLowPassWithGainResistors",
                                     {"--filter", "active", "--edges", "1k,2k", "--gain", "2.5"},
                                     ""}),
@@ -189,6 +249,64 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"--pass-db", "-0.5", "--stop-db", "-50", "--edges", "1k,2.5k", "--gain", "2.5"},
                                  -0.5, -50}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every family beyond designer's: responses, T and Pi, odd and even orders.
+const std::vector<AgreementCase> kFamilyCases{
+    {"EllipticLowPassT", {"--approximation", "elliptic", "--pass-db", "-0.5", "--stop-db", "-60", "--edges", "1k,1.3k"}, ""},
+    {"EllipticLowPassPiEven",
+     {"--approximation", "elliptic", "--ladder", "pi", "--order", "8", "--pass-db", "-0.5", "--stop-db", "-60",
+      "--edges", "1k,1.3k"},
+     ""},
+    {"EllipticHighPassOnE24",
+     {"--approximation", "elliptic", "--response", "highpass", "--edges", "2k,3k", "--stop-db", "-50"},
+     "E24"},
+    {"EllipticBandPassPi",
+     {"--approximation", "elliptic", "--response", "bandpass", "--ladder", "pi", "--pass-db", "-0.5", "--stop-db",
+      "-60", "--edges", "8k,9k,11k,12.5k"},
+     ""},
+    {"EllipticBandRejectT",
+     {"--approximation", "elliptic", "--response", "bandreject", "--edges", "1k,1.8k,2.2k,4k", "--stop-db", "-50"},
+     ""},
+    {"InverseChebyshevLowPassPi",
+     {"--approximation", "inverse-chebyshev", "--ladder", "pi", "--edges", "1k,1.75k", "--pass-db", "-0.5",
+      "--stop-db", "-50"},
+     ""},
+    {"InverseChebyshevBandPassEven",
+     {"--approximation", "inverse-chebyshev", "--response", "bandpass", "--order", "6", "--edges",
+      "800k,950k,1050k,1250k"},
+     ""},
+    {"BesselLowPass", {"--approximation", "bessel", "--pass-db", "-3", "--stop-db", "-30", "--edges", "1k,4k"}, ""},
+    {"LegendreBandRejectPi",
+     {"--approximation", "legendre", "--response", "bandreject", "--ladder", "pi", "--edges", "1k,1.8k,2.2k,4k"},
+     ""}};
+
+INSTANTIATE_TEST_SUITE_P(Families, NgspiceAgreement, ::testing::ValuesIn(kFamilyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ngspice shows the notches where the library puts the transmission zeros.
+class NgspiceNotches : public NgspiceAgreement {};
+
+TEST_P(NgspiceNotches, SitAtTheTransmissionZeros) {
+    auto arguments = GetParam().arguments;
+    for (const char* output : {"--spice", "filter.cir", "--json", "record.json"}) arguments.push_back(output);
+    const auto run = testing::runDesignTool(arguments, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const filter::Design design = designOfRecord(directory_ / "record.json", "");
+    const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
+    ASSERT_FALSE(zeros.empty());
+    std::vector<double> hz;
+    for (const double zero : zeros) hz.push_back(zero * (1 + 1e-7));
+    std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
+    const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
+    ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
+    const double stopDb = design.requirements.stopAttenuationDb;
+    for (std::size_t k = 0; k < hz.size(); ++k) EXPECT_LT(simulated.at(measureName(k)), stopDb - 30) << hz[k];
+}
+
+// The families with notches: the cases before Bessel and Legendre.
+INSTANTIATE_TEST_SUITE_P(Families, NgspiceNotches,
+                         ::testing::ValuesIn(std::vector<AgreementCase>(kFamilyCases.begin(), kFamilyCases.end() - 2)),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace varnel

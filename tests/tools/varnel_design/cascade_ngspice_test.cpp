@@ -39,9 +39,8 @@ std::string measureName(std::size_t k) {
 std::string pointwiseNetlist(const std::string& netlist, const std::vector<double>& hz) {
     std::istringstream lines(netlist);
     std::ostringstream out;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.starts_with(".ac") && !line.starts_with(".meas") && !line.starts_with(".end ") && line != ".end")
-            out << line << "\n";
+    // The circuit without the netlist's own analyses, which start at its sweep.
+    for (std::string line; std::getline(lines, line) && !line.starts_with(".ac");) out << line << "\n";
     out << ".control\nset numdgt=15\n";
     for (std::size_t k = 0; k < hz.size(); ++k) {
         char frequency[40];
