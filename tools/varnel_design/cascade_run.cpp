@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
 
 namespace varnel::tools {
@@ -14,7 +16,8 @@ int fail(const std::string& line) {
     return 1;
 }
 
-CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequest& request) {
+CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
+                        const std::vector<double>& plotHz) {
     filter::CheckOptions check;
     check.checkPassDb = request.checkPassDb;
     check.checkStopDb = request.checkStopDb;
@@ -32,6 +35,7 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         options.trials = request.tolerance->trials;
         options.seed = request.tolerance->seed;
         options.check = check;
+        options.envelopeHz = plotHz;
         analysis.toleranceRequest = request.tolerance;
         const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
         analysis.yield = filter::estimateYield(built, cascade.requirements, options);
@@ -67,13 +71,25 @@ int runCascade(const Request& request) {
     } catch (const std::invalid_argument& error) {
         return fail(std::string("no cascade for these requirements: ") + error.what());
     }
-    if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis);
+    const auto& plots = request.analysis.plots;
+    if (!plots.empty())
+        if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
+            return fail("--plot: " + problem);
+    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
+    if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis, plotHz);
     std::vector<StagedFile> files;
     bool reportToStandardOutput = false;
     for (const auto& output : request.outputs) {
         files.push_back({output.path, producerOf(output.kind, design), output.option});
         reportToStandardOutput = reportToStandardOutput || output.toStandardOutput();
     }
+    for (const auto& plot : plots)
+        files.push_back({plot,
+                         [plot, paper = request.analysis.paper, &design, &plotHz](const std::filesystem::path& file) {
+                             return writeResponsePlotWithModule(
+                                 {&file, &plot, paper, nullptr, nullptr, &plotHz, &design});
+                         },
+                         "--plot"});
     if (request.analysis.asked() && !reportToStandardOutput)
         files.push_back({"-", bytesProducer(cascadeReport(design)), "report"});
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);

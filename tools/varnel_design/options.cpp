@@ -395,9 +395,6 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     auto cascade = cascadeOf(texts, requirements);
     if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
     request.cascade = std::get<CascadeRequest>(std::move(cascade));
-    if (!request.analysis.plots.empty())
-        return EarlyEnd{2, "--plot: the response plot draws a ladder or the Sallen-Key chain only (--topology "
-                           "sallen-key-chain); a cascade's response is in --spice"};
     if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     if (request.analysis.fit)
