@@ -1,7 +1,8 @@
 // Active cascades from varnel-design against ngspice: the exported netlist
 // simulated at a dozen frequencies agrees with the library's nodal response
 // to 0.001 dB with ideal op-amps and to 0.01 dB with the single-pole model
-// of --gbw; and the shift the slow op-amp causes is seen by both.
+// of --gbw; and the shift the slow op-amp causes is seen by both. With
+// ideal op-amps the netlist, run as it is, meets the scheme at every edge.
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ struct CascadeCase {
     const char* topologyName;
     double gbwHz;
     double agreementDb;
+    int order = 0;  // of the normalised low-pass; 0: the estimated one
 };
 
 void PrintTo(const CascadeCase& c, std::ostream* out) { *out << c.name; }
@@ -98,6 +100,10 @@ std::vector<std::string> argumentsOf(const CascadeCase& c) {
         arguments.push_back("--gbw");
         arguments.push_back(text(c.gbwHz));
     }
+    if (c.order > 0) {
+        arguments.push_back("--order");
+        arguments.push_back(std::to_string(c.order));
+    }
     return arguments;
 }
 
@@ -116,7 +122,8 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
     filter::CascadeOptions options;
     options.topology = c.topology;
     options.gbwHz = c.gbwHz;
-    const filter::ActiveCascade cascade = filter::designCascade(c.requirements, estimate, estimate.order, options);
+    const int order = c.order > 0 ? c.order : estimate.order;
+    const filter::ActiveCascade cascade = filter::designCascade(c.requirements, estimate, order, options);
     const auto& edges = c.requirements.edgeHz;
     const bool band = c.requirements.response == filter::Response::BandPass ||
                       c.requirements.response == filter::Response::BandReject;
@@ -127,6 +134,33 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
     const auto computed = filter::response(cascade, hz);
     for (std::size_t k = 0; k < hz.size(); ++k)
         EXPECT_NEAR(-computed[k].attenuationDb, simulated.at(measureName(k)), c.agreementDb) << "at " << hz[k] << " Hz";
+}
+
+// The netlist as written prints the gain at every band edge (att_fN, from an
+// AC analysis at the edge itself): pass edges within the pass-band loss,
+// stop edges beyond the stop-band loss (to 1e-4 dB: the op-amps of the
+// netlist have a gain of 1e9, not an infinite one).
+TEST_P(CascadeNgspice, NetlistAsWrittenMeetsTheSchemeAtItsEdges) {
+    const CascadeCase& c = GetParam();
+    if (c.gbwHz > 0) GTEST_SKIP() << "a slow op-amp may miss the scheme; its agreement is tested above";
+    const auto run = testing::runDesignTool(argumentsOf(c), directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto measured = testing::ngspiceMeasures(directory_ / "filter.cir");
+    const auto& r = c.requirements;
+    const bool band = r.response == filter::Response::BandPass || r.response == filter::Response::BandReject;
+    const std::vector<bool> passEdge = r.response == filter::Response::LowPass    ? std::vector<bool>{true, false}
+                                       : r.response == filter::Response::HighPass ? std::vector<bool>{false, true}
+                                       : r.response == filter::Response::BandPass
+                                           ? std::vector<bool>{false, true, true, false}
+                                           : std::vector<bool>{true, false, false, true};
+    ASSERT_EQ(measured.size(), band ? 4u : 2u) << testing::fileText(directory_ / "filter.cir");
+    for (std::size_t k = 0; k < passEdge.size(); ++k) {
+        const double db = measured.at("att_f" + std::to_string(k + 1));
+        if (passEdge[k])
+            EXPECT_GE(db, r.passAttenuationDb - 1e-4) << "edge " << k + 1;
+        else
+            EXPECT_LE(db, r.stopAttenuationDb + 1e-4) << "edge " << k + 1;
+    }
 }
 
 using filter::Approximation;
@@ -159,7 +193,28 @@ INSTANTIATE_TEST_SUITE_P(
                     TopologyChoice::MultipleFeedback, "mfb", 3e6, 0.01},
         CascadeCase{"ButterworthHighPassAutoGbw",
                     scheme(Approximation::Butterworth, Response::HighPass, -3, -40, {1e3, 3e3, 0, 0}),
-                    TopologyChoice::Auto, "auto", 1e5, 0.01}),
+                    TopologyChoice::Auto, "auto", 1e5, 0.01},
+        // An elliptic low-pass of order 8, a Chebyshev band-pass of order 6
+        // in multiple-feedback sections and an elliptic band-reject notch,
+        // with ideal op-amps and with op-amps of 1 MHz.
+        CascadeCase{"EllipticLowPassOfOrderEight",
+                    scheme(Approximation::Elliptic, Response::LowPass, -0.5, -60, {1e3, 1.2e3, 0, 0}),
+                    TopologyChoice::Auto, "auto", 0, 0.001, 8},
+        CascadeCase{"EllipticLowPassOfOrderEightGbw",
+                    scheme(Approximation::Elliptic, Response::LowPass, -0.5, -60, {1e3, 1.2e3, 0, 0}),
+                    TopologyChoice::Auto, "auto", 1e6, 0.01, 8},
+        CascadeCase{"ChebyshevBandPassOfOrderSixMfb",
+                    scheme(Approximation::Chebyshev, Response::BandPass, -1, -40, {2e3, 6e3, 15e3, 45e3}),
+                    TopologyChoice::MultipleFeedback, "mfb", 0, 0.001, 3},
+        CascadeCase{"ChebyshevBandPassOfOrderSixMfbGbw",
+                    scheme(Approximation::Chebyshev, Response::BandPass, -1, -40, {2e3, 6e3, 15e3, 45e3}),
+                    TopologyChoice::MultipleFeedback, "mfb", 1e6, 0.01, 3},
+        CascadeCase{"EllipticBandRejectNotch",
+                    scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
+                    TopologyChoice::Auto, "auto", 0, 0.001},
+        CascadeCase{"EllipticBandRejectNotchGbw",
+                    scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
+                    TopologyChoice::Auto, "auto", 1e6, 0.01}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
