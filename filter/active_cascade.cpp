@@ -302,6 +302,7 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
     ActiveCascade cascade;
     cascade.requirements = requirements;
     cascade.gbwHz = options.gbwHz;
+    cascade.slewVoltsPerSecond = options.slewVoltsPerSecond;
     const NormalisedScheme scheme{std::abs(requirements.passAttenuationDb), std::abs(requirements.stopAttenuationDb),
                                   estimate.selectivity};
     cascade.function = approximate(requirements.approximation, order, scheme);
@@ -329,6 +330,8 @@ double neededGainBandwidthHz(const ActiveSection& section) {
     return kGainBandwidthFactor * f0 * t.q * std::max(t.gain, 1.0);
 }
 
+double neededSlewRate(const ActiveSection& section) { return section.target.poleRadPerS * kFullScalePeakVolts; }
+
 std::vector<CascadeNote> cascadeNotes(const ActiveCascade& cascade) {
     std::vector<CascadeNote> notes;
     for (std::size_t k = 0; k < cascade.sections.size(); ++k) {
@@ -341,6 +344,8 @@ std::vector<CascadeNote> cascadeNotes(const ActiveCascade& cascade) {
         }
         if (cascade.gbwHz > 0 && cascade.gbwHz < neededGainBandwidthHz(section))
             notes.push_back({CascadeNoteKind::GainBandwidth, number, "", neededGainBandwidthHz(section)});
+        if (cascade.slewVoltsPerSecond > 0 && cascade.slewVoltsPerSecond < neededSlewRate(section))
+            notes.push_back({CascadeNoteKind::SlewRate, number, "", neededSlewRate(section)});
     }
     return notes;
 }

@@ -45,6 +45,7 @@ struct CascadeOptions {
     Series capacitorSeries = Series::E6;
     std::optional<double> capacitorFarad;  // every section's starting capacitor; by default from its frequency
     double gbwHz = 0;                      // op-amp gain-bandwidth product; 0: ideal op-amps
+    double slewVoltsPerSecond = 0;         // op-amp slew rate; 0: not checked
 };
 
 struct ActiveCascade {
@@ -56,6 +57,7 @@ struct ActiveCascade {
     // the pass-band gain the losses are measured from.
     double referenceGain = 1;
     double gbwHz = 0;
+    double slewVoltsPerSecond = 0;
 };
 
 // The cascade for a scheme and an order (1 .. kHighestCascadeOrder of the
@@ -71,15 +73,16 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
 // component values.
 std::complex<double> sectionTransferAt(const ActiveSection& section, std::complex<double> s);
 
-// Notes an engineer should see: resistors outside about 1 kOhm .. 1 MOhm and
-// op-amps whose gain-bandwidth product is short of 100 f0 Q K.
-enum class CascadeNoteKind { ResistorRange, GainBandwidth };
+// Notes an engineer should see: resistors outside about 1 kOhm .. 1 MOhm,
+// op-amps whose gain-bandwidth product is short of 100 f0 Q K, and op-amps
+// whose slew rate cannot swing a full-scale sine at a section's f0.
+enum class CascadeNoteKind { ResistorRange, GainBandwidth, SlewRate };
 
 struct CascadeNote {
     CascadeNoteKind kind = CascadeNoteKind::ResistorRange;
     int section = 0;  // 1-based
     std::string part;
-    double value = 0;     // the resistor in ohm, or the GBW needed in Hz
+    double value = 0;     // the resistor in ohm, the GBW needed in Hz or the slew rate needed in V/s
 };
 
 constexpr double kLowestResistorOhm = 1e3;
@@ -88,6 +91,16 @@ constexpr double kGainBandwidthFactor = 100;
 
 // The GBW a section asks for: 100 f0 Q max(K, 1) (f0 Q for a first-order section: f0).
 double neededGainBandwidthHz(const ActiveSection& section);
+
+// The full-scale output the slew rate is checked at: 10 V peak, the swing
+// of an op-amp on +-15 V supplies. The gain distribution keeps every
+// section's output below the last one's, so a cascade that reaches full
+// scale at its output reaches at most that in any section.
+constexpr double kFullScalePeakVolts = 10;
+
+// A sine of peak V at f0 changes by at most 2 pi f0 V per second: the slew
+// rate an op-amp needs to pass it undistorted (its full-power bandwidth).
+double neededSlewRate(const ActiveSection& section);
 
 std::vector<CascadeNote> cascadeNotes(const ActiveCascade& cascade);
 

@@ -182,6 +182,21 @@ TEST(ActiveCascade, GainBandwidthNoteAndShift) {
     EXPECT_LT(std::abs(20 * std::log10(fastGain / idealGain)), 0.05);
 }
 
+// A second-order Butterworth low-pass 3.0103 dB down at 10 kHz has its poles
+// at 10 kHz: a 10 V peak sine there slews at 2 pi x 10 kHz x 10 V =
+// 0.6283 V/us, which a 0.6 V/us op-amp cannot follow and a 0.7 V/us one can.
+TEST(ActiveCascade, SlewRateNote) {
+    const Requirements requirements = scheme(A, B, LP, -10 * std::log10(2.0), -20, {1e4, 1e5, 0, 0});
+    CascadeOptions options;
+    options.slewVoltsPerSecond = 0.6e6;
+    const auto notes = cascadeNotes(designCascade(requirements, estimateOrder(requirements), 2, options));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].kind, CascadeNoteKind::SlewRate);
+    EXPECT_NEAR(notes[0].value, 2 * std::numbers::pi * 1e4 * 10, 1e-6);
+    options.slewVoltsPerSecond = 0.7e6;
+    EXPECT_TRUE(cascadeNotes(designCascade(requirements, estimateOrder(requirements), 2, options)).empty());
+}
+
 TEST(ActiveCascade, ResistorsOutsideTheRangeAreNoted) {
     CascadeOptions options;
     options.capacitorFarad = 1e-12;  // 1 kHz with 1 pF: resistors near 160 MOhm

@@ -113,18 +113,30 @@ void writeSection(std::ostringstream& out, const filter::ActiveSection& section,
         out << "  " << padded(designatorOf(part, k), 6) << " = " << engineering(part.value, unitOf(part)) << "\n";
 }
 
-void writeNotes(std::ostringstream& out, const filter::ActiveCascade& cascade) {
+}  // namespace
+
+std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade) {
+    std::vector<std::string> lines;
     for (const filter::CascadeNote& note : filter::cascadeNotes(cascade)) {
+        std::ostringstream out;
+        out << "Warning: section " << note.section << ": ";
         if (note.kind == filter::CascadeNoteKind::ResistorRange)
-            out << "Warning: section " << note.section << ": " << note.part << " = "
-                << engineering(note.value, "\u03a9", 4)
-                << " is outside 1 k\u03a9 .. 1 M\u03a9; choose another capacitor (--value, --cap-series)\n";
+            out << note.part << " = " << engineering(note.value, "\u03a9", 4)
+                << " is outside 1 k\u03a9 .. 1 M\u03a9; choose another capacitor (--value, --cap-series)";
+        else if (note.kind == filter::CascadeNoteKind::GainBandwidth)
+            out << "the op-amp's GBW " << engineering(cascade.gbwHz, "Hz", 4) << " is short of the "
+                << engineering(note.value, "Hz", 4) << " (100 f0 Q gain) the section asks for; its response shifts";
         else
-            out << "Warning: section " << note.section << ": the op-amp's GBW " << engineering(cascade.gbwHz, "Hz", 4)
-                << " is short of the " << engineering(note.value, "Hz", 4)
-                << " (100 f0 Q gain) the section asks for; its response shifts\n";
+            out << "the op-amp's slew rate " << number(cascade.slewVoltsPerSecond * 1e-6, "%.4g")
+                << " V/\u00b5s limits a " << number(filter::kFullScalePeakVolts, "%g") << " V peak output at f0 to "
+                << engineering(cascade.slewVoltsPerSecond / (2 * std::numbers::pi * filter::kFullScalePeakVolts), "Hz", 4)
+                << "; it needs " << number(note.value * 1e-6, "%.4g") << " V/\u00b5s";
+        lines.push_back(out.str());
     }
+    return lines;
 }
+
+namespace {
 
 void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
     out << "  worst pass-band attenuation " << padded(decibels(-check.worstPassAttenuationDb), 12) << " at "
@@ -222,11 +234,14 @@ std::string cascadeReport(const CascadeDesign& design) {
     out << "Estimated order " << design.estimate.order << " (" << number(design.estimate.realOrder, "%.3f") << ")\n";
     out << "Op-amps: "
         << (cascade.gbwHz > 0 ? "single pole, GBW " + engineering(cascade.gbwHz, "Hz", 4) : std::string("ideal"))
+        << (cascade.slewVoltsPerSecond > 0
+                ? ", slew rate " + number(cascade.slewVoltsPerSecond * 1e-6, "%.4g") + " V/\u00b5s"
+                : std::string())
         << "; pass-band gain " << number(20 * std::log10(cascade.referenceGain), "%.4f") << " dB\n";
     if (design.analysis && design.analysis->standard)
         out << "Values: " << filter::seriesByKindName(*design.analysis->series) << "\n";
     for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k);
-    writeNotes(out, cascade);
+    for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);
     return out.str();
 }
@@ -246,6 +261,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
                                   {"order", design.order},
                                   {"estimatedOrder", design.estimate.order},
                                   {"gbwHz", cascade.gbwHz},
+                                  {"slewVoltsPerSecond", cascade.slewVoltsPerSecond},
                                   {"referenceGain", cascade.referenceGain},
                                   {"sections", sectionsRecord(cascade)}};
     if (design.analysis) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "filter/analysis/cascade_analysis.h"
 #include "tools/varnel_design/analysis_request.h"
@@ -35,6 +36,10 @@ std::string cascadeReport(const CascadeDesign& design);
 std::string cascadeRecord(const CascadeDesign& design);
 std::string cascadeNetlist(const filter::ActiveCascade& cascade);
 std::string cascadePartsList(const filter::ActiveCascade& cascade);
+
+// The warning lines of the report: resistors out of range, a short GBW or
+// slew rate.
+std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade);
 
 // "multiple-feedback band-pass", "Tow-Thomas notch".
 std::string sectionWords(const filter::ActiveSection& section);

@@ -1,5 +1,6 @@
 #include "tools/varnel_design/cascade_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -90,9 +91,14 @@ int runCascade(const Request& request) {
                                  {&file, &plot, paper, nullptr, nullptr, &plotHz, &design});
                          },
                          "--plot"});
+    const bool reported = std::any_of(request.outputs.begin(), request.outputs.end(),
+                                      [](const OutputRequest& output) { return output.kind == OutputKind::Report; });
     if (request.analysis.asked() && !reportToStandardOutput)
         files.push_back({"-", bytesProducer(cascadeReport(design)), "report"});
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    if (!reported && !request.analysis.asked())
+        for (const std::string& warning : cascadeWarnings(design.built()))
+            std::fprintf(stderr, "varnel-design: %s\n", warning.c_str());
     return 0;
 }
 

@@ -34,6 +34,7 @@ struct OptionTexts {
     std::string gain;   // empty: 1
     std::string topology;
     std::string gbw;
+    std::string slew;
     std::string capSeries = "e6";
     std::string from;
     std::array<std::string, 5> outputs;
@@ -57,11 +58,12 @@ constexpr std::array<OutputOption, 5> kOutputOptions{{
 }};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
-constexpr std::array<const char*, 7> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
-                                                 "--topology", "--gbw",   "--cap-series"};
+constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
+                                                 "--topology", "--gbw",   "--slew",           "--cap-series"};
 // Options of designer's Sallen-Key chain, and of the cascades.
 constexpr std::array<const char*, 3> kChainOnly{"--equal", "--section-values", "--gain"};
-constexpr std::array<const char*, 2> kCascadeOnly{"--gbw", "--cap-series"};
+constexpr std::array<const char*, 3> kCascadeOnly{"--gbw", "--slew", "--cap-series"};
+constexpr std::array<std::string_view, 2> kVoltsPerMicrosecond{"V/us", "V/\u00b5s"};
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -167,6 +169,10 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "gain-bandwidth product of the op-amps of a cascade, analysed and simulated as a single pole "
                    "(default: ideal op-amps)")
         ->type_name("HZ")->check(quantity(kHertz, "1MHz or 10M"))->group(group);
+    app.add_option("--slew", texts.slew,
+                   "slew rate of the op-amps of a cascade in V/\u00b5s: a warning for every section where it "
+                   "limits a 10 V peak output at the section's f0 (default: not checked)")
+        ->type_name("V/us")->check(quantity(kVoltsPerMicrosecond, "0.5 or 13V/us"))->group(group);
     app.add_option("--cap-series", texts.capSeries, "cascade: the series the capacitors are chosen from (default E6)")
         ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
 }
@@ -182,9 +188,9 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 16> kDesignOptions{
+constexpr std::array<const char*, 17> kDesignOptions{
     "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
-    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--cap-series"};
+    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--slew", "--cap-series"};
 
 std::string firstDesignOption(const CLI::App& app) {
     for (const char* name : kDesignOptions)
@@ -320,6 +326,12 @@ std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
         const double hz = *parseQuantity(texts.gbw, kHertz);
         if (!(hz > 0 && hz < 1e12)) return "--gbw: allowed is above 0 and below 1 THz";
         cascade.options.gbwHz = hz;
+    }
+    if (!texts.slew.empty()) {
+        const double voltsPerMicrosecond = *parseQuantity(texts.slew, kVoltsPerMicrosecond);
+        if (!(voltsPerMicrosecond > 0 && voltsPerMicrosecond < 1e6))
+            return "--slew: allowed is above 0 and below 1000000 V/\u00b5s";
+        cascade.options.slewVoltsPerSecond = voltsPerMicrosecond * 1e6;
     }
     return cascade;
 }

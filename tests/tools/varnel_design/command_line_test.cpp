@@ -126,6 +126,24 @@ TEST_F(CommandLine, ValuesBeyondWhatCanBeBoughtAreWarnedOf) {
     EXPECT_NE(quiet.err.find("varnel-design: Warning: L3 = 23.88 kH"), std::string::npos) << quiet.err;
 }
 
+// The poles of a second-order Butterworth low-pass 3.0103 dB down at 10 kHz
+// are at 10 kHz, where a 10 V peak sine slews at 2 pi x 10 kHz x 10 V =
+// 0.6283 V/us; 0.6 V/us reach 0.6 / (2 pi x 10 V) = 9.549 kHz.
+TEST_F(CommandLine, CascadeReportWarnsOfASlowSlewRate) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--approximation", "butterworth", "--pass-db",
+                                             "-3.0103", "--order", "2", "--edges", "10k,100k", "--slew", "0.6V/us"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Warning: section 1: the op-amp's slew rate 0.6 V/\u00b5s limits a 10 V peak output at "
+                           "f0 to 9.549 kHz; it needs 0.6283 V/\u00b5s\n"),
+              std::string::npos)
+        << run.out;
+    const auto fast = testing::runDesignTool({"--filter", "active", "--approximation", "butterworth", "--pass-db",
+                                              "-3.0103", "--order", "2", "--edges", "10k,100k", "--slew", "0.7"},
+                                             directory_);
+    EXPECT_EQ(fast.out.find("Warning"), std::string::npos) << fast.out;
+}
+
 TEST_F(CommandLine, VersionNamesTheProgram) {
     const auto run = testing::runDesignTool({"--version"}, directory_);
     EXPECT_EQ(run.status, 0);
@@ -366,6 +384,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--filter", "active", "--equal", "r", "--gbw", "1M", "--edges", "1k,2k"},
                 2,
                 "--gbw: only for an active cascade, not the Sallen-Key chain"},
+        Refusal{"SlewForTheChain",
+                {"--filter", "active", "--topology", "sallen-key-chain", "--slew", "1", "--edges", "1k,2k"},
+                2,
+                "--slew: only for an active cascade, not the Sallen-Key chain"},
+        Refusal{"SlewOfNothing",
+                {"--filter", "active", "--slew", "0V/us", "--edges", "1k,2k"},
+                2,
+                "--slew: allowed is above 0 and below 1000000 V/\u00b5s"},
         Refusal{"CascadePicture",
                 {"--filter", "active", "--edges", "1k,2k", "--picture", "p.png"},
                 2,
