@@ -31,10 +31,12 @@ void CascadeDesign(benchmark::State& run) {
 }
 BENCHMARK(CascadeDesign)->Unit(benchmark::kMillisecond);
 
+// The trials on one core (argument 1) and on every core (0).
 void CascadeYield(benchmark::State& run) {
     const Requirements requirements = ellipticBandPass();
     const ActiveCascade cascade = designCascade(requirements, estimateOrder(requirements), kLowPassOrder, {});
     YieldOptions options;
+    options.threads = static_cast<int>(run.range(0));
     options.trials = 10000;
     options.tolerances.resistorPercent = 1;
     options.tolerances.capacitorPercent = 5;
@@ -43,7 +45,7 @@ void CascadeYield(benchmark::State& run) {
     run.counters["yield"] = yield;
     run.counters["nominalPasses"] = checkScheme(cascade, requirements).passes;
 }
-BENCHMARK(CascadeYield)->Unit(benchmark::kMillisecond);
+BENCHMARK(CascadeYield)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace varnel::filter
