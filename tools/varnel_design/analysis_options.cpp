@@ -243,7 +243,7 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                        ": constant at every frequency (Z = j w L + w L / QL, Y = j w C + w C / QC, the constant "
                        "loss-tangent model); with @FREQ a fixed series R in every L and a parallel R across every "
                        "C that give those Q at FREQ. The check, report, plot, yield, Touchstone file and netlist "
-                       "take them besides the lossless response")
+                       "take them besides the lossless response; an active cascade takes C= only")
         ->type_name("L=Q,C=Q[@FREQ]")->group(group);
     app.add_option("--esr", texts.seriesResistance,
                    std::string("fixed resistances in ohms in series with every inductor (its winding) and every "

@@ -41,6 +41,11 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
         analysis.yield = filter::estimateYield(built, cascade.requirements, options);
     }
+    if (request.quality) {
+        analysis.quality = request.quality;
+        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
+        analysis.lossyCheck = filter::checkScheme(built, *request.quality, cascade.requirements, check);
+    }
     return analysis;
 }
 
@@ -49,7 +54,8 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
         case OutputKind::Json:
             return bytesProducer(cascadeRecord(design));
         case OutputKind::Spice:
-            return bytesProducer(cascadeNetlist(design.built()));
+            return bytesProducer(
+                cascadeNetlist(design.built(), design.analysis ? design.analysis->quality : std::nullopt));
         case OutputKind::Parts:
             return bytesProducer(cascadePartsList(design.built()));
         default:

@@ -407,7 +407,10 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     auto cascade = cascadeOf(texts, requirements);
     if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
     request.cascade = std::get<CascadeRequest>(std::move(cascade));
-    if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+    if (const auto& quality = request.analysis.quality) {
+        if (quality->inductorQ) return EarlyEnd{2, "--q: an active cascade has no inductors; only C=Q"};
+        if (quality->inductorSeriesOhm > 0) return EarlyEnd{2, "--esr: an active cascade has no inductors; only C=R"};
+    }
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     if (request.analysis.fit)
         return EarlyEnd{2, "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)"};
@@ -528,7 +531,7 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     if (request.inputs.requirements.kind == filter::FilterKind::Active) {
         if (request.analysis.quality)
             return EarlyEnd{2, std::string(analysisTexts.quality.empty() ? "--esr" : "--q") +
-                                   ": only for a passive filter"};
+                                   ": only for a ladder or an active cascade, not the Sallen-Key chain"};
         if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     }
     return request;

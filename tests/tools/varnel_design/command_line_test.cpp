@@ -391,10 +391,10 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--picture: designer's result screen shows the Sallen-Key chain only (--topology "
                 "sallen-key-chain)"},
-        Refusal{"CascadeLossyParts",
-                {"--filter", "active", "--edges", "1k,2k", "--q", "C=1000"},
+        Refusal{"CascadeLossyInductors",
+                {"--filter", "active", "--edges", "1k,2k", "--q", "L=50,C=1000"},
                 2,
-                "--q: only for a passive filter"},
+                "--q: an active cascade has no inductors; only C=Q"},
         Refusal{"CascadeFit",
                 {"--filter", "active", "--edges", "1k,2k", "--series", "E24", "--fit"},
                 2,
