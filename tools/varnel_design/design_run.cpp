@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 
+#include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/parts_list.h"
@@ -31,29 +32,6 @@ std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesy
     return std::get<record::DesignInputs>(inputs);
 }
 
-// The same words as designer's no-solution screen, and why.
-std::string noSolutionText(const filter::NoSolution& failure) {
-    std::string why;
-    switch (failure.reason) {
-        case filter::NoSolutionReason::StepLimit: why = "the iteration did not settle within 200 steps"; break;
-        case filter::NoSolutionReason::SingularJacobian: why = "the section equations became singular"; break;
-        default: why = "an element value overflowed or vanished"; break;
-    }
-    return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
-}
-
-// The highest order the filter kind offers, when the scheme needs more and
-// no order was chosen.
-std::string orderBeyondLimit(const record::DesignInputs& inputs) {
-    if (inputs.options.order != 0) return {};
-    const bool active = inputs.requirements.kind == filter::FilterKind::Active;
-    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
-    const int needed = filter::estimateOrder(inputs.requirements).order;
-    if (needed <= highest) return {};
-    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
-           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
-}
-
 FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
                         const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
@@ -77,11 +55,9 @@ int runDesign(const Request& request) {
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
         inputs = std::get<record::DesignInputs>(read);
     }
-    if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
-    const filter::Design design = filter::design(inputs.requirements, inputs.options);
-    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return fail(noSolutionText(*failure));
-    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
-        return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    const auto outcome = record::designOf(inputs);
+    if (!outcome.design) return fail(outcome.failure);
+    const filter::Design& design = *outcome.design;
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
     const auto picture = std::make_shared<ResultPicture>(inputs, design);

@@ -1,0 +1,57 @@
+#pragma once
+// The Python module `varnel`, one part per file: the library's choices as
+// enums, its results as classes, the design call with its keyword arguments
+// and the analyses. Values are in SI base units (hertz, ohm, henry, farad,
+// seconds) and losses in dB, as in the library.
+
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "designer/record/design_inputs.h"
+#include "filter/design.h"
+
+namespace varnel::python {
+
+namespace py = pybind11;
+
+// A design together with what it was made from: the record holds both, and
+// the analyses need the requirements.
+struct DesignHandle {
+    record::DesignInputs inputs;
+    filter::Design design;
+};
+
+void bindEnums(py::module_& module);
+void bindTypes(py::module_& module);
+void bindDesign(py::module_& module);
+void bindAnalyses(py::module_& module);
+
+// A bad argument: ValueError with one line that names the keyword.
+[[noreturn]] void refuse(const std::string& message);
+
+// A choice given as one of the module's enum values or as its name in either
+// case (the names varnel-design takes); anything else is refused with the
+// names allowed.
+template <class Enum>
+Enum choiceOf(py::handle given, const char* keyword, std::optional<Enum> (*named)(std::string_view),
+              const char* allowed) {
+    if (py::isinstance<Enum>(given)) return given.cast<Enum>();
+    if (py::isinstance<py::str>(given))
+        if (const auto choice = named(given.cast<std::string>())) return *choice;
+    refuse(std::string(keyword) + ": allowed are " + allowed + ", not " + py::repr(given).cast<std::string>());
+}
+
+// The value with an SI prefix and four significant digits: "16.99 mH".
+std::string valueText(double value, std::string_view unit);
+
+// The names of the choices, in either case.
+std::optional<filter::FilterKind> filterKindNamed(std::string_view name);
+std::optional<filter::Approximation> approximationNamed(std::string_view name);
+std::optional<filter::Response> responseNamed(std::string_view name);
+std::optional<filter::LadderForm> ladderFormNamed(std::string_view name);
+std::optional<filter::EqualParts> equalPartsNamed(std::string_view name);
+
+}  // namespace varnel::python
