@@ -1,6 +1,7 @@
-# The filter library for programs outside this tree (the package
-# libvarnel-dev): its headers under include/varnel/, the static and the
-# shared library, a CMake package (find_package(varnel), target
+# The filter library for programs outside this tree: the shared library
+# itself in the package libvarnel-filter1 (named after its SONAME, as Debian
+# has it), and in libvarnel-dev its headers under include/varnel/, the static
+# library, the link to the shared one, a CMake package (find_package(varnel), target
 # varnel::filter) and a pkg-config file (varnel.pc). The CMake and
 # pkg-config files find everything relative to where they are installed, so
 # that any prefix works, and so does an unpacked .deb.
@@ -18,7 +19,7 @@ set_target_properties(varnel_filter_shared PROPERTIES EXPORT_NAME filter)
 set_target_properties(varnel_filter PROPERTIES EXPORT_NAME filter_static)
 install(TARGETS varnel_filter varnel_filter_shared EXPORT varnelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT development)
 install(EXPORT varnelTargets NAMESPACE varnel:: DESTINATION ${VARNEL_CMAKE_PACKAGE_DIR} COMPONENT development)
 
 set(config ${CMAKE_BINARY_DIR}/development/varnelConfig.cmake)
@@ -36,3 +37,13 @@ string(REGEX REPLACE "/$" "" VARNEL_PREFIX_FROM_PKGCONFIG "${VARNEL_PREFIX_FROM_
 configure_file(${PROJECT_SOURCE_DIR}/packaging/varnel.pc.in ${CMAKE_BINARY_DIR}/development/varnel.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/development/varnel.pc DESTINATION ${VARNEL_PKGCONFIG_DIR}
         COMPONENT development)
+
+# The library package's control files: the shlibs entry that tells
+# dpkg-shlibdeps which package a program linked with the library depends on,
+# and the trigger that has ldconfig update its cache.
+set(VARNEL_LIBRARY_PACKAGE libvarnel-filter${PROJECT_VERSION_MAJOR})
+file(WRITE ${CMAKE_BINARY_DIR}/development/control/shlibs
+     "libvarnel_filter ${PROJECT_VERSION_MAJOR} ${VARNEL_LIBRARY_PACKAGE} (>= ${PROJECT_VERSION})\n")
+file(WRITE ${CMAKE_BINARY_DIR}/development/control/triggers "activate-noawait ldconfig\n")
+set(VARNEL_LIBRARY_CONTROL_FILES
+    ${CMAKE_BINARY_DIR}/development/control/shlibs ${CMAKE_BINARY_DIR}/development/control/triggers)

@@ -29,7 +29,7 @@ add_subdirectory(packaging obj/packaging)
 
 # The library's packages carry the copyright notice and the changelog in a
 # documentation folder of their own, as every Debian package does.
-set(VARNEL_LIBRARY_PACKAGES "libvarnel-dev=development")
+set(VARNEL_LIBRARY_PACKAGES "${VARNEL_LIBRARY_PACKAGE}=library" "libvarnel-dev=development")
 if(TARGET varnel_python)
   list(APPEND VARNEL_LIBRARY_PACKAGES "python3-varnel=python")
 endif()

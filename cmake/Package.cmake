@@ -1,7 +1,8 @@
 # The Debian packages, made by CPack from the install rules, one per install
 # component: `cpack --config BUILD/CPackConfig.cmake -B DIR` writes
-# DIR/varnel_<version>_<arch>.deb (the programs), libvarnel-dev_... (the
-# filter library for C++) and python3-varnel_... (the Python module).
+# DIR/varnel_<version>_<arch>.deb (the programs), libvarnel-filter1_... (the
+# filter library), libvarnel-dev_... (its development files for C++) and
+# python3-varnel_... (the Python module).
 # Each package's description starts with its own summary line; no common
 # summary is set, so that CPack puts none in front of them.
 set(CPACK_GENERATOR DEB)
@@ -9,7 +10,7 @@ set(CPACK_PACKAGE_NAME varnel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${VARNEL_MAINTAINER}")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL programs development)
+set(CPACK_COMPONENTS_ALL programs library development)
 if(TARGET varnel_python)
   list(APPEND CPACK_COMPONENTS_ALL python)
 endif()
@@ -44,17 +45,31 @@ varnel-design makes the same designs from the command line and exports them
 as JSON, a SPICE netlist, the result picture and a parts list.")
 endif()
 
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvarnel-dev)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "analogue filter design library for C++ (development files)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${VARNEL_LIBRARY_PACKAGE})
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${VARNEL_LIBRARY_CONTROL_FILES})
+set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "analogue filter design library for C++
 The filter library of VARNEL: from a tolerance scheme (pass-band and
 stop-band attenuation, band edges) to the element values of a doubly
 terminated LC ladder or a chain of Sallen-Key sections, Butterworth or
 Chebyshev; the exact response of a designed filter, the check against its
 scheme, rounding to E-series values and the yield under part tolerances.
 .
-This package holds the C++20 headers, the static and the shared library,
-a CMake package (find_package(varnel), target varnel::filter) and a
+This package holds the shared library; libvarnel-dev has what programs
+need to be built with it.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvarnel-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${VARNEL_LIBRARY_PACKAGE} (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "analogue filter design library for C++ - development files
+The filter library of VARNEL: from a tolerance scheme (pass-band and
+stop-band attenuation, band edges) to the element values of a doubly
+terminated LC ladder or a chain of Sallen-Key sections, Butterworth or
+Chebyshev; the exact response of a designed filter, the check against its
+scheme, rounding to E-series values and the yield under part tolerances.
+.
+This package holds the C++20 headers, the static library, the link to the
+shared one, a CMake package (find_package(varnel), target varnel::filter) and a
 pkg-config file (varnel).")
 
 set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-varnel)

@@ -196,8 +196,9 @@ void bindResults(py::module_& module) {
         .def_readonly("trials", &YieldReport::trials)
         .def_readonly("passing", &YieldReport::passing)
         .def_readonly("yield_fraction", &YieldReport::yield, "passing / trials")
-        .def_property_readonly("yield95", [](const YieldReport& r) { return std::pair(r.yield95.lower, r.yield95.upper); },
-                               "95 % Wilson interval of the yield")
+        .def_property_readonly(
+            "yield95", [](const YieldReport& r) { return std::pair(r.yield95.lower, r.yield95.upper); },
+            "95 % Wilson interval of the yield")
         .def_readonly("worst_pass_attenuation_db", &YieldReport::worstPassAttenuationDb)
         .def_readonly("least_stop_attenuation_db", &YieldReport::leastStopAttenuationDb)
         .def("__repr__", [](const YieldReport& r) {

@@ -57,50 +57,67 @@ DesignHandle designed(const DesignInputs& inputs) {
     return handle;
 }
 
+bool isGiven(const py::dict& given, const char* keyword) { return !given[keyword].is_none(); }
+
+// A number, or anything Python turns into one (a NumPy scalar), but no text.
+double numberOf(py::handle value, const std::string& keyword) {
+    if (!py::isinstance<py::str>(value) && !py::isinstance<py::bytes>(value)) {
+        const double number = PyFloat_AsDouble(value.ptr());
+        if (!PyErr_Occurred()) return number;
+        PyErr_Clear();
+    }
+    refuse(keyword + ": allowed is a number, not " + py::repr(value).cast<std::string>());
+}
+
+std::vector<double> numbersOf(py::handle values, const std::string& keyword) {
+    if (!py::isinstance<py::iterable>(values) || py::isinstance<py::str>(values))
+        refuse(keyword + ": allowed is a sequence of numbers, not " + py::repr(values).cast<std::string>());
+    std::vector<double> numbers;
+    for (const auto value : values) numbers.push_back(numberOf(value, keyword));
+    return numbers;
+}
+
 // Options of the other filter kind are refused rather than ignored.
 void refuseOtherKind(filter::FilterKind kind, const py::dict& given) {
     static constexpr std::array<const char*, 2> kPassiveOnly{"source_ohm", "ladder"};
     static constexpr std::array<const char*, 4> kActiveOnly{"equal", "value", "section_values", "gain"};
     const bool active = kind == filter::FilterKind::Active;
-    const auto misplaced = active ? std::span<const char* const>(kPassiveOnly) : std::span<const char* const>(kActiveOnly);
+    const auto misplaced =
+        active ? std::span<const char* const>(kPassiveOnly) : std::span<const char* const>(kActiveOnly);
     for (const char* name : misplaced)
-        if (given.contains(name) && !given[name].is_none())
+        if (isGiven(given, name))
             refuse(std::string(name) + ": only for " + (active ? "a passive" : "an active") + " filter");
 }
 
 void readActive(const py::dict& given, filter::ActiveOptions& active) {
-    if (given.contains("equal") && !given["equal"].is_none())
+    if (isGiven(given, "equal"))
         active.equal = choiceOf(given["equal"], "equal", equalPartsNamed, "c|r (capacitors|resistors)");
     const bool resistors = active.equal == filter::EqualParts::Resistors;
-    const double first =
-        given.contains("value") && !given["value"].is_none() ? given["value"].cast<double>() : (resistors ? 10e3 : 10e-9);
+    const double first = isGiven(given, "value") ? numberOf(given["value"], "value") : (resistors ? 10e3 : 10e-9);
     active.sectionValue.fill(first);
-    if (given.contains("section_values") && !given["section_values"].is_none()) {
-        const auto later = given["section_values"].cast<std::vector<double>>();
+    if (isGiven(given, "section_values")) {
+        const auto later = numbersOf(given["section_values"], "section_values");
         if (later.empty() || later.size() > 2)
             refuse(std::string("section_values: one or two ") +
                    (resistors ? "resistances, such as (22e3, 47e3)" : "capacitances, such as (22e-9, 47e-9)"));
         std::copy(later.begin(), later.end(), active.sectionValue.begin() + 1);
     }
-    if (given.contains("gain") && !given["gain"].is_none()) active.gain = given["gain"].cast<double>();
+    if (isGiven(given, "gain")) active.gain = numberOf(given["gain"], "gain");
 }
 
 DesignInputs inputsOf(const py::dict& given) {
-    const auto at = [&given](const char* key) { return given.contains(key) ? py::object(given[key]) : py::none(); };
+    const auto at = [&given](const char* key) { return given[key]; };
     DesignInputs inputs;
     auto& requirements = inputs.requirements;
-    if (!at("filter").is_none())
-        requirements.kind = choiceOf(at("filter"), "filter", filterKindNamed, "passive|active");
-    if (!at("approximation").is_none())
-        requirements.approximation =
-            choiceOf(at("approximation"), "approximation", approximationNamed, "chebyshev|butterworth");
-    if (!at("response").is_none())
-        requirements.response =
-            choiceOf(at("response"), "response", responseNamed, "lowpass|highpass|bandpass|bandreject");
-    if (!at("pass_db").is_none()) requirements.passAttenuationDb = at("pass_db").cast<double>();
-    if (!at("stop_db").is_none()) requirements.stopAttenuationDb = at("stop_db").cast<double>();
+    requirements.kind = choiceOf(at("filter"), "filter", filterKindNamed, "passive|active");
+    requirements.approximation =
+        choiceOf(at("approximation"), "approximation", approximationNamed, "chebyshev|butterworth");
+    requirements.response =
+        choiceOf(at("response"), "response", responseNamed, "lowpass|highpass|bandpass|bandreject");
+    requirements.passAttenuationDb = numberOf(at("pass_db"), "pass_db");
+    requirements.stopAttenuationDb = numberOf(at("stop_db"), "stop_db");
     const int count = record::edgeCount(requirements.response);
-    const auto edges = at("edges_hz").is_none() ? std::vector<double>() : at("edges_hz").cast<std::vector<double>>();
+    const auto edges = numbersOf(at("edges_hz"), "edges_hz");
     if (static_cast<int>(edges.size()) != count)
         refuse("edges_hz: a " + std::string(record::nameOf(requirements.response)) + " filter needs " +
                std::to_string(count) + " band edges in Hz, such as " +
@@ -108,12 +125,15 @@ DesignInputs inputsOf(const py::dict& given) {
     std::copy(edges.begin(), edges.end(), requirements.edgeHz.begin());
     refuseOtherKind(requirements.kind, given);
     // No order of 0 or below: 0 would mean the estimate.
-    if (!at("order").is_none()) {
-        const int order = at("order").cast<int>();
-        inputs.options.order = order > 0 ? order : -1;
+    if (isGiven(given, "order")) {
+        if (!py::isinstance<py::int_>(at("order")))
+            refuse("order: allowed is a whole number, not " + py::repr(at("order")).cast<std::string>());
+        const long long order = PyLong_AsLongLong(at("order").ptr());
+        if (PyErr_Occurred()) PyErr_Clear();
+        inputs.options.order = order > 0 && order <= filter::kHighestPassiveOrder ? static_cast<int>(order) : -1;
     }
-    if (!at("source_ohm").is_none()) inputs.options.passive.sourceOhm = at("source_ohm").cast<double>();
-    if (!at("ladder").is_none())
+    if (isGiven(given, "source_ohm")) inputs.options.passive.sourceOhm = numberOf(at("source_ohm"), "source_ohm");
+    if (isGiven(given, "ladder"))
         inputs.options.passive.form = choiceOf(at("ladder"), "ladder", ladderFormNamed, "t|pi");
     readActive(given, inputs.options.active);
     inputs.frequencyUnit = record::naturalUnit(requirements);
@@ -240,7 +260,10 @@ void bindDesign(py::module_& module) {
         .def("to_json", [](const DesignHandle& h) { return record::recordText(h.inputs, h.design); },
              "The design record, exactly as varnel-design --json writes it.")
         .def("__str__", &designText)
-        .def("__repr__", [](const DesignHandle& h) { return "<varnel.Design " + designText(h).substr(0, designText(h).find('\n')) + ">"; });
+        .def("__repr__", [](const DesignHandle& h) {
+            const std::string text = designText(h);
+            return "<varnel.Design " + text.substr(0, text.find('\n')) + ">";
+        });
 
     module.def(
         "design",
