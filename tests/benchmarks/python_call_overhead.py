@@ -32,7 +32,10 @@ def cpp_microseconds(benchmark_program):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    cpp = cpp_microseconds(sys.argv[1])
+    # Both sides measured in turns, the best of three turns each: on a shared
+    # machine a turn can be slowed by others.
+    turns = [cpp_microseconds(sys.argv[1]) for _ in range(3)]
+    cpp = {name: min(turn[name] for turn in turns) for name in turns[0]}
     design = varnel.design(edges_hz=(1e3, 2e3))
     hz400, hz10k = varnel.log_spaced_hz(100, 1e4, 400), varnel.log_spaced_hz(100, 1e4, 10_000)
     rows = [
@@ -42,7 +45,7 @@ def main():
     ]
     print(f"{'call':26} {'Python µs':>10} {'C++ µs':>10} {'overhead µs':>12}")
     for name, call, cpp_name in rows:
-        python = best_microseconds(call)
+        python = min(best_microseconds(call) for _ in range(3))
         print(f"{name:26} {python:10.2f} {cpp[cpp_name]:10.2f} {python - cpp[cpp_name]:12.2f}")
     loop = best_microseconds(lambda: [varnel.response(design, [f]) for f in hz10k[:1000]], repeat=3) * 10
     print(f"{'(10 000 points, a loop)':26} {loop:10.0f}")
