@@ -131,13 +131,16 @@ TEST_F(Package, DependsOnTheLibrariesItLinksAndLoads) {
     }
 }
 
+// One lintian run for all packages: its start takes longer than its checks.
 TEST_F(Package, LintianFindsNoErrors) {
+    std::string command = "lintian --fail-on error --tag-display-limit 0";
     for (const auto& name : packageNames()) {
-        const auto lintian =
-            runShell("lintian --fail-on error --tag-display-limit 0 " + shellWord(deb(name).string()));
-        EXPECT_EQ(lintian.status, 0) << name << ":\n" << lintian.out << lintian.err;
-        EXPECT_EQ(lintian.out.find("E: "), std::string::npos) << lintian.out;
+        command += ' ';
+        command += shellWord(deb(name).string());
     }
+    const auto lintian = runShell(command);
+    EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
+    EXPECT_EQ(lintian.out.find("E: "), std::string::npos) << lintian.out;
 }
 
 TEST_F(Package, TheReadmeExampleBuildsAgainstTheDevelopmentPackage) {
