@@ -37,7 +37,7 @@ void bindAnalyses(py::module_& module);
 // names allowed.
 template <class Enum>
 Enum choiceOf(py::handle given, const char* keyword, std::optional<Enum> (*named)(std::string_view),
-              const char* allowed) {
+              const std::string& allowed) {
     if (py::isinstance<Enum>(given)) return given.cast<Enum>();
     if (py::isinstance<py::str>(given))
         if (const auto choice = named(given.cast<std::string>())) return *choice;
@@ -47,11 +47,16 @@ Enum choiceOf(py::handle given, const char* keyword, std::optional<Enum> (*named
 // The value with an SI prefix and four significant digits: "16.99 mH".
 std::string valueText(double value, std::string_view unit);
 
-// The names of the choices, in either case.
+// The names of the choices, in either case, and the list of them for
+// messages ("chebyshev|butterworth"), both from the enum tables.
 std::optional<filter::FilterKind> filterKindNamed(std::string_view name);
 std::optional<filter::Approximation> approximationNamed(std::string_view name);
 std::optional<filter::Response> responseNamed(std::string_view name);
 std::optional<filter::LadderForm> ladderFormNamed(std::string_view name);
 std::optional<filter::EqualParts> equalPartsNamed(std::string_view name);
+const std::string& filterKindNames();
+const std::string& approximationNames();
+const std::string& responseNames();
+const std::string& ladderFormNames();
 
 }  // namespace varnel::python

@@ -109,11 +109,11 @@ DesignInputs inputsOf(const py::dict& given) {
     const auto at = [&given](const char* key) { return given[key]; };
     DesignInputs inputs;
     auto& requirements = inputs.requirements;
-    requirements.kind = choiceOf(at("filter"), "filter", filterKindNamed, "passive|active");
+    requirements.kind = choiceOf(at("filter"), "filter", filterKindNamed, filterKindNames());
     requirements.approximation =
-        choiceOf(at("approximation"), "approximation", approximationNamed, "chebyshev|butterworth");
+        choiceOf(at("approximation"), "approximation", approximationNamed, approximationNames());
     requirements.response =
-        choiceOf(at("response"), "response", responseNamed, "lowpass|highpass|bandpass|bandreject");
+        choiceOf(at("response"), "response", responseNamed, responseNames());
     requirements.passAttenuationDb = numberOf(at("pass_db"), "pass_db");
     requirements.stopAttenuationDb = numberOf(at("stop_db"), "stop_db");
     const int count = record::edgeCount(requirements.response);
@@ -134,7 +134,7 @@ DesignInputs inputsOf(const py::dict& given) {
     }
     if (isGiven(given, "source_ohm")) inputs.options.passive.sourceOhm = numberOf(at("source_ohm"), "source_ohm");
     if (isGiven(given, "ladder"))
-        inputs.options.passive.form = choiceOf(at("ladder"), "ladder", ladderFormNamed, "t|pi");
+        inputs.options.passive.form = choiceOf(at("ladder"), "ladder", ladderFormNamed, ladderFormNames());
     readActive(given, inputs.options.active);
     inputs.frequencyUnit = record::naturalUnit(requirements);
     if (const auto problem = record::checkInputs(inputs))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 
 #include "filter/analysis.h"
 #include "python/bindings.h"
@@ -70,7 +71,35 @@ std::optional<Enum> namedIn(const std::array<Named<Enum>, N>& values, std::strin
     return std::nullopt;
 }
 
+// "chebyshev|butterworth": the record names of the table, in lower case.
+template <class Enum, std::size_t N>
+std::string namesIn(const std::array<Named<Enum>, N>& values) {
+    std::string names;
+    for (const auto& entry : values) {
+        if (!names.empty()) names += '|';
+        for (const char c : record::nameOf(entry.value)) names += static_cast<char>(std::tolower(c));
+    }
+    return names;
+}
+
 }  // namespace
+
+const std::string& filterKindNames() {
+    static const std::string names = namesIn(kFilterKinds);
+    return names;
+}
+const std::string& approximationNames() {
+    static const std::string names = namesIn(kApproximations);
+    return names;
+}
+const std::string& responseNames() {
+    static const std::string names = namesIn(kResponses);
+    return names;
+}
+const std::string& ladderFormNames() {
+    static const std::string names = namesIn(kLadderForms);
+    return names;
+}
 
 std::optional<FilterKind> filterKindNamed(std::string_view name) { return namedIn(kFilterKinds, name); }
 std::optional<Approximation> approximationNamed(std::string_view name) { return namedIn(kApproximations, name); }
