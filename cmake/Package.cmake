@@ -25,6 +25,8 @@ if(TARGET varnel_plot)
   # PLplot loads its output drivers at run time, out of sight of shlibdeps.
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS plplot-driver-cairo)
 endif()
+# varnel-design's netlists are for ngspice.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS ngspice)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME varnel)
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "analogue filter design and dot-matrix printing of the results

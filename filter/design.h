@@ -5,6 +5,7 @@
 // Frequencies are in hertz, resistances in ohm, inductances in henry and
 // capacitances in farad, all at full double precision.
 #include <array>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -170,6 +171,23 @@ using ActiveOutcome = std::variant<SallenKeyChain, NoSolution>;
 // section equations and the element values.
 ActiveOutcome designActiveChain(const Requirements& requirements, const OrderEstimate& estimate,
                                 int order, const ActiveOptions& options);
+
+// Why a chain of the chosen parts and gain has no solution, where it is
+// because a section cannot reach the quality factor of its poles: with
+// equal capacitors at gain A a second-order low-pass section reaches at most
+// Q = 1 / (2 sqrt(2 - A)), 0.5 at unity gain, while equal resistors reach
+// any Q at unity gain (and the other way round for a high-pass).
+struct QualityShortfall {
+    int section = 0;        // the section with the highest Q, 1 at the output
+    double neededQ = 0;     // the Q of its complex poles
+    double leastGain = 0;   // the smallest gain (two decimals) with which the same parts solve; 0: none below 3
+    bool otherPartsSolve = false;  // the other kind of equal parts solves at the chosen gain
+};
+
+// Empty when the chain solves, or when neither another gain nor the other
+// equal parts would solve it either.
+std::optional<QualityShortfall> diagnoseNoSolution(const Requirements& requirements, const OrderEstimate& estimate,
+                                                   int order, const ActiveOptions& options);
 
 // ---- One call for a whole design ------------------------------------------
 

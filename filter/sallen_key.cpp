@@ -28,18 +28,6 @@ std::vector<SallenKeySection> sectionsFor(int order, const ActiveOptions& option
     return sections;
 }
 
-SectionEquations equationsFor(const Requirements& requirements, int order, const ActiveOptions& options) {
-    SectionEquations equations;
-    equations.order = order;
-    equations.response = requirements.response;
-    equations.equal = options.equal;
-    equations.gain = options.gain;
-    const double first = options.sectionValue[0];
-    for (int k = 1; k < sectionCountOf(order); ++k) equations.sectionRatio[k] = options.sectionValue[k] / first;
-    equations.target = targetPolynomial(poleFactors(requirements.approximation, order, requirements.passAttenuationDb), order);
-    return equations;
-}
-
 NoSolution noSolutionOf(const NewtonState& state) {
     if (state.breakdown) return {NoSolutionReason::Breakdown, state.steps};
     if (state.singular) return {NoSolutionReason::SingularJacobian, state.steps};
@@ -82,12 +70,25 @@ double denormalisingHz(const Requirements& requirements, const OrderEstimate& es
 
 }  // namespace
 
+SectionEquations sectionEquationsFor(const Requirements& requirements, int order, const ActiveOptions& options) {
+    SectionEquations equations;
+    equations.order = order;
+    equations.response = requirements.response;
+    equations.equal = options.equal;
+    equations.gain = options.gain;
+    const double first = options.sectionValue[0];
+    for (int k = 1; k < sectionCountOf(order); ++k) equations.sectionRatio[k] = options.sectionValue[k] / first;
+    equations.target =
+        targetPolynomial(poleFactors(requirements.approximation, order, requirements.passAttenuationDb), order);
+    return equations;
+}
+
 int sectionCountOf(int order) { return order <= 3 ? 1 : order <= 5 ? 2 : 3; }
 
 ActiveOutcome designActiveChain(const Requirements& requirements, const OrderEstimate& estimate, int order,
                                 const ActiveOptions& options) {
     if (order < kLowestActiveOrder || order > kHighestActiveOrder) return NoSolution{NoSolutionReason::Breakdown, 0};
-    const SectionEquations equations = equationsFor(requirements, order, options);
+    const SectionEquations equations = sectionEquationsFor(requirements, order, options);
     Unknowns start{};
     for (int i = 1; i <= order; ++i) start[i] = i - 0.5;
     const NewtonState state = solveNewton(equations, start);

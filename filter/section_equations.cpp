@@ -4,12 +4,6 @@ namespace varnel::filter {
 
 namespace {
 
-// Denominator of one section, 1 + c1 p + c2 p^2 (+ c3 p^3).
-struct SectionPolynomial {
-    int degree = 0;
-    std::array<double, 4> coefficient{1, 0, 0, 0};
-};
-
 // Replacing every R by a C and every C by an R turns a low-pass section into
 // the high-pass one; in p = wref / s its denominator then has the form of the
 // low-pass section with the other kind of common parts.
@@ -65,26 +59,33 @@ double quadraticTermThirdOrderC(double gain, double xd, double xb, double xa) {
     return (2 - gain) * xb * xd + 2 * xa * xd + xa * xb;
 }
 
-Unknowns SectionEquations::residuals(const Unknowns& x) const {
-    Unknowns r{};
-    if (order < kLowestActiveOrder || order > kHighestActiveOrder) return r;
+std::vector<SectionPolynomial> SectionEquations::sectionPolynomials(const Unknowns& x) const {
+    std::vector<SectionPolynomial> sections;
+    if (order < kLowestActiveOrder || order > kHighestActiveOrder) return sections;
     const EqualParts set = equationSet(*this);
-    Coefficients chain{};
-    chain[0] = 1;
-    int degree = 0;
     int first = 1;  // index of the section's first unknown
     for (int section = 0; first <= order; ++section) {
         const double ratio = sectionRatio[section];
         const double rho = section == 0 ? 1 : response == Response::HighPass ? 1 / ratio : ratio;
         // Only a chain of odd order has a third-order section: the last one.
         const bool thirdOrder = order - first == 2;
-        const SectionPolynomial polynomial =
-            thirdOrder ? thirdOrderSection(set, gain, rho, x[first], x[first + 1], x[first + 2])
-                       : secondOrderSection(set, gain, rho, x[first], x[first + 1]);
+        sections.push_back(thirdOrder ? thirdOrderSection(set, gain, rho, x[first], x[first + 1], x[first + 2])
+                                      : secondOrderSection(set, gain, rho, x[first], x[first + 1]));
+        first += sections.back().degree;
+    }
+    return sections;
+}
+
+Unknowns SectionEquations::residuals(const Unknowns& x) const {
+    Unknowns r{};
+    Coefficients chain{};
+    chain[0] = 1;
+    int degree = 0;
+    for (const SectionPolynomial& polynomial : sectionPolynomials(x)) {
         multiplyBy(chain, degree, polynomial);
         degree += polynomial.degree;
-        first += polynomial.degree;
     }
+    if (degree != order) return r;
     for (int i = 1; i <= order; ++i) r[i] = chain[i] - target[i];
     return r;
 }

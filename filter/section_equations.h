@@ -5,9 +5,17 @@
 // the output; the unknowns x1..xn are the normalised values of the parts that
 // do not have the common value of their section.
 
+#include <vector>
+
 #include "filter/section_targets.h"
 
 namespace varnel::filter {
+
+// Denominator of one section, 1 + c1 p + c2 p^2 (+ c3 p^3).
+struct SectionPolynomial {
+    int degree = 0;
+    std::array<double, 4> coefficient{1, 0, 0, 0};
+};
 
 // Unknowns and residuals, index 1..n (index 0 unused).
 using Unknowns = Coefficients;
@@ -32,6 +40,13 @@ struct SectionEquations {
 
     // r_i = c_i - t_i for i = 1..n, c the chain polynomial of the unknowns.
     Unknowns residuals(const Unknowns& x) const;
+
+    // The denominator 1 + c1 p + c2 p^2 (+ c3 p^3) of every section, from
+    // section 1 at the output.
+    std::vector<SectionPolynomial> sectionPolynomials(const Unknowns& x) const;
 };
+
+// The equations of a chain of the given order for the scheme and choices.
+SectionEquations sectionEquationsFor(const Requirements& requirements, int order, const ActiveOptions& options);
 
 }  // namespace varnel::filter

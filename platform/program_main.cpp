@@ -27,7 +27,8 @@ std::string environment(const char* name) {
 void printHelp(const ProgramInfo& info) {
     std::printf(
         "Usage: %s\n%s\n\n"
-        "The program takes no arguments; it is used from the keyboard.\n\n"
+        "The program is used from the keyboard. Its one argument, --window, shows the PC in a\n"
+        "desktop window, as VARNEL_UI=window does (the desktop menu's entries start it so).\n\n"
         "Environment:\n"
         "  VARNEL_UI=terminal|window|script  where the PC screen is shown (default: terminal\n"
         "                                    when standard input is a terminal, otherwise script)\n"
@@ -47,7 +48,8 @@ std::string lowerCase(std::string text) {
     return text;
 }
 
-std::string chosenFrontEnd() {
+std::string chosenFrontEnd(bool window) {
+    if (window) return "window";
     const std::string kind = lowerCase(environment("VARNEL_UI"));
     if (!kind.empty()) return kind;
     return ::isatty(STDIN_FILENO) ? "terminal" : "script";
@@ -90,15 +92,16 @@ int runProgram(int argc, char** argv, const ProgramInfo& info, const std::functi
         std::printf("%s %s\n", info.name.c_str(), kVersion);
         return 0;
     }
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: %s (no arguments; see %s --help)\n", info.name.c_str(), info.name.c_str());
+    const bool window = argc == 2 && std::string_view(argv[1]) == "--window";
+    if (argc > 1 && !window) {
+        std::fprintf(stderr, "usage: %s [--window] (see %s --help)\n", info.name.c_str(), info.name.c_str());
         return 2;
     }
     if (const auto problem = settingsProblem(); !problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), problem.c_str());
         return 2;
     }
-    auto choice = makeFrontEnd(chosenFrontEnd(), info.name);
+    auto choice = makeFrontEnd(chosenFrontEnd(window), info.name);
     if (!choice.frontEnd) {
         std::fprintf(stderr, "%s: %s\n", info.name.c_str(), choice.error.c_str());
         return choice.errorStatus;

@@ -1,7 +1,7 @@
 # cmake -DDESIGNER=... -DTITLE_ICON=... -DOUTPUT=... -P make_icon.cmake
 # Records designer's title screen, which it shows before its first key, and
-# cuts the icon from it.
-get_filename_component(record ${OUTPUT}.screens ABSOLUTE)
+# cuts the icons from it into OUTPUT/NxN/apps/varnel.png.
+get_filename_component(record ${OUTPUT}/screens ABSOLUTE)
 file(REMOVE_RECURSE ${record})
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env VARNEL_UI=script VARNEL_RECORD=${record} ${DESIGNER}

@@ -1,15 +1,21 @@
-// title_icon SNAPSHOT.json OUT.png: the program icon, cut from designer's
-// title screen as the window front-end draws it. The snapshot is the one
+// title_icon SNAPSHOT.json OUT_DIR: the program icon in the sizes of the
+// icon themes, cut from designer's title screen as the window front-end
+// draws it. The snapshot is the one
 // designer records (VARNEL_RECORD) before its first key.
 
 #include <png.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -25,6 +31,8 @@ using varnel::platform::TextConsole;
 constexpr int kFirstColumn = 23, kColumns = 31, kFirstRow = 3, kRows = 5;
 constexpr int kCellWidth = 8, kCellHeight = 16;
 constexpr int kIconSize = 256;
+// The sizes of the usual icon themes, each averaged down from the largest.
+constexpr std::array<int, 6> kThemeSizes{16, 32, 48, 64, 128, 256};
 
 TextConsole consoleOf(const nlohmann::json& snapshot) {
     TextConsole console;
@@ -66,6 +74,38 @@ std::vector<std::uint8_t> iconPixels(const TextConsole& console) {
     return rgb;
 }
 
+// The source pixels a target pixel covers along one axis, with the share of
+// each that it covers.
+std::vector<std::vector<std::pair<int, double>>> coverage(int size) {
+    const double step = static_cast<double>(kIconSize) / size;
+    std::vector<std::vector<std::pair<int, double>>> covered(static_cast<std::size_t>(size));
+    for (int target = 0; target < size; ++target)
+        for (int source = 0; source < kIconSize; ++source) {
+            const double share = std::min(source + 1.0, (target + 1) * step) - std::max(source * 1.0, target * step);
+            if (share > 0) covered[static_cast<std::size_t>(target)].push_back({source, share / step});
+        }
+    return covered;
+}
+
+// Every pixel of the smaller icon the average of the pixels it covers (a box
+// filter), so that the thin letters fade rather than vanish.
+std::vector<std::uint8_t> scaledDown(const std::vector<std::uint8_t>& rgb, int size) {
+    const auto covered = coverage(size);
+    std::vector<std::uint8_t> scaled;
+    for (const auto& rows : covered)
+        for (const auto& columns : covered)
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                double sum = 0;
+                for (const auto& [row, rowShare] : rows)
+                    for (const auto& [column, columnShare] : columns)
+                        sum += rowShare * columnShare *
+                               rgb[(static_cast<std::size_t>(row) * kIconSize + static_cast<std::size_t>(column)) * 3 +
+                                   channel];
+                scaled.push_back(static_cast<std::uint8_t>(std::lround(sum)));
+            }
+    return scaled;
+}
+
 int refuse(const std::string& what) {
     std::fprintf(stderr, "title_icon: %s\n", what.c_str());
     return 1;
@@ -73,8 +113,9 @@ int refuse(const std::string& what) {
 
 }  // namespace
 
+// Writes OUT_DIR/NxN/apps/varnel.png for every theme size.
 int main(int argc, char** argv) {
-    if (argc != 3) return refuse("usage: title_icon SNAPSHOT.json OUT.png");
+    if (argc != 3) return refuse("usage: title_icon SNAPSHOT.json OUT_DIR");
     std::ifstream in(argv[1]);
     const auto snapshot = nlohmann::json::parse(in, nullptr, false);
     if (snapshot.is_discarded() || snapshot.value("mode", "") != "text")
@@ -85,12 +126,20 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         return refuse(std::string(argv[1]) + ": " + error.what());
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = kIconSize;
-    image.height = kIconSize;
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, argv[2], 0, pixels.data(), 0, nullptr))
-        return refuse(std::string(argv[2]) + ": " + image.message);
+    for (const int size : kThemeSizes) {
+        const std::string theme = std::to_string(size) + "x" + std::to_string(size);
+        const auto folder = std::filesystem::path(argv[2]) / theme / "apps";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        const auto file = folder / "varnel.png";
+        const auto scaled = size == kIconSize ? pixels : scaledDown(pixels, size);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = static_cast<png_uint_32>(size);
+        image.height = static_cast<png_uint_32>(size);
+        image.format = PNG_FORMAT_RGB;
+        if (!png_image_write_to_file(&image, file.c_str(), 0, scaled.data(), 0, nullptr))
+            return refuse(file.string() + ": " + image.message);
+    }
     return 0;
 }

@@ -1,36 +1,53 @@
-// The example of the README's section on the filter library, line for line,
-// so that it keeps compiling and keeps giving the design it promises.
+// The whole program of the README's section on the filter library: the
+// README shows docs/filter_example.cpp as it is, the build compiles it, and
+// it prints the design it promises.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <numbers>
+#include <sstream>
 
-#include "filter/design.h"
+#include "tests/support/program_run.h"
 
+namespace varnel {
 namespace {
 
-using namespace varnel::filter;
-
-Design readmeExample() {
-    Requirements scheme;                    // passive Chebyshev low-pass unless told otherwise
-    scheme.passAttenuationDb = -1;          // at most 1 dB loss up to 1 kHz
-    scheme.stopAttenuationDb = -40;         // at least 40 dB from 2 kHz on
-    scheme.edgeHz = {1e3, 2e3};
-    DesignOptions options;
-    options.passive = {50, LadderForm::T};  // 50 ohm source, T ladder
-    return design(scheme, options);         // estimate, prototype, ladder
+std::string textOf(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-// Order 5 with the tabulated g1 = 2.1349: L1 = g1 Rin / (2 pi fc).
-TEST(ReadmeExample, DesignsTheFifthOrderLadderItDescribes) {
-    const Design result = readmeExample();
-    EXPECT_EQ(result.order, 5);
-    const Ladder& ladder = std::get<Ladder>(result.result);
-    ASSERT_EQ(ladder.elements.size(), 5u);
-    EXPECT_EQ(ladder.elements[0].kind, LadderElementKind::Inductor);
-    EXPECT_NEAR(ladder.elements[0].inductanceHenry, 2.1349 * 50 / (2 * std::numbers::pi * 1e3), 1e-6);
-    EXPECT_DOUBLE_EQ(ladder.loadOhm, 50);
+TEST(ReadmeExample, IsTheProgramTheBuildCompiles) {
+    const std::string program = textOf(testing::sourceDir() / "docs/filter_example.cpp");
+    ASSERT_FALSE(program.empty());
+    EXPECT_NE(textOf(testing::sourceDir() / "README.md").find("```cpp\n" + program + "```\n"), std::string::npos);
+}
+
+// Order 5 with the tabulated g1 = 2.1349 of the 1 dB Chebyshev prototype:
+// L1 = g1 Rin / (2 pi fc); the load of an odd order is Rin again.
+TEST(ReadmeExample, PrintsTheFifthOrderLadderItDescribes) {
+    const auto run = testing::runProgramWith("readme_filter_example", {});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::istringstream lines(run.out);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "order 5, Rout 50 ohm");
+    int elements = 0;
+    for (int index = 0; std::getline(lines, line); ++elements) {
+        double henry = 0, farad = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d: %lf H %lf F", &index, &henry, &farad), 3) << line;
+        EXPECT_EQ(index, elements + 1);
+        if (index == 1) {
+            EXPECT_NEAR(henry, 2.1349 * 50 / (2 * std::numbers::pi * 1e3), 1e-6);
+        }
+    }
+    EXPECT_EQ(elements, 5);
 }
 
 }  // namespace
+}  // namespace varnel

@@ -175,7 +175,12 @@ TEST_F(InstalledTree, DesktopEntriesAreValidAndStartInstalledPrograms) {
         EXPECT_EQ(validation.status, 0) << validation.out << validation.err;
         EXPECT_EQ(validation.out + validation.err, "");
         const auto keys = runShell("grep -E '^(Exec|Icon)=' " + shellWord(entry.string()));
-        EXPECT_EQ(keys.out, "Exec=env VARNEL_UI=window " + name + "\nIcon=varnel\n");
+        EXPECT_EQ(keys.out, "Exec=" + name + " --window\nIcon=varnel\n");
+        // Without a display the window front-end says so, as VARNEL_UI=window does.
+        const auto started = runShell("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                      shellWord((prefix_ / "bin" / name).string()) + " --window");
+        EXPECT_EQ(started.status, 2) << started.err;
+        EXPECT_NE(started.err.find("display"), std::string::npos) << started.err;
     }
 }
 

@@ -19,10 +19,11 @@ std::vector<std::string> installedPrograms() { return names(VARNEL_INSTALLED_PRO
 std::vector<std::filesystem::path> installedFiles() {
     std::vector<std::filesystem::path> files{"share/applications/varnel-designer.desktop",
                                              "share/applications/varnel-picprint.desktop",
-                                             "share/icons/hicolor/256x256/apps/varnel.png",
                                              "share/doc/varnel/README.md",
                                              "share/doc/varnel/copyright",
                                              "share/doc/varnel/changelog.gz"};
+    for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
+        files.push_back(std::filesystem::path("share/icons/hicolor") / size / "apps/varnel.png");
     for (const auto& module : names(VARNEL_INSTALLED_MODULES))
         files.push_back(std::filesystem::path(VARNEL_MODULE_DIR) / ("lib" + module + ".so"));
     const std::filesystem::path library = VARNEL_LIBRARY_DIR, include = VARNEL_INCLUDE_DIR;

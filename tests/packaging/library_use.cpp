@@ -8,6 +8,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kConsumer = VARNEL_CONSUMER_SOURCE_DIR;
+const fs::path kExample = VARNEL_EXAMPLE_SOURCE;
 
 std::string libraryPath(const fs::path& prefix) {
     return "LD_LIBRARY_PATH=" + shellWord((prefix / VARNEL_LIBRARY_DIR).string()) + " ";
@@ -22,6 +23,7 @@ CommandRun runBuilt(const CommandRun& build, const fs::path& program, const fs::
 }  // namespace
 
 const char* const kExampleOutput =
+    "order 5, Rout 50 ohm\n"
     "1: 0.0169888 H 0 F\n"
     "2: 0 H 3.4731e-06 F\n"
     "3: 0.0238806 H 0 F\n"
@@ -29,12 +31,16 @@ const char* const kExampleOutput =
     "5: 0.0169888 H 0 F\n";
 
 CommandRun exampleBuiltWithCMake(const fs::path& prefix) {
+    const auto source = freshDirectory("consumer-source");
+    fs::copy_file(kConsumer / "CMakeLists.txt", source / "CMakeLists.txt");
+    fs::copy_file(kExample, source / "example.cpp");
     const auto build = freshDirectory("consumer-cmake");
-    const auto made = runShell(std::string(VARNEL_CMAKE_COMMAND) + " -S " + shellWord(kConsumer.string()) + " -B " +
+    const auto made = runShell(std::string(VARNEL_CMAKE_COMMAND) + " -S " + shellWord(source.string()) + " -B " +
                                shellWord(build.string()) + " -DCMAKE_PREFIX_PATH=" + shellWord(prefix.string()) +
                                " && " + VARNEL_CMAKE_COMMAND + " --build " + shellWord(build.string()));
     auto run = runBuilt(made, build / "example", prefix);
     fs::remove_all(build);
+    fs::remove_all(source);
     return run;
 }
 
@@ -43,7 +49,7 @@ CommandRun exampleBuiltWithPkgConfig(const fs::path& prefix) {
     const auto program = build / "example";
     const auto pkgConfigDir = prefix / VARNEL_LIBRARY_DIR / "pkgconfig";
     const auto made = runShell("export PKG_CONFIG_PATH=" + shellWord(pkgConfigDir.string()) + "; g++ " +
-                               shellWord((kConsumer / "example.cpp").string()) + " -o " + shellWord(program.string()) +
+                               shellWord(kExample.string()) + " -o " + shellWord(program.string()) +
                                " $(pkg-config --cflags --libs varnel)");
     auto run = runBuilt(made, program, prefix);
     fs::remove_all(build);

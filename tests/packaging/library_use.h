@@ -11,7 +11,7 @@
 
 namespace varnel::testing {
 
-// What the example prints: the five elements of the README's low-pass, L1 =
+// What the example (docs/filter_example.cpp) prints: the README low-pass, L1 =
 // g1 Rin / (2 pi fc) with the tabulated g1 = 2.1349 and so on.
 extern const char* const kExampleOutput;
 

@@ -131,7 +131,10 @@ TEST_F(Package, DependsOnTheLibrariesItLinksAndLoads) {
     }
 }
 
+TEST_F(Package, SuggestsNgspiceForTheNetlists) { EXPECT_EQ(field("varnel", "Suggests"), "ngspice\n"); }
+
 // One lintian run for all packages: its start takes longer than its checks.
+// The shared library's package keeps CPack's ldconfig calls (warnings).
 TEST_F(Package, LintianFindsNoErrors) {
     std::string command = "lintian --fail-on error --tag-display-limit 0";
     for (const auto& name : packageNames()) {
@@ -141,6 +144,7 @@ TEST_F(Package, LintianFindsNoErrors) {
     const auto lintian = runShell(command);
     EXPECT_EQ(lintian.status, 0) << lintian.out << lintian.err;
     EXPECT_EQ(lintian.out.find("E: "), std::string::npos) << lintian.out;
+    EXPECT_EQ(lintian.out.find("W: "), std::string::npos) << lintian.out;
 }
 
 TEST_F(Package, TheReadmeExampleBuildsAgainstTheDevelopmentPackage) {

@@ -48,11 +48,12 @@ def test_a_scheme_beyond_the_highest_order_is_a_design_error(tool):
     assert str(failed.value).startswith("the scheme needs order ")
 
 
-def test_section_equations_without_solution_say_why(tool):
+def test_section_equations_without_solution_say_why():
     with pytest.raises(varnel.NoSolutionError) as failed:
         varnel.design(filter="active", edges_hz=(1e3, 3e3))
     assert isinstance(failed.value, varnel.DesignError)
-    assert str(failed.value) == tool.refusal("--filter", "active", "--edges", "1k,3k")
+    assert str(failed.value) == ("No solution for chosen values (the iteration did not settle within 200 steps). "
+                                 "Try to change amplification or values of elements.")
     assert failed.value.no_solution.reason == varnel.NoSolutionReason.StepLimit
 
 

@@ -122,6 +122,44 @@ TEST_F(Escp2pngRun, WritesThePageAt360DotsPerInchOrTheChosenResolution) {
     EXPECT_NEAR(png.dotsPerInchDown, 72, 0.05);
 }
 
+// picprint sends ESC A 8 ESC 2 to an IBM printer and ESC A 8 alone to an
+// EPSON one; without --ibm or --epson the stream is read as it suggests,
+// and the choice is said.
+TEST_F(Escp2pngRun, ReadsAStreamAsItsPrinterAndSaysWhich) {
+    const Bytes band{27, 42, 0, 1, 0, 0xff, 13, 10, 27, 42, 0, 1, 0, 0xff};
+    Bytes ibm{27, 65, 8, 27, 50};
+    Bytes epson{27, 65, 8};
+    ibm.insert(ibm.end(), band.begin(), band.end());
+    epson.insert(epson.end(), band.begin(), band.end());
+    const struct {
+        fs::path stream;
+        std::vector<std::string> options;
+        std::string err;
+    } cases[] = {
+        {file("ibm.prn", ibm), {}, ": read as an IBM stream (ESC A n then ESC 2); give --epson to read it otherwise\n"},
+        {file("epson.prn", epson), {}, ": read as an EPSON stream; give --ibm to read it otherwise\n"},
+        {directory_ / "epson.prn", {"--epson"}, ""},
+    };
+    for (const auto& c : cases) {
+        auto arguments = c.options;
+        arguments.push_back(c.stream.string());
+        const auto run = testing::runTool("escp2png", arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, c.err.empty() ? "" : "escp2png: " + c.stream.string() + c.err);
+        // Both read the line feed as 8/72 inch: the second band starts 8/72 inch down.
+        EXPECT_TRUE(testing::readGreyPng(fs::path(c.stream).replace_extension(".png")).at(2, 40 + 2)) << c.stream;
+    }
+}
+
+TEST(Escp2pngHelp, PrintsTheUsageAndEndsWithZero) {
+    for (const char* tool : {"escp2png", "obr2png"}) {
+        const auto run = testing::runTool(tool, {"--help"});
+        EXPECT_EQ(run.status, 0) << tool;
+        EXPECT_TRUE(run.out.starts_with("usage: " + std::string(tool) + " ")) << run.out;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
 TEST_F(Escp2pngRun, RefusesBadInputInOneLineAndWritesNothing) {
     ASSERT_EQ(::mkfifo((directory_ / "pipe.prn").c_str(), 0600), 0);
     Bytes lineFeeds{27, 65, 255};
@@ -145,9 +183,9 @@ TEST_F(Escp2pngRun, RefusesBadInputInOneLineAndWritesNothing) {
         {{empty.string()}, 1, empty.string() + ": nothing is printed"},
         {{good.string(), good.string()}, 1, good.string() + ": is the input itself; name another output"},
         {{"--color", good.string()}, 2,
-         "unknown option --color; usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png] (see escp2png(1))"},
+         "unknown option --color; usage: escp2png [--ibm | --epson] [--dpi N] STREAM [OUT.png] (see escp2png(1))"},
         {{"--dpi", "1000", good.string()}, 2,
-         "--dpi takes a whole number from 36 to 720; usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png] "
+         "--dpi takes a whole number from 36 to 720; usage: escp2png [--ibm | --epson] [--dpi N] STREAM [OUT.png] "
          "(see escp2png(1))"},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,8 @@
 // escp2png [--ibm] [--dpi N] STREAM [OUT.png]: what a 9-needle printer would
 // make of a byte stream picprint sent, as a PNG of the paper at N pixels per
 // inch both ways (360 unless given), with that resolution in its pHYs chunk.
-// The stream is read as an EPSON printer reads it, with --ibm as an IBM
-// printer does. Without OUT the PNG goes beside the stream with the extension
+// The stream is read as an IBM printer reads it (--ibm) or as an EPSON one
+// (--epson); without either, as the stream suggests. Without OUT the PNG goes beside the stream with the extension
 // .png.
 
 #include <fcntl.h>
@@ -25,10 +25,23 @@ namespace {
 
 using varnel::tools::PrinterModel;
 
-constexpr const char* kUsage = "usage: escp2png [--ibm] [--dpi N] STREAM [OUT.png] (see escp2png(1))";
+constexpr const char* kUsage = "usage: escp2png [--ibm | --epson] [--dpi N] STREAM [OUT.png] (see escp2png(1))";
+
+constexpr const char* kHelp =
+    "Draws what a 9-needle printer would print from a byte stream picprint sent (such as LPT1.PRN),\n"
+    "as a PNG of the paper, each dot a round needle dot.\n"
+    "\n"
+    "  --ibm, --epson  read the stream as an IBM or an EPSON printer does (they read the line\n"
+    "                  spacing differently); without either, IBM where the stream uses IBM's\n"
+    "                  spacing command, otherwise EPSON, and the choice is said on standard error\n"
+    "  --dpi N         pixels per inch both ways, 36 to 720 (default 360)\n"
+    "  OUT.png         default: the stream's name with the extension .png\n"
+    "\n"
+    "Exit status: 0 done, 1 the work failed, 2 bad usage.\n";
 
 struct Command {
-    PrinterModel model = PrinterModel::Epson;
+    std::optional<PrinterModel> model;  // empty: as the stream suggests
+    bool help = false;
     int dotsPerInch = varnel::tools::kPreviewDotsPerInch;
     std::vector<std::string> files;
 };
@@ -53,6 +66,10 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
     Command command;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            command.help = true;
+            return command;
+        }
         if (argument == "--ibm" || argument == "--epson") {
             command.model = argument == "--ibm" ? PrinterModel::Ibm : PrinterModel::Epson;
         } else if (argument == "--dpi" || argument.rfind("--dpi=", 0) == 0) {
@@ -106,6 +123,10 @@ std::string readStream(const std::string& file, std::vector<std::uint8_t>& strea
 int main(int argc, char** argv) {
     const auto command = parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!command) return 2;
+    if (command->help) {
+        std::printf("%s\n\n%s", kUsage, kHelp);
+        return 0;
+    }
     const std::string& input = command->files[0];
     const std::filesystem::path output = command->files.size() == 2
                                              ? std::filesystem::path(command->files[1])
@@ -113,7 +134,8 @@ int main(int argc, char** argv) {
 
     std::vector<std::uint8_t> stream;
     if (const auto problem = readStream(input, stream); !problem.empty()) return refuse(input, problem);
-    const auto page = varnel::tools::interpretPrinterStream(stream, command->model, command->dotsPerInch);
+    const PrinterModel model = command->model.value_or(varnel::tools::likelyPrinterModel(stream));
+    const auto page = varnel::tools::interpretPrinterStream(stream, model, command->dotsPerInch);
     if (!page.ok()) return refuse(input, page.error);
     for (const auto& note : page.notes) std::fprintf(stderr, "escp2png: %s: note: %s\n", input.c_str(), note.c_str());
     if (page.image.width == 0 || page.image.height == 0) return refuse(input, "nothing is printed");
@@ -123,5 +145,10 @@ int main(int argc, char** argv) {
     if (const auto problem = varnel::tools::writeToolOutput(output, input, png.bytes); !problem.empty()) {
         return refuse(output.string(), problem);
     }
+    // Said once the page is written, so that a failure stays one line.
+    if (!command->model)
+        std::fprintf(stderr, "escp2png: %s: read as %s; give %s to read it otherwise\n", input.c_str(),
+                     model == PrinterModel::Ibm ? "an IBM stream (ESC A n then ESC 2)" : "an EPSON stream",
+                     model == PrinterModel::Ibm ? "--epson" : "--ibm");
     return 0;
 }

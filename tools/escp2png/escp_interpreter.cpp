@@ -135,6 +135,13 @@ private:
 
 DotLayout layOutDots(std::span<const std::uint8_t> stream, PrinterModel model) { return Reader(stream, model).run(); }
 
+PrinterModel likelyPrinterModel(std::span<const std::uint8_t> stream) {
+    for (std::size_t k = 0; k + 4 < stream.size(); ++k)
+        if (stream[k] == kEsc && stream[k + 1] == 'A' && stream[k + 3] == kEsc && stream[k + 4] == '2')
+            return PrinterModel::Ibm;
+    return PrinterModel::Epson;
+}
+
 PrintedPage interpretPrinterStream(std::span<const std::uint8_t> stream, PrinterModel model, int dotsPerInch) {
     return drawPage(layOutDots(stream, model), dotsPerInch);
 }

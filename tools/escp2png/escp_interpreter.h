@@ -50,6 +50,11 @@ struct DotLayout {
 
 DotLayout layOutDots(std::span<const std::uint8_t> stream, PrinterModel model = PrinterModel::Epson);
 
+// The command set a stream was most likely printed for: IBM where an ESC A n
+// is followed at once by ESC 2 (an IBM printer takes the stored spacing into
+// use so; an EPSON printer would undo it), EPSON otherwise.
+PrinterModel likelyPrinterModel(std::span<const std::uint8_t> stream);
+
 // Resolutions a preview may be drawn at; at 360 every dot falls on whole pixels.
 constexpr int kPreviewDotsPerInch = 360;
 constexpr int kFewestPreviewDotsPerInch = 36;

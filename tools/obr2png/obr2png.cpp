@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "shared/picture_file.h"
 #include "tools/bitmap_png/ink_image.h"
@@ -34,6 +35,13 @@ varnel::tools::InkImage imageOf(const varnel::PictureLoad& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::printf("usage: obr2png FILE.OBR [OUT.png] (see obr2png(1))\n\n"
+                    "Turns a picture designer stored (NAME.OBR) into a black-on-white PNG, 640 pixels wide.\n"
+                    "OUT.png defaults to the picture's name with the extension .png.\n\n"
+                    "Exit status: 0 done, 1 the work failed, 2 bad usage.\n");
+        return 0;
+    }
     const bool option = argc > 1 && argv[1][0] == '-' && argv[1][1] != '\0';
     if (argc < 2 || argc > 3 || option) {
         std::fprintf(stderr, "usage: obr2png FILE.OBR [OUT.png] (see obr2png(1))\n");

@@ -94,7 +94,8 @@ std::string runOptionWithoutTolerance(const AnalysisTexts& texts) {
     return {};
 }
 
-std::string plotProblem(const std::string& path, const std::vector<OutputRequest>& outputs) {
+std::string plotProblem(const std::string& path, const std::vector<OutputRequest>& outputs,
+                        const std::vector<std::filesystem::path>& earlierPlots) {
     const std::string extension = lowered(std::filesystem::path(path).extension().string());
     if (extension != ".png" && extension != ".svg" && extension != ".pdf")
         return "--plot: allowed is a file ending in .png, .svg or .pdf, not '" + path + "'";
@@ -102,21 +103,39 @@ std::string plotProblem(const std::string& path, const std::vector<OutputRequest
     for (const auto& output : outputs)
         if (!output.toStandardOutput() && std::filesystem::absolute(output.path).lexically_normal() == absolute)
             return "--plot: " + path + " is already the file of " + output.option;
+    for (const auto& plot : earlierPlots)
+        if (std::filesystem::absolute(plot).lexically_normal() == absolute)
+            return "--plot: " + path + " is given twice";
     return {};
+}
+
+std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
+    if (texts.paper.empty()) return PlotPaper::A4;
+    const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), [](const std::string& plot) {
+        return lowered(std::filesystem::path(plot).extension().string()) == ".pdf";
+    });
+    if (!pdf) return std::string("--paper: only with a --plot FILE.pdf");
+    const std::string name = lowered(texts.paper);
+    if (name != "a4" && name != "letter") return "--paper: allowed are a4|letter, not '" + texts.paper + "'";
+    return name == "a4" ? PlotPaper::A4 : PlotPaper::Letter;
 }
 
 }  // namespace
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
     const char* group = "Analysis (the scheme check and what is asked for go into the report and the record)";
-    app.add_option("--plot", texts.plot,
-                   "the attenuation and the group delay against the tolerance scheme: a PNG of 1200x900 px, "
-                   "or an SVG or PDF of 1200x900 pt, by the extension .png, .svg or .pdf")
-        ->type_name("FILE")->group(group);
+    app.add_option("--plot", texts.plots,
+                   "the attenuation against the tolerance scheme, the pass band in detail and the group delay: "
+                   "a PNG of 1200x900 px, an SVG of 1200x900 pt or a PDF page (see --paper), by the extension "
+                   ".png, .svg or .pdf; may be given more than once")
+        ->type_name("FILE")->allow_extra_args(false)->group(group);
+    app.add_option("--paper", texts.paper, "the landscape page of a PDF plot (default a4)")
+        ->type_name("a4|letter")->group(group);
     app.add_option("--series", texts.series,
-                   "every part to the nearest standard value of the IEC 60063 series; the scheme checked again "
-                   "with them (--spice, --parts, --plot and --tolerance then take them)")
-        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
+                   "every part to the nearest standard value of the IEC 60063 series, or each kind to its own "
+                   "(R=E96,C=E12; a kind left out stays exact); the scheme checked again with them (--spice, "
+                   "--parts, --plot and --tolerance then take them)")
+        ->type_name("E6..E192|L=E..,C=E..,R=E..")->group(group);
     app.add_option("--check-pass-db", texts.checkPassDb,
                    "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")
         ->type_name("DB")->group(group);
@@ -139,13 +158,18 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
 std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
                                                       const std::vector<OutputRequest>& outputs) {
     AnalysisRequest request;
-    if (!texts.plot.empty()) {
-        if (const std::string problem = plotProblem(texts.plot, outputs); !problem.empty()) return problem;
-        request.plot = texts.plot;
+    for (const auto& plot : texts.plots) {
+        if (const std::string problem = plotProblem(plot, outputs, request.plots); !problem.empty()) return problem;
+        request.plots.push_back(plot);
     }
+    auto paper = paperOf(texts);
+    if (const auto* problem = std::get_if<std::string>(&paper)) return *problem;
+    request.paper = std::get<PlotPaper>(paper);
     if (!texts.series.empty()) {
-        request.series = filter::parseSeries(texts.series);
-        if (!request.series) return "--series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.series + "'";
+        request.series = filter::parseSeriesByKind(texts.series);
+        if (!request.series)
+            return "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
+                   "not '" + texts.series + "'";
     }
     for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
                                       std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {

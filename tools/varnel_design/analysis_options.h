@@ -15,7 +15,8 @@ namespace varnel::tools {
 
 // The options as typed.
 struct AnalysisTexts {
-    std::string plot;
+    std::vector<std::string> plots;
+    std::string paper;
     std::string series;
     std::string checkPassDb;
     std::string checkStopDb;
@@ -27,8 +28,8 @@ struct AnalysisTexts {
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);
 
-// The request, or one line naming the option and what it allows. The plot
-// must not go to the file of another output.
+// The request, or one line naming the option and what it allows. A plot
+// must not go to the file of another output or plot.
 std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
                                                       const std::vector<OutputRequest>& outputs);
 

@@ -4,6 +4,7 @@
 
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/analysis_report.h"
+#include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/report.h"
@@ -15,7 +16,7 @@ namespace varnel::tools {
 std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request) {
     if (!request.asked()) return std::nullopt;
     AnalysedDesign analysed;
-    if (request.plot) analysed.plotHz = plotFrequencies(design.requirements);
+    if (!request.plots.empty()) analysed.plotHz = plotFrequencies(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
     return analysed;
@@ -28,7 +29,7 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
         case OutputKind::Report:
             return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis));
         case OutputKind::Json: {
-            auto record = record::recordOf(inputs, design);
+            auto record = recordWithGainResistors(record::recordOf(inputs, design), design);
             record["analysis"] = analysisRecord(design, analysis);
             return bytesProducer(record.dump(2) + "\n");
         }
@@ -40,11 +41,11 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
 
 void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, const record::DesignInputs& inputs,
                       const filter::Design& design, const AnalysedDesign& analysed) {
-    if (const auto& plot = request.analysis.plot)
-        files.push_back({*plot,
-                         [plot = *plot, &design, &analysed](const std::filesystem::path& file) {
+    for (const auto& plot : request.analysis.plots)
+        files.push_back({plot,
+                         [plot, paper = request.analysis.paper, &design, &analysed](const std::filesystem::path& file) {
                              return writeResponsePlotWithModule(
-                                 {&file, &plot, &design, &analysed.analysis, &analysed.plotHz});
+                                 {&file, &plot, paper, &design, &analysed.analysis, &analysed.plotHz});
                          },
                          "--plot"});
     const bool standardOutputTaken = std::any_of(request.outputs.begin(), request.outputs.end(),

@@ -26,7 +26,7 @@ ordered_json standardRecord(const filter::Design& design, const StandardValues& 
                             {"exact", exact[k].value},
                             {"standard", rounded[k].value},
                             {"unit", record::baseUnitOf(exact[k].kind)}});
-    return {{"series", filter::seriesName(standard.series)},
+    return {{"series", filter::seriesByKindName(standard.series)},
             {"elements", elements},
             {"check", checkRecord(standard.check)}};
 }
@@ -40,7 +40,7 @@ ordered_json yieldRecord(const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& tolerances = run.request.tolerances;
     const auto& report = run.report;
-    return {{"values", analysis.standard ? filter::seriesName(analysis.standard->series) : "exact"},
+    return {{"values", analysis.standard ? filter::seriesByKindName(analysis.standard->series) : std::string("exact")},
             {"tolerancePercent",
              {{"L", tolerances.inductorPercent},
               {"C", tolerances.capacitorPercent},

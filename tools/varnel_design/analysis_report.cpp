@@ -31,7 +31,7 @@ void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
 }
 
 void writeStandardValues(std::ostringstream& out, const filter::Design& design, const StandardValues& standard) {
-    const auto name = std::string(filter::seriesName(standard.series));
+    const auto name = filter::seriesByKindName(standard.series);
     out << "Standard values, " << name << " (exact -> standard, deviation):\n";
     const auto exact = elementsOf(design);
     const auto rounded = elementsOf(standard.design);
@@ -63,7 +63,7 @@ void writeYield(std::ostringstream& out, const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& report = run.report;
     const std::string values =
-        analysis.standard ? std::string(filter::seriesName(analysis.standard->series)) : std::string("exact");
+        analysis.standard ? filter::seriesByKindName(analysis.standard->series) : std::string("exact");
     out << "Tolerance yield on the " << values << " values: " << report.trials << " trials, "
         << tolerancesText(run.request.tolerances) << ", "
         << (run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal (3 sigma = tolerance)")

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "filter/analysis.h"
 
 namespace varnel::tools {
+
+enum class PlotPaper { A4, Letter };
 
 struct ToleranceRequest {
     filter::Tolerances tolerances;
@@ -21,12 +24,13 @@ struct ToleranceRequest {
 struct AnalysisRequest {
     std::optional<double> checkPassDb;  // as entered, negative; default the design's own
     std::optional<double> checkStopDb;
-    std::optional<filter::Series> series;
+    std::optional<filter::SeriesByKind> series;
     std::optional<ToleranceRequest> tolerance;
-    std::optional<std::filesystem::path> plot;  // .png, .svg or .pdf
+    std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
+    PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
 
     // The scheme check and its report are asked for by any analysis option.
-    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || plot; }
+    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || !plots.empty(); }
 };
 
 }  // namespace varnel::tools

@@ -25,7 +25,7 @@ auto withCircuit(const filter::Design& design, Work&& work) {
     return work(std::get<filter::SallenKeyChain>(design.result));
 }
 
-StandardValues standardValuesOf(const filter::Design& design, filter::Series series,
+StandardValues standardValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
                                 const filter::CheckOptions& check) {
     StandardValues standard{series, design, {}};
     withCircuit(design, [&](const auto& circuit) {

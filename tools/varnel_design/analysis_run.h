@@ -13,7 +13,7 @@
 namespace varnel::tools {
 
 struct StandardValues {
-    filter::Series series = filter::Series::E24;
+    filter::SeriesByKind series;
     filter::Design design;  // the design with every part rounded to the series
     filter::SchemeCheck check;
 };

@@ -1,13 +1,15 @@
 #include "tools/varnel_design/design_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
-#include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
 #include "tools/varnel_design/analysis_outputs.h"
+#include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
@@ -32,11 +34,52 @@ std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesy
     return std::get<record::DesignInputs>(inputs);
 }
 
+// Where the sections cannot reach the Q of their poles, which one, the Q
+// it needs and what to change; otherwise designer's words and why.
+std::string noSolutionText(const filter::NoSolution& failure, const record::DesignInputs& inputs,
+                           const filter::Design& design) {
+    const auto& active = inputs.options.active;
+    const auto shortfall = filter::diagnoseNoSolution(design.requirements, design.estimate, design.order, active);
+    if (shortfall) {
+        const bool capacitors = active.equal == filter::EqualParts::Capacitors;
+        char needs[160];
+        std::snprintf(needs, sizeof needs, "section %d needs Q = %.3g, more than equal %s reach at gain %s",
+                      shortfall->section, shortfall->neededQ, capacitors ? "capacitors" : "resistors",
+                      fullPrecision(active.gain).c_str());
+        std::string remedy;
+        if (shortfall->leastGain > 0) remedy = "--gain " + fullPrecision(shortfall->leastGain) + " or more";
+        if (shortfall->otherPartsSolve)
+            remedy += std::string(remedy.empty() ? "" : ", or ") + (capacitors ? "--equal r" : "--equal c");
+        return std::string("no solution for chosen values: ") + needs + "; use " + remedy;
+    }
+    std::string why;
+    switch (failure.reason) {
+        case filter::NoSolutionReason::StepLimit: why = "the iteration did not settle within 200 steps"; break;
+        case filter::NoSolutionReason::SingularJacobian: why = "the section equations became singular"; break;
+        default: why = "an element value overflowed or vanished"; break;
+    }
+    return "No solution for chosen values (" + why + "). Try to change amplification (--gain) or values of "
+           "elements (--value, --section-values).";
+}
+
+// The highest order the filter kind offers, when the scheme needs more and
+// no order was chosen.
+std::string orderBeyondLimit(const record::DesignInputs& inputs) {
+    if (inputs.options.order != 0) return {};
+    const bool active = inputs.requirements.kind == filter::FilterKind::Active;
+    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
+    const int needed = filter::estimateOrder(inputs.requirements).order;
+    if (needed <= highest) return {};
+    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
+           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+}
+
 FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
                         const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
         case OutputKind::Report: return bytesProducer(designReport(inputs, design));
-        case OutputKind::Json: return bytesProducer(record::recordText(inputs, design));
+        case OutputKind::Json:
+            return bytesProducer(recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
         case OutputKind::Picture:
@@ -55,9 +98,12 @@ int runDesign(const Request& request) {
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
         inputs = std::get<record::DesignInputs>(read);
     }
-    const auto outcome = record::designOf(inputs);
-    if (!outcome.design) return fail(outcome.failure);
-    const filter::Design& design = *outcome.design;
+    if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
+    const filter::Design design = filter::design(inputs.requirements, inputs.options);
+    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result))
+        return fail(noSolutionText(*failure, inputs, design));
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
+        return fail("the element values overflow or vanish for these requirements; no ladder can be built");
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
     const auto picture = std::make_shared<ResultPicture>(inputs, design);
@@ -68,6 +114,11 @@ int runDesign(const Request& request) {
     }
     if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    const bool reported =
+        std::any_of(files.begin(), files.end(), [](const StagedFile& file) { return file.name == "report"; });
+    if (!reported)
+        for (const std::string& warning : valueWarnings(design))
+            std::fprintf(stderr, "varnel-design: %s\n", warning.c_str());
     return 0;
 }
 

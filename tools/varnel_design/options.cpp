@@ -27,10 +27,10 @@ struct OptionTexts {
     std::string order;
     std::string source = "50";
     std::string ladder = "t";
-    std::string equal = "c";
+    std::string equal;  // empty: the parts that reach any Q at the gain (see defaultEqualParts)
     std::string value;
     std::string sectionValues;
-    std::string gain = "1";
+    std::string gain;   // empty: 1
     std::string from;
     std::array<std::string, 5> outputs;
 };
@@ -79,7 +79,9 @@ CLI::Validator quantity(UnitNames units, std::string example, bool list = false)
         [units, example, list](std::string& text) {
             const bool good =
                 list ? parseQuantityList(text, units).has_value() : parseQuantity(text, units).has_value();
-            return good ? std::string() : "'" + text + "' is no number; write it like " + example;
+            if (good) return std::string();
+            const std::string hint = list ? prefixHintOfList(text, units) : prefixHint(text, units);
+            return hint.empty() ? "'" + text + "' is no number; write it like " + example : hint;
         },
         "");
 }
@@ -124,16 +126,20 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--ladder", texts.ladder, "T (series arm first) or Pi (shunt arm first) (default t)")
         ->type_name("t|pi")->transform(oneOf({"t", "pi"}))->group("Passive filter");
     const char* group = "Active filter";
-    app.add_option("--equal", texts.equal, "equal-value capacitors or resistors in every section (default c)")
+    app.add_option("--equal", texts.equal,
+                   "equal-value capacitors or resistors in every section (default: r for a low-pass and c for a "
+                   "high-pass at gain 1, which reach any Q; c with --gain)")
         ->type_name("c|r")->transform(oneOf({"c", "r"}))->group(group);
     app.add_option("--value", texts.value,
-                   "common value of section 1 in farad or ohm, 0 < C < 10 mF, 0 < R < 10 Gohm "
-                   "(default 10n for c, 10k for r)")
+                   "common value of section 1 (and of the others without --section-values) in farad or ohm, "
+                   "0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default 10n for c, 10k for r)")
         ->type_name("VALUE")->check(quantity(kFaradOrOhm, "10n, 4.7nF or 22k"))->group(group);
     app.add_option("--section-values", texts.sectionValues,
-                   "common values of sections 2 and 3, above 0.9 pF or 0.9 ohm (default: --value)")
+                   "common values of sections 2 and 3, 0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default: --value)")
         ->type_name("V2[,V3]")->check(quantity(kFaradOrOhm, "22n,47n", true))->group(group);
-    app.add_option("--gain", texts.gain, "gain A of every op amp, 0 < A < 10000 (default 1)")
+    app.add_option("--gain", texts.gain,
+                   "gain A of every op amp, 0 < A < 10000 (default 1); A = 1 + RF/RG, the gain resistors "
+                   "listed with RG = 10 kohm")
         ->type_name("A")->check(quantity(kNoUnit, "1 or 2.5"))->group(group);
 }
 
@@ -181,24 +187,53 @@ std::string optionOfOtherKind(const CLI::App& app, filter::FilterKind kind) {
     return {};
 }
 
+// With no parts chosen, the equal parts that reach any Q at unity gain:
+// resistors in a low-pass (the capacitor ratio sets Q), capacitors in a
+// high-pass; at another gain equal capacitors, whose Q the gain raises. A
+// --value written with its unit decides by the unit.
+filter::EqualParts defaultEqualParts(const OptionTexts& texts, filter::Response response) {
+    if (!texts.value.empty() && !parseQuantity(texts.value, kNoUnit)) {
+        if (parseQuantity(texts.value, kFarad)) return filter::EqualParts::Capacitors;
+        if (parseQuantity(texts.value, kOhm)) return filter::EqualParts::Resistors;
+    }
+    if (!texts.gain.empty() && *parseQuantity(texts.gain, kNoUnit) != 1) return filter::EqualParts::Capacitors;
+    return response == filter::Response::HighPass ? filter::EqualParts::Capacitors : filter::EqualParts::Resistors;
+}
+
+// The smallest common value a later section takes, in designer's dialog.
+constexpr double kLaterFloorFarad = 0.9e-12;
+constexpr double kLaterFloorOhm = 0.9;
+
 // The common values are farads for equal capacitors and ohms for equal
-// resistors; a value with the other unit is refused.
-std::string readActive(const OptionTexts& texts, filter::ActiveOptions& active) {
-    const bool resistors = texts.equal == "r";
-    active.equal = resistors ? filter::EqualParts::Resistors : filter::EqualParts::Capacitors;
+// resistors; a value with the other unit is refused. Without
+// --section-values, --value is the common value of every section and takes
+// their limits.
+std::string readActive(const OptionTexts& texts, filter::Response response, filter::ActiveOptions& active) {
+    active.equal = texts.equal.empty() ? defaultEqualParts(texts, response)
+                                       : (texts.equal == "r" ? filter::EqualParts::Resistors
+                                                             : filter::EqualParts::Capacitors);
+    const bool resistors = active.equal == filter::EqualParts::Resistors;
+    const std::string chosenBy = texts.equal.empty() ? std::string(" (chosen for this filter; --equal ") +
+                                                           (resistors ? "c takes farads)" : "r takes ohms)")
+                                                     : "";
     const UnitNames units = resistors ? UnitNames(kOhm) : UnitNames(kFarad);
     const auto first = parseQuantity(texts.value.empty() ? (resistors ? "10k" : "10n") : texts.value, units);
-    if (!first) return resistors ? "--value: equal resistors take ohms, such as 10k or 22kohm"
-                                 : "--value: equal capacitors take farads, such as 10n or 4.7nF";
+    if (!first) return resistors ? "--value: equal resistors take ohms, such as 10k or 22kohm" + chosenBy
+                                 : "--value: equal capacitors take farads, such as 10n or 4.7nF" + chosenBy;
+    if (texts.sectionValues.empty() && *first <= (resistors ? kLaterFloorOhm : kLaterFloorFarad))
+        return std::string("--value: allowed is ") +
+               (resistors ? "0.9 ohm < R < 10 Gohm with equal resistors" : "0.9 pF < C < 10 mF with equal capacitors") +
+               chosenBy + ", not '" + texts.value + "'";
     active.sectionValue.fill(*first);
     if (!texts.sectionValues.empty()) {
         const auto later = parseQuantityList(texts.sectionValues, units);
         if (!later || later->size() > 2)
             return std::string("--section-values: one or two ") + (resistors ? "resistances, such as 22k,47k"
-                                                                             : "capacitances, such as 22n,47n");
+                                                                             : "capacitances, such as 22n,47n") +
+                   chosenBy;
         std::copy(later->begin(), later->end(), active.sectionValue.begin() + 1);
     }
-    active.gain = *parseQuantity(texts.gain, kNoUnit);
+    active.gain = texts.gain.empty() ? 1 : *parseQuantity(texts.gain, kNoUnit);
     return {};
 }
 
@@ -222,7 +257,8 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
     inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
-    if (const std::string problem = readActive(texts, inputs.options.active); !problem.empty()) return problem;
+    if (const std::string problem = readActive(texts, requirements.response, inputs.options.active); !problem.empty())
+        return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
     if (const auto problem = record::checkInputs(inputs))
         return optionOf(problem->field) + ": allowed " +
@@ -237,6 +273,10 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
     for (std::size_t k = 0; k < kOutputOptions.size(); ++k) {
         if (texts.outputs[k].empty()) continue;
         OutputRequest output{kOutputOptions[k].kind, kOutputOptions[k].name, texts.outputs[k]};
+        if (output.kind == OutputKind::Picture && !output.toStandardOutput() &&
+            lowered(output.path.extension().string()) != ".png")
+            return "--picture: allowed is a file ending in .png (or - for standard output), not '" +
+                   output.path.string() + "'";
         if (output.toStandardOutput()) {
             if (standardOutputTaken) return output.option + ": only one output can go to standard output (-)";
             standardOutputTaken = true;
@@ -249,16 +289,63 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
     return outputs;
 }
 
+// The number of single-letter edits from one text to the other.
+std::size_t editDistance(std::string_view from, std::string_view to) {
+    std::vector<std::size_t> row(to.size() + 1);
+    for (std::size_t j = 0; j <= to.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= from.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= to.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (from[i - 1] == to[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[to.size()];
+}
+
+// The first option on the command line the program does not know, with the
+// known one nearest to it when one is near enough to be meant.
+std::string unknownOptionText(const CLI::App& app, int argc, char** argv) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument = argv[k];
+        if (argument == "--") break;
+        if (!argument.starts_with("--")) continue;
+        const std::string name(argument.substr(2, argument.find('=') - 2));
+        std::string nearest;
+        std::size_t best = std::string::npos;
+        bool known = false;
+        for (const CLI::Option* option : app.get_options()) {
+            for (const std::string& candidate : option->get_lnames()) {
+                known = known || candidate == name;
+                const std::size_t distance = editDistance(name, candidate);
+                if (distance < best) {
+                    best = distance;
+                    nearest = candidate;
+                }
+            }
+        }
+        if (known) continue;
+        std::string text = "--" + name + ": no such option";
+        if (best <= std::max<std::size_t>(2, name.size() / 3)) text += "; did you mean --" + nearest + "?";
+        return text + " (see --help)";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     CLI::App app("varnel-design: designs a passive LC ladder or an active Sallen-Key filter (Chebyshev or "
                  "Butterworth) from a tolerance scheme, and writes it as a report, a design record, a SPICE "
                  "netlist, designer's result picture or a parts list.\n"
-                 "Numbers take an SI prefix (p, n, u or \u00b5, m, k, M, G) and their unit: 1kHz, 4.7nF, 2.2k, 50ohm.",
+                 "Numbers take an SI prefix as SI writes it (p, n, u or \u00b5, m milli, k, M mega, G; also meg) and "
+                 "their unit: 1kHz, 4.7nF, 2.2k, 50ohm, 1megHz.",
                  "varnel-design");
     app.footer("Exit status: 0 done, 1 the design or an output failed, 2 bad usage.\nSee varnel-design(1).");
     app.get_formatter()->column_width(30);
+    app.set_version_flag("--version", std::string("varnel-design ") + VARNEL_VERSION, "the program's version");
     OptionTexts texts;
     declareRequirements(app, texts);
     declareChoices(app, texts);
@@ -269,6 +356,11 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         return EarlyEnd{0, app.help()};
+    } catch (const CLI::CallForVersion&) {
+        return EarlyEnd{0, "varnel-design " VARNEL_VERSION "\n"};
+    } catch (const CLI::ExtrasError& error) {
+        const std::string unknown = unknownOptionText(app, argc, argv);
+        return EarlyEnd{2, unknown.empty() ? std::string(error.what()) : unknown};
     } catch (const CLI::ParseError& error) {
         return EarlyEnd{2, error.what()};
     }

@@ -2,6 +2,7 @@
 
 #include "designer/record/element_list.h"
 #include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -21,6 +22,10 @@ std::string partsList(const filter::Design& design) {
         csv += element.designator() + "," + fullPrecision(element.value) + "," + record::baseUnitOf(element.kind) +
                ",\"" + roleOf(element) + "\"\r\n";
     }
+    if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result))
+        for (const auto& resistor : gainResistors(*chain))
+            csv += resistor.designator() + "," + fullPrecision(resistor.valueOhm) + ",ohm,\"" + resistor.role() +
+                   "\"\r\n";
     return csv;
 }
 

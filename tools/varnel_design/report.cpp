@@ -6,6 +6,7 @@
 
 #include "designer/record/element_list.h"
 #include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -91,9 +92,51 @@ void writeResult(std::ostringstream& out, const filter::SallenKeyChain& chain) {
         << "\n";
     out << "Elements, from the output (section 1) to the input:\n";
     writeElements(out, record::namedElements(chain));
+    const auto resistors = gainResistors(chain);
+    if (resistors.empty()) return;
+    out << "Gain resistors of every op amp, A = 1 + RF/RG with RG chosen " +
+               engineeringTrimmed(kDefaultGainGroundOhm, "\u03a9") + ":\n";
+    for (const auto& resistor : resistors)
+        out << "  " << padded(resistor.designator(), 4) << " = " << padded(engineering(resistor.valueOhm, "\u03a9"), 15)
+            << "  " << resistor.role() << "\n";
+}
+
+// What can be bought: elements beyond these are warned of, not refused.
+struct BuyableRange {
+    record::ElementKind kind;
+    double lowest;
+    double highest;
+    const char* text;
+};
+
+constexpr std::array<BuyableRange, 3> kBuyable{{
+    {record::ElementKind::Inductor, 1e-12, 1e3, "1 pH to 1 kH"},
+    {record::ElementKind::Capacitor, 1e-15, 1, "1 fF to 1 F"},
+    {record::ElementKind::Resistor, 1e-3, 1e9, "1 m\u03a9 to 1 G\u03a9"},
+}};
+
+std::vector<record::NamedElement> elementsOf(const filter::Design& design) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return record::namedElements(*ladder);
+    if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) return record::namedElements(*chain);
+    return {};
+}
+
+void writeWarnings(std::ostringstream& out, const filter::Design& design) {
+    for (const std::string& warning : valueWarnings(design)) out << warning << "\n";
 }
 
 }  // namespace
+
+std::vector<std::string> valueWarnings(const filter::Design& design) {
+    std::vector<std::string> warnings;
+    for (const auto& element : elementsOf(design))
+        for (const auto& range : kBuyable)
+            if (element.kind == range.kind && (element.value < range.lowest || element.value > range.highest))
+                warnings.push_back("Warning: " + element.designator() + " = " +
+                                   engineering(element.value, symbolOf(element.kind), 4) +
+                                   " is outside the values one can buy (" + range.text + ")");
+    return warnings;
+}
 
 std::string designReport(const record::DesignInputs& inputs, const filter::Design& design) {
     std::ostringstream out;
@@ -104,6 +147,7 @@ std::string designReport(const record::DesignInputs& inputs, const filter::Desig
             if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>) writeResult(out, result);
         },
         design.result);
+    writeWarnings(out, design);
     return out.str();
 }
 

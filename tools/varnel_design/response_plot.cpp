@@ -79,6 +79,8 @@ void fillBetween(const std::vector<double>& x, const std::vector<double>& lower,
     plfill(static_cast<PLINT>(px.size()), px.data(), py.data());
 }
 
+void viewport(const Viewport& share) { plvpor(share.left, share.right, share.bottom, share.top); }
+
 void box(double fromX, double toX, double fromY, double toY) {
     std::array<PLFLT, 4> x{fromX, toX, toX, fromX};
     std::array<PLFLT, 4> y{fromY, fromY, toY, toY};
@@ -102,9 +104,10 @@ void drawScheme(const filter::Requirements& requirements, const filter::SchemeCh
         const double from = std::max(std::log10(band.fromHz), axes.fromLog);
         const double to = std::min(std::log10(band.toHz), axes.toLog);
         const bool pass = band.band == filter::Band::Pass;
+        const double level = pass ? passDb : stopDb;
+        if (from >= to || level < axes.bottom || level > axes.top) continue;
         plcol0(Forbidden);
         box(from, to, pass ? axes.bottom : stopDb, pass ? passDb : axes.top);
-        const double level = pass ? passDb : stopDb;
         const double far = pass ? axes.bottom : axes.top;
         std::vector<double> x{from, from, to, to};
         std::vector<double> y{far, level, level, far};
@@ -123,6 +126,7 @@ void markEdges(const filter::Requirements& requirements, const Axes& axes, bool 
     const int count = record::edgeCount(requirements.response);
     for (int k = 0; k < count; ++k) {
         const double x = std::log10(requirements.edgeHz[static_cast<std::size_t>(k)]);
+        if (x < axes.fromLog || x > axes.toLog) continue;
         pljoin(x, axes.bottom, x, axes.top);
         if (named) {
             std::string name(1, 'f');
@@ -133,20 +137,42 @@ void markEdges(const filter::Requirements& requirements, const Axes& axes, bool 
     pllsty(1);
 }
 
-// Frequencies labelled at 1, 2 and 5 of every decade on the logarithmic axis.
-void frequencyAxis(const Axes& axes, bool labelled) {
+// The marks of a decade at which frequencies are labelled: the densest set
+// whose labels stand at least kLabelGap of the page's width apart.
+constexpr double kLabelGap = 0.06;
+
+std::vector<double> labelPositions(const Axes& axes, double panelWidth) {
+    const std::array<std::vector<double>, 3> sets{
+        {{1, 1.5, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 1.5, 2, 3, 5, 7}, {1, 2, 5}}};
+    std::vector<double> positions;
+    for (const auto& mantissas : sets) {
+        positions.clear();
+        for (int decade = static_cast<int>(std::floor(axes.fromLog)); decade <= static_cast<int>(axes.toLog);
+             ++decade)
+            for (double mantissa : mantissas) {
+                const double x = decade + std::log10(mantissa);
+                if (x >= axes.fromLog && x <= axes.toLog) positions.push_back(x);
+            }
+        double closest = 1;
+        for (std::size_t k = 1; k < positions.size(); ++k)
+            closest = std::min(closest, (positions[k] - positions[k - 1]) / (axes.toLog - axes.fromLog));
+        if (closest * panelWidth >= kLabelGap) return positions;
+    }
+    return positions;
+}
+
+// Frequencies labelled at marks of every decade on the logarithmic axis;
+// `panelWidth` is the panel's share of the page's width.
+void frequencyAxis(const Axes& axes, double panelWidth) {
     plcol0(Grid);
     plbox("ghl", 0, 0, "g", 0, 0);
     plcol0(Ink);
     plbox("bclst", 0, 0, "bcnstv", 0, 0);
-    if (!labelled) return;
-    for (int decade = static_cast<int>(std::floor(axes.fromLog)); decade <= static_cast<int>(axes.toLog); ++decade)
-        for (double mantissa : {1.0, 2.0, 5.0}) {
-            const double x = decade + std::log10(mantissa);
-            if (x < axes.fromLog || x > axes.toLog) continue;
-            const std::string text = engineeringTrimmed(std::pow(10.0, x), "Hz");
-            plmtex("b", 1.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, text.c_str());
-        }
+    if (panelWidth <= 0) return;
+    for (double x : labelPositions(axes, panelWidth)) {
+        const std::string text = engineeringTrimmed(std::pow(10.0, x), "Hz");
+        plmtex("b", 1.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, text.c_str());
+    }
 }
 
 struct Curves {
@@ -189,13 +215,9 @@ void legend(const Curves& curves, bool trials) {
              symbolScales.data(), symbolNumbers.data(), symbols.data());
 }
 
-void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
-                      const Axes& axes) {
-    plvpor(0.08, 0.97, 0.40, 0.93);
-    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    drawScheme(design.requirements, analysis.exact, axes);
-    const bool trials = analysis.tolerance && !analysis.tolerance->report.envelopeHz.empty();
-    if (trials) {
+// The green band from the least to the largest attenuation of the tolerance trials.
+void drawTrials(const DesignAnalysis& analysis, const Curves& curves) {
+    if (analysis.tolerance && !analysis.tolerance->report.envelopeHz.empty()) {
         const auto& report = analysis.tolerance->report;
         std::vector<double> least, most;
         for (double db : report.envelopeMinDb) most.push_back(-db);
@@ -203,14 +225,53 @@ void attenuationPanel(const filter::Design& design, const DesignAnalysis& analys
         plcol0(Trials);
         fillBetween(curves.logHz, least, most);
     }
-    frequencyAxis(axes, false);
+}
+
+void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                      const Axes& axes) {
+    viewport(kAttenuationViewport);
+    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
+    drawScheme(design.requirements, analysis.exact, axes);
+    drawTrials(analysis, curves);
+    frequencyAxis(axes, 0);
     markEdges(design.requirements, axes, true);
     line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
-    plmtex("t", 2.4, 0.5, 0.5, titleOf(design).c_str());
-    legend(curves, trials);
+    plmtex("t", 2.4, 0.0, 0.0, titleOf(design).c_str());
+    legend(curves, analysis.tolerance && !analysis.tolerance->report.envelopeHz.empty());
+}
+
+// The pass bands and a little on either side, and the attenuation from just
+// above 0 dB to somewhat below the pass-band limit, so that the ripple and
+// its margin against the limit can be read.
+Axes detailAxes(const filter::Requirements& requirements, const filter::SchemeCheck& check, const Axes& full) {
+    double fromLog = full.toLog, toLog = full.fromLog;
+    for (const auto& band : filter::schemeBands(requirements))
+        if (band.band == filter::Band::Pass) {
+            fromLog = std::min(fromLog, std::max(std::log10(band.fromHz), full.fromLog));
+            toLog = std::max(toLog, std::min(std::log10(band.toHz), full.toLog));
+        }
+    const double widen = std::max(0.08 * (toLog - fromLog), 0.02);
+    const double limit = std::abs(check.passLimitDb);
+    return {std::max(full.fromLog, fromLog - widen), std::min(full.toLog, toLog + widen), -kDetailDepth * limit,
+            kDetailHeadroom * limit};
+}
+
+void detailPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                 const Axes& axes) {
+    viewport(kDetailViewport);
+    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
+    drawScheme(design.requirements, analysis.exact, axes);
+    drawTrials(analysis, curves);
+    frequencyAxis(axes, kDetailViewport.right - kDetailViewport.left);
+    markEdges(design.requirements, axes, true);
+    line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
+    if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
+    plcol0(Ink);
+    plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB)");
+    plmtex("t", 2.4, 0.5, 0.5, "Pass band in detail");
 }
 
 // The group delay in the unit that suits its largest value.
@@ -232,9 +293,9 @@ void delayPanel(const filter::Design& design, const Curves& curves, Axes axes) {
     };
     axes.bottom = 0;
     axes.top = std::max(longest / unit.first * 1.1, 1e-12);
-    plvpor(0.08, 0.97, 0.09, 0.31);
+    viewport(kDelayViewport);
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    frequencyAxis(axes, true);
+    frequencyAxis(axes, kDelayViewport.right - kDelayViewport.left);
     markEdges(design.requirements, axes, false);
     line(curves.logHz, scaled(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, scaled(curves.standard), Standard, 2);
@@ -251,7 +312,12 @@ Axes axesOf(const std::vector<double>& hz, const filter::SchemeCheck& check) {
 
 }  // namespace
 
-bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format,
+PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper) {
+    if (std::string(deviceOf(format)) != "pdfcairo") return {};
+    return paper == PlotPaper::A4 ? PageSize{842, 595} : PageSize{792, 612};
+}
+
+bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
     if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
     else return false;
@@ -261,13 +327,15 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
     if (analysis.standard) curves.standard = responseOf(analysis.standard->design, hz);
     plsdev(deviceOf(format));
     plsfnam(file.c_str());
-    plspage(0, 0, kPlotWidth, kPlotHeight, 0, 0);
+    const PageSize page = pageSizeOf(format, paper);
+    plspage(0, 0, page.width, page.height, 0, 0);
     setColours();
     plinit();
     pladv(0);
     plschr(0, 0.62);
     const Axes axes = axesOf(hz, analysis.exact);
     attenuationPanel(design, analysis, curves, axes);
+    detailPanel(design, analysis, curves, detailAxes(design.requirements, analysis.exact, axes));
     delayPanel(design, curves, axes);
     plend();
     return true;
@@ -277,5 +345,6 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
 
 // The module's entry, found by name when a plot is asked for.
 extern "C" bool varnel_write_response_plot(const varnel::tools::PlotJob* job) {
-    return varnel::tools::writeResponsePlot(*job->file, *job->format, *job->design, *job->analysis, *job->hz);
+    return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->design, *job->analysis,
+                                            *job->hz);
 }

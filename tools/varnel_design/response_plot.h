@@ -1,8 +1,9 @@
 #pragma once
 // The response plot: the attenuation over a logarithmic frequency axis
 // against the tolerance scheme, drawn as designer draws it (the areas the
-// response must not enter shaded), with the band edges marked, and the
-// group delay below. The standard values' curve and the band of the
+// response must not enter shaded), with the band edges marked; beside it
+// the pass band in detail, zoomed to the pass-band limit; and the group
+// delay below. The standard values' curve and the band of the
 // tolerance trials join it when they were asked for. Drawn with PLplot's
 // cairo output in a module of its own (libvarnel_plot.so), so that PLplot is
 // loaded only by runs that write a plot.
@@ -14,19 +15,43 @@
 
 namespace varnel::tools {
 
-// The pixel size of the PNG; SVG and PDF are as many points.
+// The pixel size of the PNG; an SVG is as many points, a PDF a landscape
+// page of its paper.
 constexpr int kPlotWidth = 1200;
 constexpr int kPlotHeight = 900;
 
+struct PageSize {
+    int width = kPlotWidth;
+    int height = kPlotHeight;
+};
+
+// The page of a plot in the format of `format`'s extension: A4 landscape is
+// 842 x 595 pt, US letter landscape 792 x 612 pt.
+PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper);
+
+// Where the panels stand, as shares of the page from its lower left corner.
+struct Viewport {
+    double left, right, bottom, top;
+};
+constexpr Viewport kAttenuationViewport{0.08, 0.62, 0.42, 0.92};
+constexpr Viewport kDetailViewport{0.70, 0.97, 0.42, 0.92};
+constexpr Viewport kDelayViewport{0.08, 0.97, 0.09, 0.31};
+
+// The attenuation in the pass-band detail runs from kDetailHeadroom times
+// the pass-band limit above 0 dB to kDetailDepth times it below.
+constexpr double kDetailHeadroom = 0.25;
+constexpr double kDetailDepth = 1.75;
+
 // Writes the plot into `file` in the format of `format`'s extension (.png,
 // .svg or .pdf); false when it cannot be written.
-bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format,
+bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz);
 
 // What the module's entry varnel_write_response_plot takes.
 struct PlotJob {
     const std::filesystem::path* file;
     const std::filesystem::path* format;
+    PlotPaper paper;
     const filter::Design* design;
     const DesignAnalysis* analysis;
     const std::vector<double>* hz;

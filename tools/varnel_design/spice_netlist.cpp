@@ -8,6 +8,7 @@
 #include "designer/record/design_inputs.h"
 #include "designer/record/element_list.h"
 #include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -57,6 +58,29 @@ std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
     return at;
 }
 
+// An op amp of open-loop gain 1e8 with its gain resistors: the closed-loop
+// gain A / (1 + A / 1e8) moves the response by some 1e-5 dB at most (higher
+// open-loop gains drown in ngspice's rounding). At A = 1, or below, an ideal
+// amplifier of gain A stands in for it.
+constexpr double kOpenLoopGain = 1e8;
+
+void writeAmplifier(std::ostringstream& out, const filter::SallenKeyChain& chain, int section,
+                    const std::string& input, const std::string& output) {
+    std::vector<GainResistor> resistors;
+    for (const auto& resistor : gainResistors(chain))
+        if (resistor.section == section) resistors.push_back(resistor);
+    if (resistors.empty()) {
+        out << "E" << section << " " << output << " 0 " << input << " 0 " << fullPrecision(chain.gain) << "\n";
+        return;
+    }
+    const std::string inverting = node('g', section);
+    out << "E" << section << " " << output << " 0 " << input << " " << inverting << " "
+        << fullPrecision(kOpenLoopGain) << "\n";
+    for (const auto& resistor : resistors)
+        out << resistor.designator() << " " << (resistor.feedback ? output : inverting) << " "
+            << (resistor.feedback ? inverting : "0") << " " << fullPrecision(resistor.valueOhm) << "\n";
+}
+
 // Sections from the input (the highest number) to the output; in each, the
 // positions from the input side down.
 std::string writeChain(std::ostringstream& out, const filter::SallenKeyChain& chain) {
@@ -82,7 +106,7 @@ std::string writeChain(std::ostringstream& out, const filter::SallenKeyChain& ch
             }
             at = next;
         }
-        out << "E" << section.number << " " << output << " 0 " << at << " 0 " << fullPrecision(chain.gain) << "\n";
+        writeAmplifier(out, chain, section.number, at, output);
         at = output;
     }
     return at;

@@ -112,6 +112,19 @@ TEST(SeriesNames, ParseInEitherCase) {
     EXPECT_EQ(parseSeries(""), std::nullopt);
 }
 
+TEST(SeriesNames, EveryKindOrEachKindItsOwn) {
+    const auto every = parseSeriesByKind("e24");
+    ASSERT_TRUE(every);
+    EXPECT_TRUE(every->inductor == Series::E24 && every->capacitor == Series::E24 && every->resistor == Series::E24);
+    EXPECT_EQ(seriesByKindName(*every), "E24");
+    const auto each = parseSeriesByKind("r=E96,C=e12");
+    ASSERT_TRUE(each);
+    EXPECT_TRUE(!each->inductor && each->capacitor == Series::E12 && each->resistor == Series::E96);
+    EXPECT_EQ(seriesByKindName(*each), "C=E12,R=E96");
+    for (const char* refused : {"R=E96,R=E24", "X=E12", "R=E3", "R=", "R=E96,", "E24,C=E12", ""})
+        EXPECT_FALSE(parseSeriesByKind(refused)) << refused;
+}
+
 bool inSeries(double value, Series series) {
     const double mantissa = value / std::pow(10, std::floor(std::log10(value) + 1e-12));
     const auto values = seriesValues(series);
@@ -144,6 +157,24 @@ TEST(RoundToSeries, ChainPartsAndCommonValues) {
     EXPECT_DOUBLE_EQ(rounded.sections[0].commonValue, 10e3);
     EXPECT_DOUBLE_EQ(rounded.sections[1].commonValue, 22e3);
     EXPECT_DOUBLE_EQ(rounded.sections[2].commonValue, 4.7e3);
+}
+
+// Each kind to its own series; a kind without one keeps its exact values.
+TEST(RoundToSeries, EachKindOfPartToItsOwnSeries) {
+    const testing::ChainCase c{"", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 6};
+    const SallenKeyChain exact = std::get<SallenKeyChain>(testing::designOf(c).result);
+    const SallenKeyChain capacitorsOnly = roundToSeries(exact, SeriesByKind{std::nullopt, Series::E12, std::nullopt});
+    for (std::size_t k = 0; k < exact.positions.size(); ++k) {
+        const ChainPosition& position = capacitorsOnly.positions[k];
+        EXPECT_TRUE(inSeries(position.solved.value, Series::E12)) << position.solved.value;  // the solved capacitor
+        EXPECT_EQ(position.common.value, exact.positions[k].common.value);                   // the resistor
+    }
+    const Ladder ladder = std::get<Ladder>(testing::designOf(testing::bandPassOfOrderTen()).result);
+    const Ladder inductorsOnly = roundToSeries(ladder, SeriesByKind{Series::E6, std::nullopt, std::nullopt});
+    for (std::size_t i = 0; i < ladder.elements.size(); ++i) {
+        EXPECT_TRUE(inSeries(inductorsOnly.elements[i].inductanceHenry, Series::E6));
+        EXPECT_EQ(inductorsOnly.elements[i].capacitanceFarad, ladder.elements[i].capacitanceFarad);
+    }
 }
 
 }  // namespace

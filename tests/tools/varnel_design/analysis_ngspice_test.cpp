@@ -64,7 +64,7 @@ filter::Design designOfRecord(const fs::path& record, const std::string& series)
     std::visit(
         [&](auto& circuit) {
             if constexpr (!std::is_same_v<std::decay_t<decltype(circuit)>, filter::NoSolution>)
-                design.result = filter::roundToSeries(circuit, *filter::parseSeries(series));
+                design.result = filter::roundToSeries(circuit, *filter::parseSeriesByKind(series));
         },
         design.result);
     return design;
@@ -127,7 +127,66 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"BandRejectPiOnE24", kBandReject, "E24"},
                       AgreementCase{"ActiveLowPass", kActiveLowPass, ""},
                       AgreementCase{"ActiveLowPassOnE24", kActiveLowPass, "E24"},
-                      AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"}),
+                      AgreementCase{"ActiveLowPassOnE96ResistorsAndE12Capacitors", kActiveLowPass, "R=E96,C=E12"},
+                      AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"},
+                      AgreementCase{"ActiveLowPassWithGainResistors",
+                                    {"--filter", "active", "--edges", "1k,2k", "--gain", "2.5"},
+                                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SchemeCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    double passDb;
+    double stopDb;
+    bool highPass = false;
+};
+
+void PrintTo(const SchemeCase& scheme, std::ostream* out) { *out << scheme.name; }
+
+class ActiveSchemes : public ::testing::TestWithParam<SchemeCase> {
+protected:
+    void SetUp() override { directory_ = testing::freshDirectory("varnel-design-active-defaults"); }
+    void TearDown() override { fs::remove_all(directory_); }
+    fs::path directory_;
+};
+
+// An active request that chooses no parts designs, and ngspice finds its
+// netlist (op amps with gain resistors where A > 1) meeting the scheme at
+// the band edges.
+TEST_P(ActiveSchemes, DesignAndMeetTheSchemeInNgspice) {
+    const auto& scheme = GetParam();
+    auto arguments = scheme.arguments;
+    for (const char* option : {"--filter", "active", "--spice", "filter.cir"}) arguments.push_back(option);
+    const auto run = testing::runDesignTool(arguments, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto measured = testing::ngspiceMeasures(directory_ / "filter.cir");
+    ASSERT_TRUE(measured.contains("att_f1") && measured.contains("att_f2"))
+        << testing::fileText(directory_ / "filter.cir");
+    const double pass = measured.at(scheme.highPass ? "att_f2" : "att_f1");
+    const double stop = measured.at(scheme.highPass ? "att_f1" : "att_f2");
+    EXPECT_GE(pass, scheme.passDb - 1e-4);
+    EXPECT_LE(stop, scheme.stopDb);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ResponseAnalysis, ActiveSchemes,
+    ::testing::Values(SchemeCase{"ChebyshevLowPass", {"--edges", "1k,2k"}, -1, -40},
+                      SchemeCase{"ChebyshevHighPass",
+                                 {"--response", "highpass", "--pass-db", "-0.5", "--stop-db", "-30", "--edges",
+                                  "1k,2k"},
+                                 -0.5, -30, true},
+                      SchemeCase{"ButterworthLowPassOfSecondOrder",
+                                 {"--approximation", "butterworth", "--pass-db", "-3", "--stop-db", "-12",
+                                  "--edges", "1k,2k"},
+                                 -3, -12},
+                      SchemeCase{"ButterworthHighPassOfThirdOrder",
+                                 {"--approximation", "butterworth", "--response", "highpass", "--stop-db", "-20",
+                                  "--edges", "300,1k"},
+                                 -1, -20, true},
+                      SchemeCase{"ChebyshevLowPassOfSixthOrderWithGain",
+                                 {"--pass-db", "-0.5", "--stop-db", "-50", "--edges", "1k,2.5k", "--gain", "2.5"},
+                                 -0.5, -50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
 #include <fstream>
 #include <optional>
 
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
+#include "tools/varnel_design/response_plot.h"
 
 namespace varnel {
 namespace {
@@ -49,7 +53,7 @@ void PrintTo(const PlotFormat& format, std::ostream* out) { *out << format.file;
 // PLplot's cairo output leaves memory of the font configuration and of its
 // driver loader allocated at exit; the sanitizer build is told to pass over
 // those libraries only.
-class PlotFormats : public ResponseAnalysis, public ::testing::WithParamInterface<PlotFormat> {
+class PlotRuns : public ResponseAnalysis {
 protected:
     void SetUp() override {
         ResponseAnalysis::SetUp();
@@ -69,6 +73,8 @@ private:
     std::optional<std::string> saved_;
 };
 
+class PlotFormats : public PlotRuns, public ::testing::WithParamInterface<PlotFormat> {};
+
 TEST_P(PlotFormats, AreWrittenAtTheirStatedSize) {
     const auto run = design({"--series", "E24", "--tolerance", "L=5%,C=5%", "--trials", "200", "--plot",
                              GetParam().file});
@@ -85,8 +91,54 @@ INSTANTIATE_TEST_SUITE_P(
     ResponseAnalysis, PlotFormats,
     ::testing::Values(PlotFormat{"plot.png", "\x89PNG\r\n\x1a\n", std::string("IHDR\0\0\x04\xb0\0\0\x03\x84", 12)},
                       PlotFormat{"plot.svg", "<?xml", R"(width="1200pt" height="900pt")"},
-                      PlotFormat{"plot.PDF", "%PDF-", "/MediaBox [ 0 0 1200 900 ]"}),
+                      PlotFormat{"plot.PDF", "%PDF-", "/MediaBox [ 0 0 842 595 ]"}),
     [](const auto& info) { return std::string(fs::path(info.param.file).extension().string().substr(1)); });
+
+TEST_F(PlotRuns, SeveralPlotsInOneRunAndAPdfOnLetterPaper) {
+    const auto run = design({"--plot", "a.png", "--plot", "b.pdf", "--paper", "letter", "--plot", "c.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::entriesOf(directory_), (std::vector<std::string>{"a.png", "b.pdf", "c.svg"}));
+    EXPECT_NE(testing::fileText(directory_ / "b.pdf").find("/MediaBox [ 0 0 792 612 ]"), std::string::npos);
+}
+
+// The horizontal runs of the scheme's walls (drawn 2 pt wide) as
+// {height, from, to} in points. PLplot's SVG draws from the lower left
+// corner of the page: its groups turn the y axis upwards.
+std::vector<std::array<double, 3>> wallRuns(const std::string& svg) {
+    std::vector<std::array<double, 3>> runs;
+    const std::string wall = "stroke-width:2;";
+    for (auto at = svg.find(wall); at != std::string::npos; at = svg.find(wall, at + 1)) {
+        const auto start = svg.find(" d=\"", at) + 4;
+        std::istringstream path(svg.substr(start, svg.find('"', start) - start));
+        std::string command;
+        double x = 0, y = 0, lastX = 0, lastY = -1;
+        while (path >> command >> x >> y) {
+            if (command == "L" && std::abs(y - lastY) < 1e-3)
+                runs.push_back({y, std::min(x, lastX), std::max(x, lastX)});
+            lastX = x;
+            lastY = y;
+        }
+    }
+    return runs;
+}
+
+// The pass band in detail spans kDetailHeadroom above 0 dB to kDetailDepth
+// below, in pass-band limits: the limit of -1 dB stands
+// (kDetailDepth - 1) / (kDetailDepth + kDetailHeadroom) up the panel.
+TEST_F(PlotRuns, PassBandDetailDrawsTheLimitLineAtItsHeight) {
+    const auto run = design({"--plot", "plot.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto& panel = tools::kDetailViewport;
+    const double share = (tools::kDetailDepth - 1) / (tools::kDetailDepth + tools::kDetailHeadroom);
+    const double height = tools::kPlotHeight * (panel.bottom + share * (panel.top - panel.bottom));
+    const double left = tools::kPlotWidth * panel.left;
+    const double right = tools::kPlotWidth * panel.right;
+    bool found = false;
+    for (const auto& [y, from, to] : wallRuns(testing::fileText(directory_ / "plot.svg")))
+        found = found || (std::abs(y - height) < 0.5 && from >= left - 0.5 && to <= right + 0.5 &&
+                          to - from > (right - left) / 2);
+    EXPECT_TRUE(found) << "no limit line at " << height << " pt between " << left << " and " << right;
+}
 
 TEST_F(ResponseAnalysis, ReportsTheCheckTheStandardValuesAndTheYield) {
     const auto run = design({"--series", "E24", "--tolerance", "L=5%,C=5%"});
@@ -162,7 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "--plot: allowed is a file ending in .png, .svg or .pdf, not 'plot.jpg'"},
         Refusal{"PlotOverAnotherOutput", {"--plot", "record.json.png", "--spice", "record.json.png"},
                 "--plot: record.json.png is already the file of --spice"},
-        Refusal{"UnknownSeries", {"--series", "E5"}, "--series: allowed are E6|E12|E24|E48|E96|E192, not 'E5'"},
+        Refusal{"UnknownSeries", {"--series", "E5"},
+                "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
+                "not 'E5'"},
+        Refusal{"KindGivenTwice", {"--series", "R=E96,C=E12,R=E24"},
+                "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
+                "not 'R=E96,C=E12,R=E24'"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
         Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},

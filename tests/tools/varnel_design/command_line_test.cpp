@@ -37,6 +37,8 @@ TEST_F(CommandLine, HelpListsEveryOptionAndNamesTheManualPage) {
                                "--json", "--spice", "--parts", "--from"})
         EXPECT_NE(run.out.find(option), std::string::npos) << option;
     EXPECT_TRUE(run.out.ends_with("See varnel-design(1).\n")) << run.out;
+    // The limits that hold: --value is also the common value of the later sections.
+    EXPECT_NE(run.out.find("0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm"), std::string::npos) << run.out;
 }
 
 TEST_F(CommandLine, WithoutOutputOptionsReportsOnStandardOutput) {
@@ -89,6 +91,45 @@ TEST_F(CommandLine, AnOutputIntoADeviceOrANamedPipeGoesIntoIt) {
     reader.join();
     EXPECT_TRUE(received.starts_with("designator,value,unit,role\r\nL1,")) << received;
     EXPECT_EQ(testing::entriesOf(directory_), std::vector<std::string>{"pipe"});
+}
+
+// A = 1 + RF / RG: at A = 2.5 and RG = 10 kohm, RF = 15 kohm in each of
+// the two op amps of order 5.
+TEST_F(CommandLine, GainResistorsAreListedWhereverThePartsAre) {
+    const auto made = testing::runDesignTool(
+        {"--filter", "active", "--edges", "1k,2k", "--gain", "2.5", "--parts", "p.csv", "--json", "r.json"},
+        directory_);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string parts = testing::fileText(directory_ / "p.csv");
+    for (const char* row : {"RF1,15000,ohm,\"section 1, op amp feedback (gain)\"\r\n",
+                            "RG1,10000,ohm,\"section 1, op amp inverting input to ground (gain)\"\r\n",
+                            "RF2,15000,ohm,", "RG2,10000,ohm,"})
+        EXPECT_NE(parts.find(row), std::string::npos) << row << parts;
+    const auto record = testing::readJson(directory_ / "r.json");
+    ASSERT_EQ(record.at("gainResistors").size(), 4u);
+    EXPECT_EQ(record.at("gainResistors")[0].at("designator"), "RF1");
+    EXPECT_EQ(record.at("gainResistors")[0].at("value"), 15000.0);
+    EXPECT_EQ(record.at("gainResistors")[1].at("placement"), "ground");
+    const auto report = testing::runDesignTool({"--filter", "active", "--edges", "1k,2k", "--gain", "2.5"}, directory_);
+    EXPECT_NE(report.out.find("A = 1 + RF/RG with RG chosen 10 k\u03a9:\n  RF1  = 15.00000 k\u03a9"), std::string::npos)
+        << report.out;
+}
+
+// Element values beyond what can be bought are designed, with a warning.
+TEST_F(CommandLine, ValuesBeyondWhatCanBeBoughtAreWarnedOf) {
+    const auto run = testing::runDesignTool({"--edges", "0.001,0.002"}, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Warning: L3 = 23.88 kH is outside the values one can buy (1 pH to 1 kH)\n"),
+              std::string::npos)
+        << run.out;
+    const auto quiet = testing::runDesignTool({"--edges", "0.001,0.002", "--spice", "f.cir"}, directory_);
+    EXPECT_NE(quiet.err.find("varnel-design: Warning: L3 = 23.88 kH"), std::string::npos) << quiet.err;
+}
+
+TEST_F(CommandLine, VersionNamesTheProgram) {
+    const auto run = testing::runDesignTool({"--version"}, directory_);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("varnel-design 1.")) << run.out;
 }
 
 struct Refusal {
@@ -187,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--gain: only for an active filter"},
         Refusal{"ResistanceForEqualCapacitors",
-                {"--filter", "active", "--value", "10kohm", "--edges", "1k,2k"},
+                {"--filter", "active", "--equal", "c", "--value", "10kohm", "--edges", "1k,2k"},
                 2,
                 "--value: equal capacitors take farads, such as 10n or 4.7nF"},
         Refusal{"CommonValueTooLarge",
@@ -195,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--value: allowed is above 0 and below 10 Gohm"},
         Refusal{"LaterSectionValueTooSmall",
-                {"--filter", "active", "--section-values", "0.5p", "--edges", "1k,2k"},
+                {"--filter", "active", "--equal", "c", "--section-values", "0.5p", "--edges", "1k,2k"},
                 2,
                 "--section-values: allowed are values above 0.9 pF and below 10 mF"},
         Refusal{"GainOfZero",
@@ -210,20 +251,72 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--edges", "1k,2k", "--json", "./old.cir"},
                 2,
                 "--spice: old.cir is already the file of another output"},
-        Refusal{"UnknownOption",
-                {"--edges", "1k,2k", "--colour"},
+        Refusal{"UnknownOption", {"--edges", "1k,2k", "--colour"}, 2, "--colour: no such option (see --help)"},
+        Refusal{"MistypedOption",
+                {"--edge", "1k,2k"},
                 2,
-                "The following argument was not expected: --colour"},
+                "--edge: no such option; did you mean --edges? (see --help)"},
+        Refusal{"MistypedOptionWithItsValue",
+                {"--edges", "1k,2k", "--ladder=pi", "--sorce=75"},
+                2,
+                "--sorce: no such option; did you mean --source? (see --help)"},
+        // SI prefixes as SI writes them: 1mhz and 1MHZ could each mean milli
+        // or mega; K is no prefix.
+        Refusal{"MilliOrMegaInLowerCase",
+                {"--edges", "1mhz,2mhz"},
+                2,
+                "--edges: '1mhz' is ambiguous: write 1mHz for milli or 1MHz (or 1megHz) for mega"},
+        Refusal{"MilliOrMegaInUpperCase",
+                {"--edges", "1k,2MHZ"},
+                2,
+                "--edges: '2MHZ' is ambiguous: write 2mHz for milli or 2MHz (or 2megHz) for mega"},
+        Refusal{"KiloInUpperCase", {"--source", "2.2K", "--edges", "1k,2k"}, 2,
+                "--source: '2.2K': SI prefixes are case-sensitive; write 2.2k"},
+        Refusal{"NanoOhmsForEqualResistors",
+                {"--filter", "active", "--equal", "r", "--value", "10n", "--edges", "1k,2k"},
+                2,
+                "--value: allowed is 0.9 ohm < R < 10 Gohm with equal resistors, not '10n'"},
+        Refusal{"FaradsForTheEqualResistorsOfALowPass",
+                {"--filter", "active", "--value", "10n", "--edges", "1k,2k"},
+                2,
+                "--value: allowed is 0.9 ohm < R < 10 Gohm with equal resistors (chosen for this filter; --equal c "
+                "takes farads), not '10n'"},
+        Refusal{"PictureThatIsNoPng",
+                {"--edges", "1k,2k", "--picture", "result.jpg"},
+                2,
+                "--picture: allowed is a file ending in .png (or - for standard output), not 'result.jpg'"},
+        Refusal{"PaperWithoutAPdfPlot",
+                {"--edges", "1k,2k", "--plot", "p.svg", "--paper", "letter"},
+                2,
+                "--paper: only with a --plot FILE.pdf"},
+        Refusal{"PlotTwiceToOneFile",
+                {"--edges", "1k,2k", "--plot", "p.svg", "--plot", "./p.svg"},
+                2,
+                "--plot: ./p.svg is given twice"},
         Refusal{"DesignOptionBesideARecord",
                 {"--from", "record.json", "--edges", "1k,2k"},
                 2,
                 "--from: the design comes from the record; leave out --edges"},
-        Refusal{"ActiveDesignWithoutSolution",
-                {"--filter", "active", "--approximation", "butterworth", "--pass-db", "-3", "--stop-db", "-12",
-                 "--edges", "1k,2k"},
+        // Equal capacitors at gain A reach Q = 1 / (2 sqrt(2 - A)) at most:
+        // the 1 dB Chebyshev poles of order 5 have Q = 5.556 and 1.399, so
+        // A = 2 - 1 / (4 5.556^2) = 1.992; Butterworth's of order 2 Q = 0.7071,
+        // A = 1.5.
+        Refusal{"ChebyshevLowPassOfEqualCapacitorsAtUnityGain",
+                {"--filter", "active", "--equal", "c", "--edges", "1k,2k"},
                 1,
-                "No solution for chosen values (the iteration did not settle within 200 steps). Try to change "
-                "amplification or values of elements."},
+                "no solution for chosen values: section 1 needs Q = 5.56, more than equal capacitors reach at gain 1; "
+                "use --gain 2 or more, or --equal r"},
+        Refusal{"ButterworthLowPassOfEqualCapacitorsAtUnityGain",
+                {"--filter", "active", "--approximation", "butterworth", "--pass-db", "-3", "--stop-db", "-12",
+                 "--equal", "c", "--edges", "1k,2k"},
+                1,
+                "no solution for chosen values: section 1 needs Q = 0.707, more than equal capacitors reach at gain "
+                "1; use --gain 1.5 or more, or --equal r"},
+        Refusal{"HighPassOfEqualResistorsAtTooLittleGain",
+                {"--filter", "active", "--response", "highpass", "--equal", "r", "--gain", "1.2", "--edges", "1k,2k"},
+                1,
+                "no solution for chosen values: section 1 needs Q = 5.56, more than equal resistors reach at gain "
+                "1.2; use --gain 2 or more, or --equal c"},
         // acosh(sqrt((10^4 - 1) / (10^0.1 - 1))) / acosh(1.02) = 29.9
         Refusal{"SchemeBeyondTheHighestOrder",
                 {"--edges", "1k,1.02k"},

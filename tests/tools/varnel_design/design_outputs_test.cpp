@@ -142,7 +142,11 @@ TEST_P(DesignOutputs, PartsListHasOneRowPerElementOfTheRecord) {
     std::getline(csv, line);
     EXPECT_EQ(line, "designator,value,unit,role\r");
     std::size_t rows = 0;
-    for (const auto& entry : record_["elements"]) {
+    // The elements, then the gain resistors of an active design with A > 1.
+    auto parts = record_["elements"];
+    if (record_.contains("gainResistors"))
+        for (const auto& resistor : record_["gainResistors"]) parts.push_back(resistor);
+    for (const auto& entry : parts) {
         ASSERT_TRUE(std::getline(csv, line));
         ++rows;
         std::istringstream row(line);
@@ -155,7 +159,7 @@ TEST_P(DesignOutputs, PartsListHasOneRowPerElementOfTheRecord) {
         EXPECT_EQ(unit, entry["unit"]);
     }
     EXPECT_FALSE(std::getline(csv, line)) << "extra row " << line;
-    EXPECT_EQ(rows, record_["elements"].size());
+    EXPECT_EQ(rows, parts.size());
 }
 
 TEST_P(DesignOutputs, RecordReadBackGivesTheSameDesign) {

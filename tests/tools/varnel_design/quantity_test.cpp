@@ -1,7 +1,10 @@
-// Numbers as engineers type them: SI prefixes, units in either case, and
+// Numbers as engineers type them: SI prefixes in the case SI writes them
+// (and SPICE's meg), units in either case after an unambiguous prefix, and
 // anything else refused.
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "tools/varnel_design/quantity.h"
 
@@ -57,8 +60,32 @@ INSTANTIATE_TEST_SUITE_P(
                       QuantityCase{"Infinity", "inf", kOhm, std::nullopt},
                       QuantityCase{"NotANumber", "nan", kOhm, std::nullopt},
                       QuantityCase{"OutOfRange", "1e309", kHertz, std::nullopt},
-                      QuantityCase{"ExponentAndPrefix", "1e3k", kHertz, std::nullopt}),
+                      QuantityCase{"ExponentAndPrefix", "1e3k", kHertz, std::nullopt},
+                      QuantityCase{"MegaAsSpiceWritesIt", "4.7meg", kOhm, 4.7e6},
+                      QuantityCase{"SpiceMegaInAnyCase", "1MEGHz", kHertz, 1e6},
+                      QuantityCase{"MilliHertz", "1mHz", kHertz, 1e-3},
+                      QuantityCase{"MegaHertz", "1MHz", kHertz, 1e6},
+                      QuantityCase{"MilliOrMegaInLowerCase", "1mhz", kHertz, std::nullopt},
+                      QuantityCase{"MilliOrMegaInUpperCase", "1MHZ", kHertz, std::nullopt},
+                      QuantityCase{"MilliFaradInLowerCase", "1mf", kFarad, std::nullopt},
+                      QuantityCase{"NanoFaradInLowerCase", "10nf", kFarad, 10e-9},
+                      QuantityCase{"OneLetterUnitWithoutPrefixInLowerCase", "1f", kFarad, std::nullopt},
+                      QuantityCase{"MegOhmWord", "1Mohm", kOhm, 1e6}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PrefixHint, SaysHowToWriteATextWhosePrefixIsTheTrouble) {
+    const std::vector<std::tuple<std::string, UnitNames, std::string>> cases{
+        {"1mhz", kHertz, "'1mhz' is ambiguous: write 1mHz for milli or 1MHz (or 1megHz) for mega"},
+        {"2.2MF", kFaradOrOhm, ""},  // megafarad, written as SI writes it
+        {"2.2Mf", kFarad, "'2.2Mf' is ambiguous: write 2.2mF for milli or 2.2MF (or 2.2megF) for mega"},
+        {"2.2K", kOhm, "'2.2K': SI prefixes are case-sensitive; write 2.2k"},
+        {"10NF", kFarad, "'10NF': SI prefixes are case-sensitive; write 10nF"},
+        {"1x", kHertz, ""},
+        {"1kHz", kHertz, ""},
+    };
+    for (const auto& [text, units, hint] : cases) EXPECT_EQ(prefixHint(text, units), hint) << text;
+    EXPECT_EQ(prefixHintOfList("1k,2K", kHertz), "'2K': SI prefixes are case-sensitive; write 2k");
+}
 
 TEST(QuantityList, ReadsEveryEntryOrNone) {
     EXPECT_EQ(parseQuantityList("1k,2k,3.5kHz,4000", kHertz), (std::vector<double>{1e3, 2e3, 3.5e3, 4e3}));

@@ -1,11 +1,12 @@
-// The README's example of the filter library, built outside the source tree
-// against an installed VARNEL.
+// A passive 1 dB Chebyshev low-pass, 40 dB down from 2 kHz, as a T ladder
+// from a 50 ohm source: the design designer makes for the same entries.
 #include <cstdio>
+#include <variant>
 
 #include "filter/design.h"
-using namespace varnel::filter;
 
 int main() {
+    using namespace varnel::filter;
     Requirements scheme;                    // passive Chebyshev low-pass unless told otherwise
     scheme.passAttenuationDb = -1;          // at most 1 dB loss up to 1 kHz
     scheme.stopAttenuationDb = -40;         // at least 40 dB from 2 kHz on
@@ -13,6 +14,10 @@ int main() {
     DesignOptions options;
     options.passive = {50, LadderForm::T};  // 50 ohm source, T ladder
     const Design result = design(scheme, options);
-    for (const LadderElement& e : std::get<Ladder>(result.result).elements)
+    const auto* ladder = std::get_if<Ladder>(&result.result);
+    if (!ladder) return 1;
+    std::printf("order %d, Rout %g ohm\n", result.order, ladder->loadOhm);
+    for (const LadderElement& e : ladder->elements)
         std::printf("%d: %g H %g F\n", e.index, e.inductanceHenry, e.capacitanceFarad);
+    return 0;
 }
