@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -89,7 +90,17 @@ void PrinterPort::openPath() {
     // Non-blocking, so that a named pipe nobody reads is refused at once and
     // a busy printer never holds the program inside a write.
     fd_ = ::open(target_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) failure_ = "the printer " + target_ + " cannot be opened: " + std::strerror(errno);
+    if (fd_ < 0) {
+        failure_ = "the printer " + target_ + " cannot be opened: " + std::strerror(errno);
+        return;
+    }
+    // Root may open any file; a printer file without write permission is
+    // still one its owner protected.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0222) == 0) {
+        failure_ = "the printer " + target_ + " cannot be opened: it is write-protected";
+        closePath();
+    }
 }
 
 bool PrinterPort::beginPrint() {

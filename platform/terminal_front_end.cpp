@@ -205,7 +205,10 @@ extern "C" varnel::platform::FrontEnd* varnel_create_front_end(const char*, char
         std::snprintf(error, errorSize, "the terminal front-end needs a terminal on standard input and output");
         return nullptr;
     }
+    // The user's locale for the characters the terminal takes; numbers keep
+    // the C locale's decimal point everywhere, whatever the user's convention.
     std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
     if (std::getenv("TERM") == nullptr) ::setenv("TERM", "xterm-256color", 0);
     using namespace varnel::platform;
     preferDirectColourEntry();

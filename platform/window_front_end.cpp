@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -250,12 +251,51 @@ bool displayAvailable() {
     return false;
 }
 
+bool driverChosenByUser() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen != nullptr && *chosen != '\0';
+}
+
+// Only the kind of display the environment names is tried: SDL would
+// otherwise try the others too, and they write their own complaints.
+const char* namedDriver() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    const bool hasWayland = wayland != nullptr && *wayland != '\0';
+    const bool hasX11 = x11 != nullptr && *x11 != '\0';
+    return hasWayland == hasX11 ? "wayland,x11" : hasWayland ? "wayland" : "x11";
+}
+
+// SDL falls back to a driver without a screen when the named display does
+// not answer; a window nobody sees would wait for keys forever.
+bool reachesDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
+std::string namedDisplays() {
+    std::string named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        named += (named.empty() ? "" : " and ") + std::string(name) + "=" + value;
+    }
+    return named;
+}
+
 FrontEnd* openWindow(const char* programName, std::string& error) {
     // Ctrl-C in the starting terminal ends the program by its signal, as without a window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    const bool driverChosen = driverChosenByUser();
+    if (!driverChosen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, namedDriver(), SDL_HINT_OVERRIDE);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 && driverChosen) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!driverChosen && !reachesDisplay()) {
+        error = "there is no display to open a window on (" + namedDisplays() + " cannot be reached)";
+        SDL_Quit();
         return nullptr;
     }
     const int scale = initialScale();

@@ -19,7 +19,6 @@ using namespace filter;
 using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 constexpr int kMostTrials = 10'000'000;
-constexpr int kMostFrequencies = 10'000'000;
 
 struct FrequencyResponse {
     Doubles frequencyHz, attenuationDb, phaseRad, groupDelaySeconds;
@@ -73,12 +72,8 @@ CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> 
     return options;
 }
 
-SchemeCheck checkOf(const DesignHandle& handle, std::optional<double> passDb, std::optional<double> stopDb,
-                    int frequencyCount) {
-    CheckOptions options = checkOptionsOf(passDb, stopDb);
-    if (frequencyCount < 10 || frequencyCount > kMostFrequencies)
-        refuse("frequency_count: allowed is a whole number 10..10000000, not " + std::to_string(frequencyCount));
-    options.frequencyCount = frequencyCount;
+SchemeCheck checkOf(const DesignHandle& handle, std::optional<double> passDb, std::optional<double> stopDb) {
+    const CheckOptions options = checkOptionsOf(passDb, stopDb);
     py::gil_scoped_release unlocked;
     return withCircuit(handle.design,
                        [&](const auto& circuit) { return checkScheme(circuit, handle.design.requirements, options); });
@@ -225,9 +220,10 @@ void bindAnalyses(py::module_& module) {
         py::arg("from_hz"), py::arg("to_hz"), py::arg("count"),
         "`count` frequencies from from_hz to to_hz, both included, evenly spaced on a logarithmic axis.");
     module.def("check_scheme", &checkOf, py::arg("design"), py::kw_only(), py::arg("check_pass_db") = py::none(),
-               py::arg("check_stop_db") = py::none(), py::arg("frequency_count") = 400,
-               "Whether the design meets its scheme, or the limits given (-100 < dB < 0, as entered), on a "
-               "logarithmic grid of frequency_count points that holds every band edge.");
+               py::arg("check_stop_db") = py::none(),
+               "Whether the design meets its scheme, or the limits given (-100 < dB < 0, as entered): the "
+               "largest loss in the pass bands and the smallest in the stop bands, every ripple's extremum "
+               "found at its exact frequency.");
     module.def("standard_values", &standardOf, py::arg("design"), py::arg("series") = "E24",
                "The design with every L, C and R rounded to the nearest value of the series (\"E6\" .. \"E192\"); "
                "a ladder's terminations stay as they are.");

@@ -12,9 +12,11 @@
 #include <span>
 #include <sstream>
 
+#include "designer/record/active_parts.h"
 #include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
 #include "designer/record/element_list.h"
+#include "designer/record/gain_resistors.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -89,20 +91,29 @@ void refuseOtherKind(filter::FilterKind kind, const py::dict& given) {
             refuse(std::string(name) + ": only for " + (active ? "a passive" : "an active") + " filter");
 }
 
-void readActive(const py::dict& given, filter::ActiveOptions& active) {
-    if (isGiven(given, "equal"))
-        active.equal = choiceOf(given["equal"], "equal", equalPartsNamed, "c|r (capacitors|resistors)");
-    const bool resistors = active.equal == filter::EqualParts::Resistors;
-    const double first = isGiven(given, "value") ? numberOf(given["value"], "value") : (resistors ? 10e3 : 10e-9);
+// The parts and values varnel-design chooses and refuses for the same
+// options, the value named as Python writes it.
+void readActive(const py::dict& given, filter::Response response, filter::ActiveOptions& active) {
+    const bool chosen = isGiven(given, "equal");
+    active.gain = isGiven(given, "gain") ? numberOf(given["gain"], "gain") : 1;
+    active.equal = chosen ? choiceOf(given["equal"], "equal", equalPartsNamed, "c|r (capacitors|resistors)")
+                          : record::defaultEqualParts(response, active.gain);
+    const std::string chosenBy = chosen ? "" : record::chosenPartsNote(active.equal, R"(equal="c")", R"(equal="r")");
+    const bool valueGiven = isGiven(given, "value");
+    const double first = valueGiven ? numberOf(given["value"], "value") : record::defaultCommonValue(active.equal);
+    if (!isGiven(given, "section_values") && record::belowLaterSectionFloor(active.equal, first))
+        refuse("value: allowed is " + record::commonValueRange(active.equal) + chosenBy + ", not " +
+               py::repr(given["value"]).cast<std::string>());
     active.sectionValue.fill(first);
     if (isGiven(given, "section_values")) {
         const auto later = numbersOf(given["section_values"], "section_values");
         if (later.empty() || later.size() > 2)
             refuse(std::string("section_values: one or two ") +
-                   (resistors ? "resistances, such as (22e3, 47e3)" : "capacitances, such as (22e-9, 47e-9)"));
+                   (active.equal == filter::EqualParts::Resistors ? "resistances, such as (22e3, 47e3)"
+                                                                  : "capacitances, such as (22e-9, 47e-9)") +
+                   chosenBy);
         std::copy(later.begin(), later.end(), active.sectionValue.begin() + 1);
     }
-    if (isGiven(given, "gain")) active.gain = numberOf(given["gain"], "gain");
 }
 
 DesignInputs inputsOf(const py::dict& given) {
@@ -135,7 +146,7 @@ DesignInputs inputsOf(const py::dict& given) {
     if (isGiven(given, "source_ohm")) inputs.options.passive.sourceOhm = numberOf(at("source_ohm"), "source_ohm");
     if (isGiven(given, "ladder"))
         inputs.options.passive.form = choiceOf(at("ladder"), "ladder", ladderFormNamed, ladderFormNames());
-    readActive(given, inputs.options.active);
+    readActive(given, requirements.response, inputs.options.active);
     inputs.frequencyUnit = record::naturalUnit(requirements);
     if (const auto problem = record::checkInputs(inputs))
         refuse(std::string(keywordOf(problem->field)) + ": allowed " +
@@ -206,8 +217,11 @@ Passive filters only:
   source_ohm     source resistance Rin, 0 < source_ohm < 10000 (default 50)
   ladder         "T" (series arm first, default) or "Pi" (shunt arm first)
 Active filters only:
-  equal          "c" (equal capacitors, default) or "r" (equal resistors) in every section
-  value          common value of section 1 in farad or ohm (default 10e-9 or 10e3)
+  equal          "c" (equal capacitors) or "r" (equal resistors) in every section;
+                 default: "r" for a low-pass and "c" for a high-pass at gain 1,
+                 which reach any Q, and "c" at another gain
+  value          common value of section 1 (and of the others without
+                 section_values) in farad or ohm (default 10e-9 or 10e3)
   section_values common values of sections 2 and 3 (default: value)
   gain           gain A of every op amp, 0 < gain < 10000 (default 1)
 
@@ -257,7 +271,11 @@ void bindDesign(py::module_& module) {
             },
             "the Ladder or the SallenKeyChain")
         .def_property_readonly("elements", &elementsOf, "every element in the order of the result screen")
-        .def("to_json", [](const DesignHandle& h) { return record::recordText(h.inputs, h.design); },
+        .def("to_json",
+             [](const DesignHandle& h) {
+                 return record::recordWithGainResistors(record::recordOf(h.inputs, h.design), h.design).dump(2) +
+                        "\n";
+             },
              "The design record, exactly as varnel-design --json writes it.")
         .def("__str__", &designText)
         .def("__repr__", [](const DesignHandle& h) {

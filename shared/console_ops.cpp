@@ -1,6 +1,7 @@
 #include "shared/console_ops.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -83,9 +84,12 @@ std::optional<double> parseReal(std::string_view text) {
         if (digits() == 0) return std::nullopt;
     }
     if (i != text.size()) return std::nullopt;
-    const std::string number(text);
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(value)) return std::nullopt;
+    // from_chars reads the point as the decimal point whatever the locale, as
+    // the entry's syntax above does; it takes no plus sign.
+    if (text.front() == '+') text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/graphics_adapter.h"
+#include "shared/output_files.h"
 
 namespace varnel {
 
@@ -26,56 +27,13 @@ PictureLoad refused(PictureProblem problem, std::string reason) {
 
 std::string systemReason(int error) { return std::strerror(error); }
 
-// Closes the descriptor when it leaves scope unless it was closed on purpose.
+// Closes the descriptor when it leaves scope.
 struct Descriptor {
     int fd = -1;
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
     }
-    int release() { return std::exchange(fd, -1); }
 };
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The permissions a newly created file would get, or those of the file being replaced.
-mode_t modeForReplacement(const std::filesystem::path& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) return old.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// A name beside the file, so that the rename stays on one file system, and no
-// longer than the file systems take (255 bytes) whatever the file's own name.
-std::string temporaryName(const std::filesystem::path& path) {
-    constexpr std::size_t kStemBytes = 200;
-    std::string name = ".";
-    name.append(path.filename().string(), 0, kStemBytes);
-    name.append(".XXXXXX");
-    return (path.has_parent_path() ? path.parent_path() / name : std::filesystem::path(name)).string();
-}
-
-// Why a file already at the path must stay as it is; empty when there is none
-// or it may be replaced. The rename would ignore the file's own protection.
-std::string replacementRefusal(const std::filesystem::path& path) {
-    struct stat old {};
-    if (::stat(path.c_str(), &old) != 0) return {};
-    if (!S_ISREG(old.st_mode)) return "cannot replace it: not a regular file";
-    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return "cannot replace the file: " + systemReason(errno);
-    return {};
-}
 
 }  // namespace
 
@@ -145,24 +103,14 @@ PictureLoad readPictureFile(const std::filesystem::path& path) {
 }
 
 StoreOutcome storeFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-    if (auto refusal = replacementRefusal(path); !refusal.empty()) return {false, std::move(refusal)};
-    std::string temporary = temporaryName(path);
-    const mode_t mode = modeForReplacement(path);
-    Descriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
-    if (file.fd < 0) return {false, "cannot create a file here: " + systemReason(errno)};
-
-    const auto fail = [&](const char* what) {
-        const int error = errno;
-        if (file.fd >= 0) ::close(file.release());
-        ::unlink(temporary.c_str());
-        return StoreOutcome{false, std::string(what) + systemReason(error)};
-    };
-    if (!writeAll(file.fd, bytes)) return fail("cannot write: ");
-    if (::fchmod(file.fd, mode) != 0) return fail("cannot set the permissions: ");
-    if (::fsync(file.fd) != 0) return fail("cannot write: ");
-    if (::close(file.release()) != 0) return fail("cannot write: ");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace the file: ");
-    return {true, {}};
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return {false, "cannot replace it: not a regular file"};
+    const auto failure = writeOutputs({{path, bytesProducer(bytes), path.string()}});
+    if (!failure) return {true, {}};
+    // The reason without the path in front of it: the caller names the file.
+    const std::string prefix = path.string() + ": ";
+    return {false, failure->reason.substr(failure->reason.rfind(prefix, 0) == 0 ? prefix.size() : 0)};
 }
 
 StoreOutcome writePictureFile(const std::filesystem::path& path, std::span<const PictureRow> rows) {

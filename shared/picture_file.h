@@ -89,11 +89,10 @@ struct StoreOutcome {
     std::string reason;  // one line, empty when stored
 };
 
-// Replaces (or creates) the file only once all bytes are written and flushed:
-// they go to a temporary file in the same directory that is renamed over the
-// old one; on any failure the temporary file is removed and the old file is
+// Replaces (or creates) the file only once all bytes are written and flushed,
+// as writeOutputs does (shared/output_files.h): on any failure the old file is
 // left as it was. A file there that is not a regular file, or that the user
-// may not write, is never replaced.
+// may not write, is never replaced; a link is written through.
 StoreOutcome storeFileSafely(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Writes the rows as a picture file with storeFileSafely.

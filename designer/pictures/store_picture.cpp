@@ -7,6 +7,7 @@
 
 #include "designer/graphics/graphics_mode.h"
 #include "designer/record/record_store.h"
+#include "shared/output_files.h"
 #include "shared/picture_file.h"
 #include "shared/picture_listing.h"
 
@@ -36,27 +37,31 @@ void askPictureName(Pc& pc, DesignState& state) {
     } while (state.stateCode != 'A');
 }
 
-constexpr std::string_view kFailureStart = "< the picture could not be stored: ";
 constexpr std::string_view kFailureEnd = " >";
 // The status line holds 80 characters of graphics text.
 constexpr std::size_t kStatusColumns = 80;
 
-// The reason as far as the status line holds it: whole, else the system's own
-// reason after the last colon (what failed is dropped before why), else cut.
-std::string fittedReason(const std::string& reason) {
-    const std::size_t room = kStatusColumns - kFailureStart.size() - kFailureEnd.size();
-    if (reason.size() <= room) return reason;
-    const auto colon = reason.rfind(": ");
-    std::string why = colon == std::string::npos ? reason : reason.substr(colon + 2);
+// Picture and record are stored together or not at all, so a failure says
+// that neither was, and why as far as the status line holds it: whole, else
+// the system's own reason after the last colon (what failed is dropped
+// before why), else cut.
+std::string failureLine(const OutputFile& picture, const OutputFile& record, const std::string& reason) {
+    const std::string start = "< neither " + picture.name + " nor " + record.name + " stored: ";
+    const std::size_t room = kStatusColumns - start.size() - kFailureEnd.size();
+    std::string why = reason;
+    if (why.size() > room) {
+        const auto colon = why.rfind(": ");
+        if (colon != std::string::npos) why = why.substr(colon + 2);
+    }
     if (why.size() > room) why = why.substr(0, room - 3) + "...";
-    return why;
+    return start + why + std::string(kFailureEnd);
 }
 
 // A picture that could not be stored must not pass for a stored one: the
 // reason stays on the status line until a key is pressed.
-void reportStoreFailure(Pc& pc, const std::string& reason) {
+void reportStoreFailure(Pc& pc, const std::string& line) {
     clearStatus(pc);
-    showStatus(pc, std::string(kFailureStart) + fittedReason(reason) + std::string(kFailureEnd));
+    showStatus(pc, line);
     beep(pc);
     readKeyUpper(pc);
 }
@@ -72,10 +77,14 @@ void storePicture(Pc& pc, DesignState& state) {
     showStatus(pc, "< the picture is storing >");
     std::vector<PictureRow> rows;
     for (int row = 0; row < kDesignerPictureRows; ++row) rows.push_back(readScreenRow(pc.graphics, row));
-    StoreOutcome outcome = writePictureFile(kCurrentDirectory / state.pictureFileName, rows);
-    if (outcome.stored)
-        outcome = record::storeDesignRecord(kCurrentDirectory / state.pictureFileName, state.shownDesign);
-    if (!outcome.stored) reportStoreFailure(pc, outcome.reason);
+    const std::filesystem::path picturePath = kCurrentDirectory / state.pictureFileName;
+    const OutputFile picture{picturePath, bytesProducer(encodePicture(rows)), state.pictureFileName};
+    const OutputFile record = record::designRecordOutput(picturePath, state.shownDesign);
+    if (const auto failure = writeOutputs({picture, record})) {
+        const std::string where = (failure->name == picture.name ? picture : record).target.string() + ": ";
+        const std::string why = failure->reason.substr(failure->reason.rfind(where, 0) == 0 ? where.size() : 0);
+        reportStoreFailure(pc, failureLine(picture, record, why));
+    }
 }
 
 }  // namespace varnel

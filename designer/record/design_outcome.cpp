@@ -13,15 +13,22 @@ std::string noSolutionText(const filter::NoSolution& failure) {
     return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
 }
 
+// The estimate stops counting at 32767; the real order beyond it is not
+// worth a number (edges that close lose its digits).
+std::string neededOrder(const filter::OrderEstimate& estimate) {
+    if (estimate.order < filter::kLargestEstimatedOrder) return "order " + std::to_string(estimate.order);
+    return "an order of more than " + std::to_string(filter::kLargestEstimatedOrder);
+}
+
 }  // namespace
 
 std::optional<std::string> orderBeyondLimit(const DesignInputs& inputs) {
     if (inputs.options.order != 0) return std::nullopt;
     const bool active = inputs.requirements.kind == filter::FilterKind::Active;
     const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
-    const int needed = filter::estimateOrder(inputs.requirements).order;
-    if (needed <= highest) return std::nullopt;
-    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
+    const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
+    if (estimate.order <= highest) return std::nullopt;
+    return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
            (active ? " an active" : " a passive") + " filter offers; choose one with --order";
 }
 

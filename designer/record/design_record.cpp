@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
+
 #include "designer/record/element_list.h"
 
 namespace varnel::record {
@@ -100,6 +102,9 @@ void addResult(ordered_json& record, const filter::SallenKeyChain& chain) {
 
 // ---- Reading --------------------------------------------------------------
 
+// Beyond every order offered, yet far inside int, so that checkInputs can say which orders are.
+constexpr std::int64_t kLargestOrderInRecord = 1000;
+
 struct FieldError {
     std::string field;
     std::string expected;
@@ -172,6 +177,12 @@ DesignInputs inputsFrom(const json& record) {
     const std::string path = "choices.";
     const json& order = member(choices, "order", path);
     if (!order.is_number_integer()) throw FieldError{path + "order", "a whole number"};
+    // Read as int, a larger number would wrap into another order or into "not chosen".
+    const bool fits = order.is_number_unsigned()
+                          ? order.get<std::uint64_t>() <= static_cast<std::uint64_t>(kLargestOrderInRecord)
+                          : order.get<std::int64_t>() >= -kLargestOrderInRecord &&
+                                order.get<std::int64_t>() <= kLargestOrderInRecord;
+    if (!fits) throw FieldError{path + "order", "a whole number from 1 to 10"};
     // An estimated order is estimated again, so that the record reads as the
     // same design whether or not the user chose its order.
     const bool chosen = choices.value("orderChosen", true);

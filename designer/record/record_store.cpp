@@ -33,13 +33,10 @@ std::filesystem::path recordPathBeside(const std::filesystem::path& picturePath)
     return std::filesystem::path(picturePath).replace_extension(".JSON");
 }
 
-StoreOutcome storeDesignRecord(const std::filesystem::path& picturePath, const DesignInputs& inputs) {
-    const std::string text = recordText(inputs, filter::design(inputs.requirements, inputs.options));
+OutputFile designRecordOutput(const std::filesystem::path& picturePath, const DesignInputs& inputs) {
     const std::filesystem::path path = recordPathBeside(picturePath);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    StoreOutcome outcome = storeFileSafely(path, std::span(bytes, text.size()));
-    if (!outcome.stored) outcome.reason = path.filename().string() + ": " + outcome.reason;
-    return outcome;
+    return {path, bytesProducer(recordText(inputs, filter::design(inputs.requirements, inputs.options))),
+            path.filename().string()};
 }
 
 }  // namespace varnel::record

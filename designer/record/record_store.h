@@ -1,13 +1,13 @@
 #pragma once
 // designer's hand-over of its designs: what the design on the result screen
 // was made from is kept while it is shown, and its record NAME.JSON is
-// stored beside the picture NAME.OBR, as safely as the picture.
+// stored beside the picture NAME.OBR, together with it: both or neither.
 
 #include <filesystem>
 
 #include "designer/flow/design_state.h"
 #include "designer/record/design_inputs.h"
-#include "shared/picture_file.h"
+#include "shared/output_files.h"
 
 namespace varnel::record {
 
@@ -19,7 +19,8 @@ DesignInputs shownDesign(const DesignState& state, const DesignPass& pass, const
 // NAME.JSON for NAME.OBR.
 std::filesystem::path recordPathBeside(const std::filesystem::path& picturePath);
 
-// Designs the inputs again and writes the record with storeFileSafely.
-StoreOutcome storeDesignRecord(const std::filesystem::path& picturePath, const DesignInputs& inputs);
+// The record beside the picture as one output of the store: the inputs are
+// designed again and written as a design record.
+OutputFile designRecordOutput(const std::filesystem::path& picturePath, const DesignInputs& inputs);
 
 }  // namespace varnel::record

@@ -1,9 +1,7 @@
 #include "filter/analysis/scheme_check.h"
 
-#include <algorithm>
 #include <cmath>
 
-#include "filter/analysis/response.h"
 #include "filter/analysis/scheme_grid.h"
 
 namespace varnel::filter {
@@ -12,27 +10,9 @@ namespace {
 
 double decibels(double powerRatio) { return 10 * std::log10(powerRatio); }
 
-// Points beyond the two edges of each band, shared by cumulative rounding so
-// that the counts add up to `count` exactly.
-std::vector<int> pointsPerBand(const std::vector<BandRange>& bands, int count) {
-    const int extra = std::max(0, count - 2 * static_cast<int>(bands.size()));
-    double totalWidth = 0;
-    for (const BandRange& band : bands) totalWidth += std::log(band.toHz / band.fromHz);
-    std::vector<int> points;
-    double cumulative = 0;
-    int assigned = 0;
-    for (const BandRange& band : bands) {
-        cumulative += std::log(band.toHz / band.fromHz);
-        const int upTo = static_cast<int>(std::lround(extra * cumulative / totalWidth));
-        points.push_back(2 + upTo - assigned);
-        assigned = upTo;
-    }
-    return points;
-}
-
 template <class Network>
 SchemeCheck checkNetwork(const Network& network, const Requirements& requirements, const CheckOptions& options) {
-    const SchemeGrid grid = schemeGrid(requirements, options);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options);
     return judge(bandExtremes(network, grid), grid);
 }
 
@@ -54,40 +34,16 @@ std::vector<BandRange> schemeBands(const Requirements& requirements) {
     return {};
 }
 
-std::vector<SchemeFrequency> schemeFrequencies(const Requirements& requirements, int count) {
-    const std::vector<BandRange> bands = schemeBands(requirements);
-    const std::vector<int> points = pointsPerBand(bands, count);
-    std::vector<SchemeFrequency> frequencies;
-    for (std::size_t b = 0; b < bands.size(); ++b) {
-        for (const double hz : logSpacedHz(bands[b].fromHz, bands[b].toHz, points[b]))
-            frequencies.push_back({hz, bands[b].band});
-    }
-    return frequencies;
-}
-
-SchemeGrid schemeGrid(const Requirements& requirements, const CheckOptions& options) {
-    SchemeGrid grid;
-    for (const SchemeFrequency& frequency : schemeFrequencies(requirements, options.frequencyCount)) {
-        const bool pass = frequency.band == Band::Pass;
-        (pass ? grid.passHz : grid.stopHz).push_back(frequency.frequencyHz);
-        (pass ? grid.pass : grid.stop).push_back(angularFrequency(frequency.frequencyHz));
-    }
-    padToBlocks(grid.pass);
-    padToBlocks(grid.stop);
-    grid.passLimitDb = std::abs(options.checkPassDb.value_or(requirements.passAttenuationDb));
-    grid.stopLimitDb = std::abs(options.checkStopDb.value_or(requirements.stopAttenuationDb));
-    grid.slackDb = options.slackDb;
-    return grid;
-}
-
 SchemeCheck judge(const BandExtremes& extremes, const SchemeGrid& grid) {
     SchemeCheck check;
     check.passLimitDb = grid.passLimitDb;
     check.stopLimitDb = grid.stopLimitDb;
-    check.worstPassAttenuationDb = decibels(extremes.worstPassRatio);
-    check.worstPassHz = grid.passHz[extremes.worstPassIndex];
-    check.leastStopAttenuationDb = decibels(extremes.leastStopRatio);
-    check.leastStopHz = grid.stopHz[extremes.leastStopIndex];
+    check.referenceLossDb = decibels(extremes.reference.ratio);
+    check.referenceHz = extremes.reference.hz;
+    check.worstPassAttenuationDb = decibels(extremes.worstPass.ratio) - check.referenceLossDb;
+    check.worstPassHz = extremes.worstPass.hz;
+    check.leastStopAttenuationDb = decibels(extremes.leastStop.ratio) - check.referenceLossDb;
+    check.leastStopHz = extremes.leastStop.hz;
     check.passMarginDb = check.passLimitDb - check.worstPassAttenuationDb;
     check.stopMarginDb = check.leastStopAttenuationDb - check.stopLimitDb;
     check.passes = check.passMarginDb >= -grid.slackDb && check.stopMarginDb >= -grid.slackDb;

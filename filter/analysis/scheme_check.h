@@ -1,7 +1,10 @@
 #pragma once
 // Whether a designed filter meets a tolerance scheme: the largest loss over
-// the pass bands and the smallest over the stop bands, on a logarithmic grid
-// that holds every band edge, against the limits of the scheme.
+// the pass bands and the smallest over the stop bands, against the limits of
+// the scheme. Every band is sampled densely enough to resolve each ripple of
+// a response of the filter's order, and every local extremum found is then
+// narrowed down to its exact frequency (see scheme_grid.h), so that no dip
+// between two samples goes unseen.
 #include <optional>
 #include <vector>
 
@@ -24,27 +27,20 @@ constexpr double kOpenBandRatio = 100;
 // The bands of the scheme in ascending frequency, from the edges as entered.
 std::vector<BandRange> schemeBands(const Requirements& requirements);
 
-struct SchemeFrequency {
-    double frequencyHz = 0;
-    Band band = Band::Pass;
-};
-
-// `count` frequencies in all (at least two per band): each band from edge to
-// edge, shared among the bands by their width on the logarithmic axis.
-std::vector<SchemeFrequency> schemeFrequencies(const Requirements& requirements, int count);
-
 struct CheckOptions {
     // Limits to check against, entered like the requirements (-0.5 dB,
     // -40 dB; the sign is ignored); by default the requirements' own.
     std::optional<double> checkPassDb;
     std::optional<double> checkStopDb;
-    int frequencyCount = 400;
     // A limit missed by no more than this still counts as met: a design
     // exactly at its limit meets it to the last digits only.
     double slackDb = 1e-6;
 };
 
-// Losses in dB, positive (see response.h); margins positive when met.
+// Losses in dB, positive (see response.h), with one difference for active
+// chains: their loss is taken relative to their largest gain in the pass
+// bands, not to A^m, so that a pass band that rises above A^m (an even-order
+// Chebyshev chain) shows its real ripple. Margins positive when met.
 struct SchemeCheck {
     double passLimitDb = 0;               // the largest loss allowed in the pass bands
     double stopLimitDb = 0;               // the smallest loss required in the stop bands
@@ -54,6 +50,11 @@ struct SchemeCheck {
     double leastStopHz = 0;
     double passMarginDb = 0;              // passLimitDb - worstPassAttenuationDb
     double stopMarginDb = 0;              // leastStopAttenuationDb - stopLimitDb
+    // The loss of the reference the losses above are taken from, in the
+    // terms of response.h: 0 for a ladder; for a chain the loss of its
+    // largest pass-band gain relative to A^m (negative when above A^m).
+    double referenceLossDb = 0;
+    double referenceHz = 0;               // where a chain has that gain
     bool passes = false;
 };
 

@@ -1,7 +1,20 @@
 #pragma once
 // The scheme check's frequencies and limits prepared once, and the band
-// extremes of a network over them: shared by the single check and by every
-// trial of a tolerance run.
+// extremes of a network over them: shared by the check of a design (exact,
+// standard or any other values) and by every trial of a tolerance run.
+//
+// Each band is sampled evenly in the angle theta of the equivalent
+// normalised low-pass variable w: w = cos(theta) in a pass band,
+// w = ws / cos(theta) in a stop band whose edge is at ws. A Chebyshev
+// response of order n, T_n(cos theta) = cos(n theta), ripples evenly in
+// theta, n times over 0..pi, and so does an equal-ripple stop band in ws / w;
+// kSamplesPerRipple samples per ripple resolve every one, and the samples
+// crowd towards the edges, where the response is steepest. Each local
+// extremum among the samples is then narrowed down around its sample until
+// its neighbours agree to kAgreement (4e-7 dB), except where the bracket
+// cannot reach beyond the most extreme value already found.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -11,49 +24,205 @@
 
 namespace varnel::filter {
 
-// The angular frequencies are padded to whole blocks (see padToBlocks);
-// the frequencies in hertz are the scheme's own.
+constexpr int kSamplesPerRipple = 16;
+constexpr double kAgreement = 1e-7;
+
+// One band (or, for a band-reject filter's stop band, one side of its
+// centre) from edge to edge, ascending.
+struct BandGrid {
+    Band band = Band::Pass;
+    std::vector<double> hz;
+    std::vector<AngularFrequency> at;  // the same frequencies, padded to whole blocks (see padToBlocks)
+};
+
 struct SchemeGrid {
-    std::vector<double> passHz;
-    std::vector<double> stopHz;
-    std::vector<AngularFrequency> pass;
-    std::vector<AngularFrequency> stop;
+    std::vector<BandGrid> bands;
     double passLimitDb = 0;
     double stopLimitDb = 0;
     double slackDb = 0;
 };
 
-SchemeGrid schemeGrid(const Requirements& requirements, const CheckOptions& options);
+// `order` is that of the equivalent low-pass (see orderOf).
+SchemeGrid schemeGrid(const Requirements& requirements, int order, const CheckOptions& options);
 
-// Losses as power ratios (see lossPowerRatios).
+// A ladder's order is its number of arms, a chain's the sum of its sections'.
+inline int orderOf(const LadderNetwork& network) { return static_cast<int>(network.branches.size()); }
+inline int orderOf(const ChainNetwork& network) {
+    int order = 0;
+    for (const ChainSectionNetwork& section : network.sections) order += section.stepCount;
+    return order;
+}
+
+// A ladder's loss is taken from the power the source can give; a chain's
+// from its largest gain in the pass bands (see SchemeCheck).
+constexpr bool lossFromPeakGain(const LadderNetwork&) { return false; }
+constexpr bool lossFromPeakGain(const ChainNetwork&) { return true; }
+
+// A loss as a power ratio (see lossPowerRatios) and where it is.
+struct Extremum {
+    double ratio = 0;
+    double hz = 0;
+};
+
 struct BandExtremes {
-    double worstPassRatio = 0;
-    std::size_t worstPassIndex = 0;
-    double leastStopRatio = std::numeric_limits<double>::infinity();
-    std::size_t leastStopIndex = 0;
+    Extremum worstPass;                                              // largest loss in the pass bands
+    Extremum leastStop{std::numeric_limits<double>::infinity(), 0};  // smallest loss in the stop bands
+    Extremum reference{1, 0};  // the loss taken as 0 dB: 1, or a chain's largest pass-band gain
+};
+
+namespace extremum_search {
+
+// A sample and its score: the loss ratio when looking for the largest loss,
+// its inverse when looking for the smallest.
+struct Sample {
+    double hz = 0;
+    double score = 0;
+};
+
+inline double scoreOf(double ratio, bool largestLoss) { return largestLoss ? ratio : 1 / ratio; }
+
+template <class Network>
+std::array<Sample, kFrequencyBlock> samplesAt(const Network& network, const std::array<double, kFrequencyBlock>& hz,
+                                             bool largestLoss) {
+    std::array<AngularFrequency, kFrequencyBlock> at;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) at[k] = angularFrequency(hz[k]);
+    const LossBlock ratios = lossPowerRatios(network, at.data());
+    std::array<Sample, kFrequencyBlock> samples;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) samples[k] = {hz[k], scoreOf(ratios[k], largestLoss)};
+    return samples;
+}
+
+// The bracket with four new samples, in ascending frequency: two on either
+// side of the best sample, or four on its one side when it is an end of the
+// band (and so its own neighbour on that side).
+struct Bracket {
+    std::array<Sample, kFrequencyBlock + 3> samples;
+    std::size_t count = 0;
 };
 
 template <class Network>
+Bracket refined(const Network& network, bool largestLoss, const Sample& left, const Sample& best,
+                const Sample& right) {
+    const bool leftEnd = left.hz == best.hz;
+    const bool rightEnd = right.hz == best.hz;
+    std::array<double, kFrequencyBlock> hz;
+    if (leftEnd || rightEnd) {
+        const double from = leftEnd ? best.hz : left.hz;
+        const double to = leftEnd ? right.hz : best.hz;
+        for (std::size_t k = 0; k < kFrequencyBlock; ++k)
+            hz[k] = from + (to - from) * static_cast<double>(k + 1) / (kFrequencyBlock + 1);
+    } else {
+        hz = {left.hz + (best.hz - left.hz) / 3, left.hz + 2 * (best.hz - left.hz) / 3,
+              best.hz + (right.hz - best.hz) / 3, best.hz + 2 * (right.hz - best.hz) / 3};
+    }
+    const auto added = samplesAt(network, hz, largestLoss);
+    Bracket bracket;
+    const auto add = [&bracket](const Sample& sample) { bracket.samples[bracket.count++] = sample; };
+    add(left);
+    if (leftEnd || rightEnd) {
+        for (const Sample& sample : added) add(sample);
+    } else {
+        add(added[0]);
+        add(added[1]);
+        add(best);
+        add(added[2]);
+        add(added[3]);
+    }
+    add(right);
+    return bracket;
+}
+
+// Narrows the bracket left <= best <= right down to the highest score
+// within it: every step keeps the best of the samples and its two
+// neighbours.
+template <class Network>
+Sample narrowDown(const Network& network, bool largestLoss, Sample left, Sample best, Sample right) {
+    constexpr int kMostSteps = 60;
+    for (int step = 0; step < kMostSteps; ++step) {
+        if (best.score <= std::min(left.score, right.score) * (1 + kAgreement) || right.hz - left.hz <= 1e-13 * best.hz)
+            break;
+        const Bracket bracket = refined(network, largestLoss, left, best, right);
+        std::size_t j = 0;
+        for (std::size_t i = 1; i < bracket.count; ++i)
+            if (bracket.samples[i].score > bracket.samples[j].score) j = i;
+        left = bracket.samples[j == 0 ? 0 : j - 1];
+        best = bracket.samples[j];
+        right = bracket.samples[std::min(j + 1, bracket.count - 1)];
+    }
+    return best;
+}
+
+// Whether an end of the band whose sample beats its neighbour is the
+// highest point near it: the parabola through it and the next two samples
+// falls from it into the band.
+inline bool endIsPeak(const Sample& end, const Sample& next, const Sample& after) {
+    const double first = (next.score - end.score) / (next.hz - end.hz);
+    const double second = ((after.score - next.score) / (after.hz - next.hz) - first) / (after.hz - end.hz);
+    const double slope = first + second * (end.hz - next.hz);
+    return next.hz > end.hz ? slope <= 0 : slope >= 0;
+}
+
+// The highest score of the band from its samples' loss ratios.
+template <class Network>
+Sample extremeOfBand(const Network& network, const BandGrid& band, const std::vector<double>& ratios,
+                     bool largestLoss) {
+    const std::size_t n = band.hz.size();
+    const auto sample = [&](std::size_t i) { return Sample{band.hz[i], scoreOf(ratios[i], largestLoss)}; };
+    Sample found = sample(0);
+    for (std::size_t i = 1; i < n; ++i)
+        if (sample(i).score > found.score) found = sample(i);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Sample at = sample(i);
+        const Sample left = i > 0 ? sample(i - 1) : at;
+        const Sample right = i + 1 < n ? sample(i + 1) : at;
+        if (at.score < left.score || at.score < right.score) continue;
+        const bool end = i == 0 || i + 1 == n;
+        if (end) {
+            if (n >= 3 && (i == 0 ? endIsPeak(at, right, sample(2)) : endIsPeak(at, left, sample(n - 3)))) continue;
+        } else if (at.score * (at.score / std::min(left.score, right.score)) <= found.score) {
+            // A smooth peak rises above its sample by less than a quarter
+            // of the sample's lead over its lower neighbour.
+            continue;
+        }
+        const Sample peak = narrowDown(network, largestLoss, left, at, right);
+        if (peak.score > found.score) found = peak;
+    }
+    return found;
+}
+
+}  // namespace extremum_search
+
+// The loss ratios of every sample of the band.
+template <class Network>
+void bandRatios(const Network& network, const BandGrid& band, std::vector<double>& ratios) {
+    ratios.resize(band.at.size());
+    for (std::size_t i = 0; i < band.at.size(); i += kFrequencyBlock) {
+        const LossBlock block = lossPowerRatios(network, &band.at[i]);
+        std::copy(block.begin(), block.end(), ratios.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+template <class Network>
 BandExtremes bandExtremes(const Network& network, const SchemeGrid& grid) {
+    using extremum_search::extremeOfBand;
+    thread_local std::vector<double> ratios;
     BandExtremes extremes;
-    for (std::size_t i = 0; i < grid.pass.size(); i += kFrequencyBlock) {
-        const LossBlock ratio = lossPowerRatios(network, &grid.pass[i]);
-        for (std::size_t k = 0; k < kFrequencyBlock && i + k < grid.passHz.size(); ++k) {
-            if (ratio[k] > extremes.worstPassRatio) {
-                extremes.worstPassRatio = ratio[k];
-                extremes.worstPassIndex = i + k;
-            }
+    Extremum peakGain{std::numeric_limits<double>::infinity(), 0};
+    for (const BandGrid& band : grid.bands) {
+        bandRatios(network, band, ratios);
+        if (band.band == Band::Stop) {
+            const auto least = extremeOfBand(network, band, ratios, false);
+            if (1 / least.score < extremes.leastStop.ratio) extremes.leastStop = {1 / least.score, least.hz};
+            continue;
+        }
+        const auto worst = extremeOfBand(network, band, ratios, true);
+        if (worst.score > extremes.worstPass.ratio) extremes.worstPass = {worst.score, worst.hz};
+        if (lossFromPeakGain(network)) {
+            const auto peak = extremeOfBand(network, band, ratios, false);
+            if (1 / peak.score < peakGain.ratio) peakGain = {1 / peak.score, peak.hz};
         }
     }
-    for (std::size_t i = 0; i < grid.stop.size(); i += kFrequencyBlock) {
-        const LossBlock ratio = lossPowerRatios(network, &grid.stop[i]);
-        for (std::size_t k = 0; k < kFrequencyBlock && i + k < grid.stopHz.size(); ++k) {
-            if (ratio[k] < extremes.leastStopRatio) {
-                extremes.leastStopRatio = ratio[k];
-                extremes.leastStopIndex = i + k;
-            }
-        }
-    }
+    if (lossFromPeakGain(network)) extremes.reference = peakGain;
     return extremes;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -51,10 +52,18 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
     });
 }
 
-// mantissa * 10^decade, dividing for negative decades so that a value such
-// as 4.7e-9 is the double nearest to it.
+// mantissa * 10^decade read from its decimal text ("4.70e-9"), so that the
+// value is the double nearest to the number as printed and as the quantity
+// parser reads it back: arithmetic would leave 3.3e-9 one rounding off.
+// The published mantissas have at most three significant digits.
 double scaled(double mantissa, int decade) {
-    return decade >= 0 ? mantissa * std::pow(10.0, decade) : mantissa / std::pow(10.0, -decade);
+    std::array<char, 32> text{};
+    char* end = std::to_chars(text.data(), text.data() + text.size(), mantissa, std::chars_format::fixed, 2).ptr;
+    *end++ = 'e';
+    end = std::to_chars(end, text.data() + text.size(), decade).ptr;
+    double value = 0;
+    std::from_chars(text.data(), end, value);
+    return value;
 }
 
 std::optional<Series> seriesOf(PartKind kind, const SeriesByKind& series) {

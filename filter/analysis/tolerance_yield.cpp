@@ -102,13 +102,14 @@ struct Envelope {
         most.assign(at.size(), 0);
     }
 
+    // Losses from the trial's own reference (see SchemeCheck).
     template <class Network>
-    void add(const Network& network) {
+    void add(const Network& network, double referenceRatio) {
         for (std::size_t i = 0; i < at.size(); i += kFrequencyBlock) {
             const LossBlock ratio = lossPowerRatios(network, &at[i]);
             for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
-                least[i + k] = std::min(least[i + k], ratio[k]);
-                most[i + k] = std::max(most[i + k], ratio[k]);
+                least[i + k] = std::min(least[i + k], ratio[k] / referenceRatio);
+                most[i + k] = std::max(most[i + k], ratio[k] / referenceRatio);
             }
         }
     }
@@ -145,25 +146,34 @@ YieldReport summarise(TrialResults results, const Envelope& envelope, const Yiel
 // allocated inside the loop.
 template <class Design>
 YieldReport runTrials(const Design& nominal, const Requirements& requirements, const YieldOptions& options) {
-    const SchemeGrid grid = schemeGrid(requirements, options.check);
+    auto network = networkOf(nominal);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options.check);
     const int trials = std::max(0, options.trials);
     const int progressStep = std::max(1, trials / 100);
     PartDraw draw(options.seed, options.distribution);
     Envelope envelope(options.envelopeHz);
     Design trial = nominal;
-    auto network = networkOf(nominal);
     TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
     for (int t = 0; t < trials; ++t) {
         perturb(nominal, trial, draw, options.tolerances);
         fillNetwork(trial, network);
-        const SchemeCheck check = judge(bandExtremes(network, grid), grid);
+        const BandExtremes extremes = bandExtremes(network, grid);
+        const SchemeCheck check = judge(extremes, grid);
         results.worstPassDb[t] = check.worstPassAttenuationDb;
         results.leastStopDb[t] = check.leastStopAttenuationDb;
         results.passing += check.passes ? 1 : 0;
-        envelope.add(network);
+        envelope.add(network, extremes.reference.ratio);
         if (options.progress && ((t + 1) % progressStep == 0 || t + 1 == trials)) options.progress(t + 1, trials);
     }
     return summarise(std::move(results), envelope, options);
+}
+
+template <class Design>
+std::vector<Design> trialsOf(const Design& nominal, const YieldOptions& options) {
+    PartDraw draw(options.seed, options.distribution);
+    std::vector<Design> trials(static_cast<std::size_t>(std::max(0, options.trials)), nominal);
+    for (Design& trial : trials) perturb(nominal, trial, draw, options.tolerances);
+    return trials;
 }
 
 }  // namespace
@@ -178,7 +188,9 @@ ConfidenceInterval wilsonInterval(int successes, int trials) {
     const double scale = 1 + z * z / n;
     const double centre = (p + z * z / (2 * n)) / scale;
     const double half = z / scale * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n));
-    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+    // At 0 and n successes one bound is the share itself; the formula gives it
+    // only to rounding.
+    return {successes <= 0 ? 0.0 : std::max(0.0, centre - half), successes >= trials ? 1.0 : std::min(1.0, centre + half)};
 }
 
 YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options) {
@@ -188,6 +200,14 @@ YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options) {
     return runTrials(chain, requirements, options);
+}
+
+std::vector<Ladder> drawTrials(const Ladder& nominal, const YieldOptions& options) {
+    return trialsOf(nominal, options);
+}
+
+std::vector<SallenKeyChain> drawTrials(const SallenKeyChain& nominal, const YieldOptions& options) {
+    return trialsOf(nominal, options);
 }
 
 }  // namespace varnel::filter

@@ -63,8 +63,14 @@ struct YieldReport {
     std::vector<double> envelopeMaxDb;
 };
 
+// Every trial checked as checkScheme checks a design (see scheme_grid.h).
 YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options);
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options);
+
+// The values of a run's trials in their order: trial t of estimateYield
+// with the same options has the values of the t-th design drawn here.
+std::vector<Ladder> drawTrials(const Ladder& nominal, const YieldOptions& options);
+std::vector<SallenKeyChain> drawTrials(const SallenKeyChain& nominal, const YieldOptions& options);
 
 }  // namespace varnel::filter

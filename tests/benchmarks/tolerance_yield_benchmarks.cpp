@@ -1,7 +1,7 @@
 // Timing of the Monte Carlo tolerance analysis on one core: 10 000 trials of
-// a 10th-order LC band-pass ladder (ten resonators) and of a 6th-order
-// Sallen-Key chain, each trial checked against the scheme at 400
-// frequencies.
+// a 10th-order LC band-pass ladder (ten resonators), of a narrow 8th-order
+// one and of a 6th-order Sallen-Key chain, each trial checked against the
+// scheme with every extremum of its bands found.
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +31,29 @@ void TenThousandTrialsOfATenthOrderBandPass(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {2, 2, 0};
     options.trials = 10000;
-    options.check.frequencyCount = 400;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(ladder, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TenThousandTrialsOfATenthOrderBandPass)->Unit(benchmark::kMillisecond);
+
+// An 8th-order band-pass Pi ladder (16 parts, 18 with Rin and Rout) whose
+// pass band is 6 % of its centre: most trials have dips to narrow down.
+void TenThousandTrialsOfANarrowBandPass(benchmark::State& run) {
+    Requirements requirements = bandPassScheme();
+    requirements.passAttenuationDb = -4.184;
+    requirements.stopAttenuationDb = -95.1121;
+    requirements.edgeHz = {814.607, 2651.91, 2812.7, 2938.99};
+    DesignOptions designOptions;
+    designOptions.passive.form = LadderForm::Pi;
+    const Ladder ladder = std::get<Ladder>(design(requirements, designOptions).result);
+    YieldOptions options;
+    options.tolerances = {0.3, 0.3, 0};
+    options.trials = 10000;
+    options.check.checkPassDb = -5;
+    for (auto _ : run) benchmark::DoNotOptimize(estimateYield(ladder, requirements, options));
+    run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TenThousandTrialsOfANarrowBandPass)->Unit(benchmark::kMillisecond);
 
 void TenThousandTrialsOfASixthOrderChain(benchmark::State& run) {
     Requirements requirements;
@@ -53,7 +71,6 @@ void TenThousandTrialsOfASixthOrderChain(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {0, 5, 1};
     options.trials = 10000;
-    options.check.frequencyCount = 400;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(chain, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }

@@ -102,10 +102,14 @@ TEST_F(PrinterPortTest, ACommandTakesTheBytesOnItsStandardInput) {
 
 TEST_F(PrinterPortTest, APrinterThatCannotBeReachedIsReportedInOneLine) {
     ASSERT_EQ(::mkfifo((directory_ / "nobody-reads").c_str(), 0600), 0);
+    // A printer file its owner protected stays as it is, also for root.
+    std::ofstream(directory_ / "protected") << "kept";
+    fs::permissions(directory_ / "protected", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::string targets[] = {
         (directory_ / "missing" / "printer").string(),
         directory_.string(),
         (directory_ / "nobody-reads").string(),
+        (directory_ / "protected").string(),
         "",
         "|",
     };
@@ -117,6 +121,7 @@ TEST_F(PrinterPortTest, APrinterThatCannotBeReachedIsReportedInOneLine) {
         EXPECT_EQ(port.put(0, never), Handover::Failed);
         EXPECT_EQ(port.endPrint(never), Handover::Failed);
     }
+    EXPECT_EQ(fileBytes(directory_ / "protected"), (Bytes{'k', 'e', 'p', 't'}));
 }
 
 TEST_F(PrinterPortTest, AFailedWriteOrCommandIsReportedNeverFatal) {

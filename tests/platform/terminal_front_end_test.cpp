@@ -53,6 +53,27 @@ TEST_F(TerminalFrontEnd, ColoursOfTheTitleScreenReachTheTerminal) {
     pane.waitForFile("after");
 }
 
+// A comma-decimal locale, generated for the test alone, must not change how
+// a typed "1.5" is read: 1.5 kHz to 2 kHz gives the Chebyshev order
+// acosh(sqrt((10^4 - 1) / (10^0.1 - 1))) / acosh(2 / 1.5) = 7.5, so 8, where
+// 1 kHz would give 4.5, so 5.
+TEST(TerminalLocale, NumbersAreReadWithAPointInACommaDecimalLocale) {
+    if (!TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession pane("locale",
+                     "mkdir -p locales && localedef -i de_DE -f UTF-8 \"$PWD/locales/de_DE.UTF-8\" 2>/dev/null\n"
+                     "export LOCPATH=\"$PWD/locales\" LC_ALL=de_DE.UTF-8\n"
+                     "locale -k decimal_point > point.tmp && mv point.tmp point\n"
+                     "VARNEL_UI=terminal TERM=xterm-256color " +
+                         (testing::buildDir() / "designer").string() + "\nsleep 30\n");
+    ASSERT_TRUE(pane.waitForFile("point"));
+    ASSERT_EQ(pane.file("point"), "decimal_point=\",\"\n") << "the comma-decimal locale could not be made";
+    ASSERT_TRUE(pane.waitForText("V A R N E L")) << pane.pane();
+    pane.type("PTLP-1\n-40\nK1.5\n2\nP");
+    ASSERT_TRUE(pane.waitForText("The order is")) << pane.pane();
+    EXPECT_NE(pane.pane().find("The order is  8"), std::string::npos) << pane.pane();
+    pane.sendKeys("C-c");
+}
+
 struct ColourDepth {
     const char* term;
     const char* colourTerm;

@@ -30,6 +30,12 @@ DESIGNS = {
     "active chebyshev lowpass, equal resistors": (
         dict(filter="active", edges_hz=(1e3, 2e3), equal="r", value=10e3, section_values=(22e3,)),
         ["--filter", "active", "--edges", "1k,2k", "--equal", "r", "--value", "10k", "--section-values", "22k"]),
+    "active chebyshev lowpass, parts chosen for it": (
+        dict(filter="active", edges_hz=(1e3, 2e3)),
+        ["--filter", "active", "--edges", "1k,2k"]),
+    "active chebyshev highpass, parts chosen for it": (
+        dict(filter="active", response="highpass", edges_hz=(1e3, 2e3)),
+        ["--filter", "active", "--response", "highpass", "--edges", "1k,2k"]),
     "active chebyshev highpass, order 6, gain 2": (
         dict(filter="active", response="highpass", pass_db=-0.5, stop_db=-50, edges_hz=(1e3, 2e3), order=6,
              value=10e-9, section_values=(22e-9, 47e-9), gain=2),

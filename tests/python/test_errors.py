@@ -18,8 +18,6 @@ REFUSED = [
      ["--filter", "active", "--response", "bandpass", "--edges", "1k,2k,3k,4k"]),
     (dict(filter="active", order=7, edges_hz=(1e3, 2e3)), ["--filter", "active", "--order", "7", "--edges", "1k,2k"]),
     (dict(filter="active", gain=0, edges_hz=(1e3, 2e3)), ["--filter", "active", "--gain", "0", "--edges", "1k,2k"]),
-    (dict(filter="active", value=20e-3, edges_hz=(1e3, 2e3)),
-     ["--filter", "active", "--value", "20m", "--edges", "1k,2k"]),
     (dict(filter="active", section_values=(1e-13,), edges_hz=(1e3, 2e3)),
      ["--filter", "active", "--section-values", "0.1p", "--edges", "1k,2k"]),
     (dict(filter="active", source_ohm=50, edges_hz=(1e3, 2e3)),
@@ -50,7 +48,7 @@ def test_a_scheme_beyond_the_highest_order_is_a_design_error(tool):
 
 def test_section_equations_without_solution_say_why():
     with pytest.raises(varnel.NoSolutionError) as failed:
-        varnel.design(filter="active", edges_hz=(1e3, 3e3))
+        varnel.design(filter="active", equal="c", edges_hz=(1e3, 3e3))
     assert isinstance(failed.value, varnel.DesignError)
     assert str(failed.value) == ("No solution for chosen values (the iteration did not settle within 200 steps). "
                                  "Try to change amplification or values of elements.")
@@ -62,7 +60,14 @@ def test_section_equations_without_solution_say_why():
      "edges_hz: a lowpass filter needs 2 band edges in Hz, such as (1e3, 2e3)"),
     (lambda: varnel.design(approximation="elliptic", edges_hz=(1e3, 2e3)),
      "approximation: allowed are chebyshev|butterworth, not 'elliptic'"),
+    # The parts varnel-design chooses for the filter: equal resistors in a low-pass.
     (lambda: varnel.design(filter="active", section_values=(1e-9, 2e-9, 3e-9), edges_hz=(1e3, 2e3)),
+     'section_values: one or two resistances, such as (22e3, 47e3) (chosen for this filter; equal="c" takes '
+     'farads)'),
+    (lambda: varnel.design(filter="active", value=20e-3, edges_hz=(1e3, 2e3)),
+     'value: allowed is 0.9 ohm < R < 10 Gohm with equal resistors (chosen for this filter; equal="c" takes '
+     'farads), not 0.02'),
+    (lambda: varnel.design(filter="active", equal="c", section_values=(1e-9, 2e-9, 3e-9), edges_hz=(1e3, 2e3)),
      "section_values: one or two capacitances, such as (22e-9, 47e-9)"),
     (lambda: varnel.design(order=0, edges_hz=(1e3, 2e3)), "order: allowed is 1 to 10 for a passive filter"),
     (lambda: varnel.design(order=2 ** 70, edges_hz=(1e3, 2e3)), "order: allowed is 1 to 10 for a passive filter"),

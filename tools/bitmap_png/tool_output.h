@@ -1,7 +1,8 @@
 #pragma once
-// Where the converters put their PNG: never over their own input; into a
-// device or a named pipe directly, as a program writing there would; into a
-// regular file only once the whole PNG is written (storeFileSafely).
+// Where the converters put their PNG: never over their own input; otherwise
+// as every output of the project is written (shared/output_files.h): a
+// regular file replaced only once the whole PNG is written, keeping its
+// permissions, a link written through, a device or a named pipe written into.
 
 #include <cstdint>
 #include <filesystem>

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/printable_text.h"
 #include "tools/bitmap_png/tool_output.h"
 #include "tools/escp2png/escp_interpreter.h"
 
@@ -47,7 +48,7 @@ struct Command {
 };
 
 int refuse(const std::string& file, const std::string& reason) {
-    std::fprintf(stderr, "escp2png: %s: %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "escp2png: %s: %s\n", varnel::printableText(file).c_str(), reason.c_str());
     return 1;
 }
 
@@ -82,7 +83,7 @@ std::optional<Command> parse(const std::vector<std::string>& arguments) {
             }
             command.dotsPerInch = *dotsPerInch;
         } else if (argument.size() > 1 && argument.front() == '-') {
-            std::fprintf(stderr, "escp2png: unknown option %s; %s\n", argument.c_str(), kUsage);
+            std::fprintf(stderr, "escp2png: unknown option %s; %s\n", varnel::printableText(argument).c_str(), kUsage);
             return std::nullopt;
         } else {
             command.files.push_back(argument);
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     const PrinterModel model = command->model.value_or(varnel::tools::likelyPrinterModel(stream));
     const auto page = varnel::tools::interpretPrinterStream(stream, model, command->dotsPerInch);
     if (!page.ok()) return refuse(input, page.error);
-    for (const auto& note : page.notes) std::fprintf(stderr, "escp2png: %s: note: %s\n", input.c_str(), note.c_str());
+    for (const auto& note : page.notes) std::fprintf(stderr, "escp2png: %s: note: %s\n", varnel::printableText(input).c_str(), note.c_str());
     if (page.image.width == 0 || page.image.height == 0) return refuse(input, "nothing is printed");
 
     const auto png = varnel::tools::encodeInkPng(page.image, page.dotsPerInch, page.dotsPerInch);

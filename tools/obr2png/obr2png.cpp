@@ -9,6 +9,7 @@
 
 #include "shared/picture_file.h"
 #include "tools/bitmap_png/ink_image.h"
+#include "shared/printable_text.h"
 #include "tools/bitmap_png/tool_output.h"
 
 namespace {
@@ -20,7 +21,7 @@ bool isShapeProblem(varnel::PictureProblem problem) {
 }
 
 int refuse(const std::string& file, const std::string& reason) {
-    std::fprintf(stderr, "obr2png: %s: %s\n", file.c_str(), reason.c_str());
+    std::fprintf(stderr, "obr2png: %s: %s\n", varnel::printableText(file).c_str(), reason.c_str());
     return 1;
 }
 

@@ -99,9 +99,9 @@ std::string plotProblem(const std::string& path, const std::vector<OutputRequest
     const std::string extension = lowered(std::filesystem::path(path).extension().string());
     if (extension != ".png" && extension != ".svg" && extension != ".pdf")
         return "--plot: allowed is a file ending in .png, .svg or .pdf, not '" + path + "'";
-    const auto absolute = std::filesystem::absolute(path).lexically_normal();
+    const auto absolute = outputIdentity(path);
     for (const auto& output : outputs)
-        if (!output.toStandardOutput() && std::filesystem::absolute(output.path).lexically_normal() == absolute)
+        if (!output.toStandardOutput() && outputIdentity(output.path) == absolute)
             return "--plot: " + path + " is already the file of " + output.option;
     for (const auto& plot : earlierPlots)
         if (std::filesystem::absolute(plot).lexically_normal() == absolute)

@@ -7,14 +7,21 @@ namespace {
 
 using nlohmann::ordered_json;
 
-ordered_json checkRecord(const filter::SchemeCheck& check) {
-    return {{"worstPassDb", -check.worstPassAttenuationDb},
-            {"worstPassHz", check.worstPassHz},
-            {"leastStopDb", -check.leastStopAttenuationDb},
-            {"leastStopHz", check.leastStopHz},
-            {"passMarginDb", check.passMarginDb},
-            {"stopMarginDb", check.stopMarginDb},
-            {"passes", check.passes}};
+// A chain's losses are taken from its largest pass-band gain: the record
+// gives that gain relative to A^m and where it is.
+ordered_json checkRecord(const filter::Design& design, const filter::SchemeCheck& check) {
+    ordered_json record{{"worstPassDb", -check.worstPassAttenuationDb},
+                        {"worstPassHz", check.worstPassHz},
+                        {"leastStopDb", -check.leastStopAttenuationDb},
+                        {"leastStopHz", check.leastStopHz},
+                        {"passMarginDb", check.passMarginDb},
+                        {"stopMarginDb", check.stopMarginDb},
+                        {"passes", check.passes}};
+    if (std::holds_alternative<filter::SallenKeyChain>(design.result)) {
+        record["peakGainDb"] = -check.referenceLossDb;
+        record["peakGainHz"] = check.referenceHz;
+    }
+    return record;
 }
 
 ordered_json standardRecord(const filter::Design& design, const StandardValues& standard) {
@@ -28,7 +35,7 @@ ordered_json standardRecord(const filter::Design& design, const StandardValues& 
                             {"unit", record::baseUnitOf(exact[k].kind)}});
     return {{"series", filter::seriesByKindName(standard.series)},
             {"elements", elements},
-            {"check", checkRecord(standard.check)}};
+            {"check", checkRecord(standard.design, standard.check)}};
 }
 
 // Percentiles of the losses as percentiles of the entered attenuation.
@@ -60,7 +67,7 @@ ordered_json yieldRecord(const DesignAnalysis& analysis) {
 ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis) {
     ordered_json out = {{"checkPassDb", -analysis.exact.passLimitDb},
                         {"checkStopDb", -analysis.exact.stopLimitDb},
-                        {"exact", checkRecord(analysis.exact)}};
+                        {"exact", checkRecord(design, analysis.exact)}};
     if (analysis.standard) out["standardValues"] = standardRecord(design, *analysis.standard);
     if (analysis.tolerance) out["yield"] = yieldRecord(analysis);
     return out;

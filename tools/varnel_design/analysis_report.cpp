@@ -16,13 +16,30 @@ std::string decibels(double db) {
     return text;
 }
 
+// Two decimals, rounded down from 100 % and up from 0 %, so that only all
+// (or none) of the trials give 100.00 % (0.00 %).
 std::string percent(double share) {
+    const double hundredths = 10000 * share;
+    double shown = std::round(hundredths);
+    if (share < 1 && shown >= 10000) shown = 9999;
+    if (share > 0 && shown <= 0) shown = 1;
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f %%", 100 * share);
+    std::snprintf(text, sizeof text, "%.2f %%", shown / 100);
     return text;
 }
 
-void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
+// An active chain's losses are taken from its largest gain in the pass
+// bands: say how far that lies above (or below) A^m.
+void writeReference(std::ostringstream& out, const filter::Design& design, const filter::SchemeCheck& check) {
+    if (!std::holds_alternative<filter::SallenKeyChain>(design.result)) return;
+    char gain[32];
+    std::snprintf(gain, sizeof gain, "%+.4f dB", std::abs(check.referenceLossDb) < 5e-5 ? 0.0 : -check.referenceLossDb);
+    out << "  losses from the largest pass-band gain, " << gain << " on A^m at "
+        << engineering(check.referenceHz, "Hz", 6) << "\n";
+}
+
+void writeCheck(std::ostringstream& out, const filter::Design& design, const filter::SchemeCheck& check) {
+    writeReference(out, design, check);
     out << "  worst pass-band attenuation " << padded(decibels(-check.worstPassAttenuationDb), 12) << " at "
         << padded(engineering(check.worstPassHz, "Hz", 6), 14) << " margin " << decibels(check.passMarginDb) << "\n";
     out << "  least stop-band attenuation " << padded(decibels(-check.leastStopAttenuationDb), 12) << " at "
@@ -43,7 +60,7 @@ void writeStandardValues(std::ostringstream& out, const filter::Design& design, 
             << " -> " << padded(engineering(rounded[k].value, unit, 3), 10) << " " << deviation << "\n";
     }
     out << "Scheme check with the " << name << " values:\n";
-    writeCheck(out, standard.check);
+    writeCheck(out, standard.design, standard.check);
 }
 
 std::string tolerancesText(const filter::Tolerances& tolerances) {
@@ -83,11 +100,17 @@ std::vector<record::NamedElement> elementsOf(const filter::Design& design) {
     return record::namedElements(std::get<filter::SallenKeyChain>(design.result));
 }
 
+std::string schemeCheckReport(const filter::Design& design, const filter::SchemeCheck& check) {
+    std::ostringstream out;
+    out << "Scheme check: pass band at most " << decibels(-check.passLimitDb) << ", stop band at least "
+        << decibels(-check.stopLimitDb) << "\n";
+    writeCheck(out, design, check);
+    return out.str();
+}
+
 std::string analysisReport(const filter::Design& design, const DesignAnalysis& analysis) {
     std::ostringstream out;
-    out << "Scheme check: pass band at most " << decibels(-analysis.exact.passLimitDb) << ", stop band at least "
-        << decibels(-analysis.exact.stopLimitDb) << "\n";
-    writeCheck(out, analysis.exact);
+    out << schemeCheckReport(design, analysis.exact);
     if (analysis.standard) writeStandardValues(out, design, *analysis.standard);
     if (analysis.tolerance) writeYield(out, analysis);
     return out.str();

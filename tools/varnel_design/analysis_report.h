@@ -13,6 +13,9 @@
 
 namespace varnel::tools {
 
+// The scheme check's lines, which end every report.
+std::string schemeCheckReport(const filter::Design& design, const filter::SchemeCheck& check);
+
 // The report's lines after the design's: the scheme check, the standard
 // values and their check, the yield.
 std::string analysisReport(const filter::Design& design, const DesignAnalysis& analysis);

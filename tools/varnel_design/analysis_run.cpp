@@ -57,13 +57,17 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
 
 }  // namespace
 
+filter::SchemeCheck exactCheck(const filter::Design& design, const AnalysisRequest& request) {
+    return withCircuit(design, [&](const auto& circuit) {
+        return filter::checkScheme(circuit, design.requirements, checkOptionsOf(request));
+    });
+}
+
 DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
                              const std::vector<double>& plotHz, const TrialProgress& progress) {
     const filter::CheckOptions check = checkOptionsOf(request);
     DesignAnalysis analysis;
-    analysis.exact = withCircuit(design, [&](const auto& circuit) {
-        return filter::checkScheme(circuit, design.requirements, check);
-    });
+    analysis.exact = exactCheck(design, request);
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
     if (request.tolerance)
         analysis.tolerance = toleranceRunOf(builtDesign(design, analysis), *request.tolerance, check, plotHz, progress);
@@ -76,6 +80,20 @@ std::vector<double> plotFrequencies(const filter::Requirements& requirements) {
     const double highest = requirements.edgeHz[count - 1];
     const double margin = std::max(2.0, std::sqrt(highest / lowest));
     return filter::logSpacedHz(lowest / margin, highest * margin, kPlotPoints);
+}
+
+std::string plotRangeProblem(const filter::Requirements& requirements) {
+    // PLplot's logarithmic axis takes the logarithms of its ends and labels
+    // every decade; beyond this many decades the labels run into each other.
+    constexpr double kMostPlotDecades = 30;
+    const auto hz = plotFrequencies(requirements);
+    if (!std::isnormal(hz.front()) || !std::isnormal(hz.back()))
+        return "the band edges lie too far apart to be plotted on one axis";
+    const double decades = std::log10(hz.back()) - std::log10(hz.front());
+    if (decades > kMostPlotDecades)
+        return "the plot would span " + std::to_string(static_cast<int>(std::ceil(decades))) +
+               " decades of frequency; it can show at most 30";
+    return {};
 }
 
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis) {

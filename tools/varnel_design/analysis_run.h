@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "filter/analysis.h"
@@ -36,9 +37,17 @@ using TrialProgress = std::function<void(int completedTrials, int totalTrials)>;
 DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest& request,
                              const std::vector<double>& plotHz, const TrialProgress& progress);
 
+// The exact design's scheme check against the limits of the request (by
+// default the requirements' own).
+filter::SchemeCheck exactCheck(const filter::Design& design, const AnalysisRequest& request);
+
 // The plot's frequencies: the scheme's edges with a margin on either side,
 // evenly spaced on the logarithmic axis.
 std::vector<double> plotFrequencies(const filter::Requirements& requirements);
+
+// Why the plot's frequency axis cannot be drawn for these requirements (its
+// ends not finite and positive, or too many decades apart); empty when it can.
+std::string plotRangeProblem(const filter::Requirements& requirements);
 
 // The design whose values the outputs give: the standard values when a
 // series was asked for.

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
+#include "designer/record/gain_resistors.h"
+#include "shared/printable_text.h"
 #include "tools/varnel_design/analysis_outputs.h"
+#include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
+#include "tools/varnel_design/record_file.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
 #include "tools/varnel_design/spice_netlist.h"
@@ -20,18 +22,8 @@ namespace varnel::tools {
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    std::fprintf(stderr, "varnel-design: %s\n", printableText(line).c_str());
     return 1;
-}
-
-std::variant<record::DesignInputs, std::string> inputsFromFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!(text << in.rdbuf()) && !in.good()) return path.string() + ": cannot be read";
-    auto inputs = record::inputsOfRecordText(text.str());
-    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs))
-        return path.string() + ": " + problem->reason;
-    return std::get<record::DesignInputs>(inputs);
 }
 
 // Where the sections cannot reach the Q of their poles, which one, the Q
@@ -62,24 +54,25 @@ std::string noSolutionText(const filter::NoSolution& failure, const record::Desi
            "elements (--value, --section-values).";
 }
 
-// The highest order the filter kind offers, when the scheme needs more and
-// no order was chosen.
-std::string orderBeyondLimit(const record::DesignInputs& inputs) {
-    if (inputs.options.order != 0) return {};
-    const bool active = inputs.requirements.kind == filter::FilterKind::Active;
-    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
-    const int needed = filter::estimateOrder(inputs.requirements).order;
-    if (needed <= highest) return {};
-    return "the scheme needs order " + std::to_string(needed) + ", more than the " + std::to_string(highest) +
-           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+// A chosen order may fall short of the scheme; the estimated one meets it.
+void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Design& design) {
+    if (inputs.options.order == 0) return;
+    const filter::SchemeCheck check = exactCheck(design, {});
+    if (check.passes) return;
+    std::fprintf(stderr,
+                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
+                 "stop-band attenuation %.4f dB\n",
+                 design.order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
+                 -check.leastStopAttenuationDb);
 }
 
 FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
                         const std::shared_ptr<ResultPicture>& picture) {
     switch (kind) {
-        case OutputKind::Report: return bytesProducer(designReport(inputs, design));
+        case OutputKind::Report:
+            return bytesProducer(designReport(inputs, design) + schemeCheckReport(design, exactCheck(design, {})));
         case OutputKind::Json:
-            return bytesProducer(recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
+            return bytesProducer(record::recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
         case OutputKind::Picture:
@@ -94,16 +87,20 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
 int runDesign(const Request& request) {
     record::DesignInputs inputs = request.inputs;
     if (request.recordFile) {
-        auto read = inputsFromFile(*request.recordFile);
+        auto read = inputsFromRecordFile(*request.recordFile);
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
         inputs = std::get<record::DesignInputs>(read);
     }
-    if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
+    if (const auto problem = record::orderBeyondLimit(inputs)) return fail(*problem);
     const filter::Design design = filter::design(inputs.requirements, inputs.options);
     if (const auto* failure = std::get_if<filter::NoSolution>(&design.result))
         return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return fail("the element values overflow or vanish for these requirements; no ladder can be built");
+    if (!request.analysis.plots.empty())
+        if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
+            return fail("--plot: " + problem);
+    warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;
     const auto picture = std::make_shared<ResultPicture>(inputs, design);

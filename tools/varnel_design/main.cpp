@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "shared/printable_text.h"
 #include "tools/varnel_design/design_run.h"
 #include "tools/varnel_design/options.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
         if (end->status == 0)
             std::fputs(end->text.c_str(), stdout);
         else
-            std::fprintf(stderr, "varnel-design: %s\n", end->text.c_str());
+            std::fprintf(stderr, "varnel-design: %s\n", varnel::printableText(end->text).c_str());
         return end->status;
     }
     return varnel::tools::runDesign(std::get<varnel::tools::Request>(parsed));

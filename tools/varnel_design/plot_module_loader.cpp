@@ -2,6 +2,9 @@
 // program in the build folder, once installed in the modules' folder.
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -20,6 +23,33 @@ std::filesystem::path modulePath() {
     return (directory / VARNEL_MODULES_FROM_PROGRAMS / name).lexically_normal();
 }
 
+// PLplot asks for the current directory as it starts and ends the program
+// when that has been removed. Every name the plot uses is absolute by then
+// (a relative one cannot be created in a removed directory), so PLplot is
+// run from the root and the run goes back to its own directory afterwards.
+class ExistingCurrentDirectory {
+public:
+    ExistingCurrentDirectory() {
+        char name[PATH_MAX];
+        if (::getcwd(name, sizeof name) != nullptr) return;
+        removed_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (removed_ >= 0 && ::chdir("/") != 0) {
+            ::close(removed_);
+            removed_ = -1;
+        }
+    }
+    ~ExistingCurrentDirectory() {
+        if (removed_ < 0) return;
+        [[maybe_unused]] const int back = ::fchdir(removed_);
+        ::close(removed_);
+    }
+    ExistingCurrentDirectory(const ExistingCurrentDirectory&) = delete;
+    ExistingCurrentDirectory& operator=(const ExistingCurrentDirectory&) = delete;
+
+private:
+    int removed_ = -1;
+};
+
 }  // namespace
 
 bool writeResponsePlotWithModule(const PlotJob& job) {
@@ -31,6 +61,7 @@ bool writeResponsePlotWithModule(const PlotJob& job) {
     }
     const auto entry = reinterpret_cast<PlotEntry>(::dlsym(module, "varnel_write_response_plot"));
     // The module stays loaded: PLplot's drivers keep their own handles to the end.
+    const ExistingCurrentDirectory directory;
     return entry != nullptr && entry(&job);
 }
 

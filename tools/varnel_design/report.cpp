@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "designer/record/element_list.h"
+#include "designer/record/gain_resistors.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -66,7 +66,9 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
 void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, const filter::Design& design) {
     char realOrder[32];
     std::snprintf(realOrder, sizeof realOrder, "%.4f", design.estimate.realOrder);
-    out << "Order: the scheme needs " << realOrder << ", estimated " << design.estimate.order << "; designed "
+    const bool beyondCounting = design.estimate.order >= filter::kLargestEstimatedOrder;
+    out << "Order: the scheme needs " << realOrder << ", estimated "
+        << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
 }
 
@@ -92,10 +94,10 @@ void writeResult(std::ostringstream& out, const filter::SallenKeyChain& chain) {
         << "\n";
     out << "Elements, from the output (section 1) to the input:\n";
     writeElements(out, record::namedElements(chain));
-    const auto resistors = gainResistors(chain);
+    const auto resistors = record::gainResistors(chain);
     if (resistors.empty()) return;
     out << "Gain resistors of every op amp, A = 1 + RF/RG with RG chosen " +
-               engineeringTrimmed(kDefaultGainGroundOhm, "\u03a9") + ":\n";
+               engineeringTrimmed(record::kDefaultGainGroundOhm, "\u03a9") + ":\n";
     for (const auto& resistor : resistors)
         out << "  " << padded(resistor.designator(), 4) << " = " << padded(engineering(resistor.valueOhm, "\u03a9"), 15)
             << "  " << resistor.role() << "\n";

@@ -21,6 +21,15 @@ struct OutputRequest {
     bool toStandardOutput() const { return path == "-"; }
 };
 
+// The name by which two outputs are told to be the same file: absolute while
+// the current directory exists, else as written (a removed directory takes
+// no files, which the writing then says).
+inline std::filesystem::path outputIdentity(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
+
 struct Request {
     record::DesignInputs inputs;
     std::optional<std::filesystem::path> recordFile;  // --from: the inputs are read from it

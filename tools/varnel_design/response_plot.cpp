@@ -323,8 +323,14 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
     else return false;
     Curves curves;
     for (double f : hz) curves.logHz.push_back(std::log10(f));
-    curves.exact = responseOf(design, hz);
-    if (analysis.standard) curves.standard = responseOf(analysis.standard->design, hz);
+    // Losses from the reference of the check: a chain's largest pass-band gain.
+    const auto fromReference = [](std::vector<filter::ResponsePoint> points, const filter::SchemeCheck& check) {
+        for (auto& point : points) point.attenuationDb -= check.referenceLossDb;
+        return points;
+    };
+    curves.exact = fromReference(responseOf(design, hz), analysis.exact);
+    if (analysis.standard)
+        curves.standard = fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check);
     plsdev(deviceOf(format));
     plsfnam(file.c_str());
     const PageSize page = pageSizeOf(format, paper);

@@ -7,8 +7,9 @@
 
 #include "designer/record/design_inputs.h"
 #include "designer/record/element_list.h"
+#include "designer/record/gain_resistors.h"
+#include "filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -66,8 +67,8 @@ constexpr double kOpenLoopGain = 1e8;
 
 void writeAmplifier(std::ostringstream& out, const filter::SallenKeyChain& chain, int section,
                     const std::string& input, const std::string& output) {
-    std::vector<GainResistor> resistors;
-    for (const auto& resistor : gainResistors(chain))
+    std::vector<record::GainResistor> resistors;
+    for (const auto& resistor : record::gainResistors(chain))
         if (resistor.section == section) resistors.push_back(resistor);
     if (resistors.empty()) {
         out << "E" << section << " " << output << " 0 " << input << " 0 " << fullPrecision(chain.gain) << "\n";
@@ -124,16 +125,24 @@ std::string titleOf(const filter::Design& design) {
     return title;
 }
 
-void writeSweep(std::ostringstream& out, const filter::Requirements& requirements, const std::string& load) {
+// The sweep for a plot, and the gain at every band edge from an AC analysis
+// at exactly that frequency: a value read off the sweep would be
+// interpolated, which is not exact where the response is steep.
+void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirements, const std::string& load) {
     const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
     const double lowest = requirements.edgeHz[0];
     const double highest = requirements.edgeHz[count - 1];
     out << ".save v(" << load << ")\n";
     out << ".ac dec " << kSweepPointsPerDecade << " " << fullPrecision(lowest / 2) << " "
         << fullPrecision(highest * 2) << "\n";
-    for (std::size_t k = 0; k < count; ++k)
-        out << ".meas ac att_f" << k + 1 << " find vdb(" << load << ") at=" << fullPrecision(requirements.edgeHz[k])
+    out << ".control\nset numdgt=10\nrun\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string edge = fullPrecision(requirements.edgeHz[k]);
+        const std::string name = "att_f" + std::to_string(k + 1);
+        out << "ac lin 1 " << edge << " " << edge << "\nlet " << name << " = db(v(" << load << "))\nprint " << name
             << "\n";
+    }
+    out << ".endc\n";
 }
 
 }  // namespace
@@ -158,12 +167,13 @@ std::string spiceNetlist(const filter::Design& design) {
     } else if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) {
         double passBandGain = 1;
         for (std::size_t k = 0; k < chain->sections.size(); ++k) passBandGain *= chain->gain;
-        out << "* The source is scaled by 1 / A^m so that v(out) is 0 dB at the pass-band gain A^m:\n"
-               "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
-        out << "Vsource in 0 AC " << fullPrecision(1 / passBandGain) << "\n";
+        const double peakGain = passBandGain * std::pow(10, -filter::checkScheme(*chain, requirements).referenceLossDb / 20);
+        out << "* The source is scaled by 1 / G so that v(out) is 0 dB at the chain's largest gain G in the\n"
+               "* pass band: att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+        out << "Vsource in 0 AC " << fullPrecision(1 / peakGain) << "\n";
         load = writeChain(out, *chain);
     }
-    writeSweep(out, requirements, load);
+    writeAnalyses(out, requirements, load);
     out << ".end\n";
     return out.str();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The design as a netlist that ngspice runs as it is: the source, the filter
 // with the designators of the result screen and full-precision values, an
-// AC sweep over the band edges and a measurement of the attenuation at each
-// edge. The op amps are ideal voltage-controlled voltage sources of gain A.
+// AC sweep over the band edges and the attenuation at each edge, printed by
+// an AC analysis at that frequency alone. The op amps are ideal
+// voltage-controlled voltage sources of gain A.
 
 #include <string>
 
@@ -10,9 +11,9 @@
 
 namespace varnel::tools {
 
-// Points per decade of the sweep: the measurements interpolate between
-// points, and this many keep that error far below 0.001 dB.
-constexpr int kSweepPointsPerDecade = 10000;
+// Points per decade of the sweep, which is there for a plot: the gains at
+// the band edges come from analyses at the edges themselves.
+constexpr int kSweepPointsPerDecade = 200;
 
 std::string spiceNetlist(const filter::Design& design);
 

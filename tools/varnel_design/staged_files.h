@@ -1,35 +1,18 @@
 #pragma once
-// Several files written as one: each goes first to a temporary file beside
-// its target, and only when every one is complete are they renamed into
-// place. A failure removes every temporary file and leaves the targets as
-// they were. Standard output, devices and named pipes cannot be replaced:
-// they take their bytes directly, once every file is in place.
+// varnel-design's outputs of one run are written as one: all or none of them
+// (see shared/output_files.h for how each kind of target is treated).
 
-#include <filesystem>
-#include <functional>
 #include <optional>
-#include <string>
 #include <vector>
+
+#include "shared/output_files.h"
 
 namespace varnel::tools {
 
-// Writes the whole content into the file at the path; false on failure.
-using FileProducer = std::function<bool(const std::filesystem::path&)>;
+using FileProducer = OutputProducer;
+using StagedFile = OutputFile;
+using StageFailure = OutputFailure;
 
-struct StagedFile {
-    std::filesystem::path target;  // "-": standard output
-    FileProducer produce;
-    std::string name;              // how messages name the output
-};
-
-struct StageFailure {
-    std::string name;
-    std::string reason;
-};
-
-std::optional<StageFailure> writeStaged(const std::vector<StagedFile>& files);
-
-// A producer that writes these bytes.
-FileProducer bytesProducer(std::string bytes);
+inline std::optional<StageFailure> writeStaged(const std::vector<StagedFile>& files) { return writeOutputs(files); }
 
 }  // namespace varnel::tools

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <vector>
 
 #include "shared/picture_file.h"
@@ -24,6 +26,19 @@ const std::string kDesign = "PTLP-1\n-40\nK1\n2\nPN1\nT";
 std::vector<std::uint8_t> fileBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string textOf(const std::filesystem::path& file) {
+    const auto bytes = fileBytes(file);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // The colour numbers of a recorded palette PNG, row by row.
@@ -124,7 +139,8 @@ TEST_F(StorePicture, AFailedStoreIsReportedAndLosesNothing) {
         if (entry.path().extension() != ".json") continue;
         const auto snapshot = readJson(entry.path());
         if (snapshot["mode"] == "graphics" &&
-            snapshot["texts"].dump().find("< the picture could not be stored: ") != std::string::npos)
+            snapshot["texts"].dump().find("< neither TEST.OBR nor TEST.JSON stored: is a directory >") !=
+                std::string::npos)
             reported = true;
     }
     EXPECT_TRUE(reported);
@@ -144,8 +160,65 @@ TEST_F(StorePicture, AStoreInARemovedDirectoryIsReportedAndTheDesignGoesOn) {
         if (snapshot["mode"] == "graphics") statusTexts += snapshot["texts"].dump();
     }
     // The reason is shortened to what the 80 columns of the status line hold.
-    EXPECT_NE(statusTexts.find("\"< the picture could not be stored: No such file or directory >\""), std::string::npos)
+    EXPECT_NE(statusTexts.find("\"< neither TEST.OBR nor TEST.JSON stored: No such file or directory >\""),
+              std::string::npos)
         << statusTexts;
+}
+
+// The status texts of every graphics screen of a recorded run.
+std::string graphicsTexts(const std::filesystem::path& record) {
+    std::string texts;
+    for (const auto& entry : std::filesystem::directory_iterator(record)) {
+        if (entry.path().extension() != ".json") continue;
+        const auto snapshot = readJson(entry.path());
+        if (snapshot["mode"] == "graphics") texts += snapshot["texts"].dump();
+    }
+    return texts;
+}
+
+TEST_F(StorePicture, AWriteProtectedRecordKeepsPictureAndRecordAsTheyWere) {
+    std::ofstream(work_ / "TEST.OBR") << "old picture";
+    std::ofstream(work_ / "TEST.JSON") << "old record";
+    std::filesystem::permissions(work_ / "TEST.JSON", std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::group_read |
+                                                          std::filesystem::perms::others_read);
+    const auto run = runProgram("designer", kDesign + "STEST\rYx\x1b", {{"VARNEL_RECORD", record_.string()}}, work_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(textOf(work_ / "TEST.OBR"), "old picture");
+    EXPECT_EQ(textOf(work_ / "TEST.JSON"), "old record");
+    EXPECT_NE(graphicsTexts(record_).find("\"< neither TEST.OBR nor TEST.JSON stored: it is write-protected >\""),
+              std::string::npos);
+    EXPECT_EQ(namesIn(work_), (std::vector<std::string>{"TEST.JSON", "TEST.OBR"}));
+}
+
+// Two designers storing different designs under one name at the same time:
+// whichever comes last, its picture and its record are the pair on disk.
+TEST_F(StorePicture, ConcurrentStoresOfOneNameLeaveAPictureWithItsOwnRecord) {
+    const std::vector<std::string> designs = {kDesign, "PBLP-1\n-40\nK1\n2\nPN1\nT"};
+    std::vector<std::pair<std::vector<std::uint8_t>, std::string>> alone;
+    for (const auto& design : designs) {
+        const auto directory = freshDirectory("store-alone");
+        ASSERT_EQ(runProgram("designer", design + "STEST\rY\x1b", {}, directory).status, 0);
+        alone.emplace_back(fileBytes(directory / "TEST.OBR"), textOf(directory / "TEST.JSON"));
+        std::filesystem::remove_all(directory);
+    }
+    ASSERT_NE(alone[0].first, alone[1].first);
+    ASSERT_NE(alone[0].second, alone[1].second);
+
+    for (std::size_t k = 0; k < designs.size(); ++k)
+        std::ofstream(record_ / ("keys" + std::to_string(k))) << designs[k] << "STEST\rY\x1b";
+    const std::string bothAtOnce = "cd " + work_.string() + " && for k in 0 1; do VARNEL_UI=script " +
+                                   (testing::buildDir() / "designer").string() + " < " + record_.string() +
+                                   "/keys$k > /dev/null 2>&1 & done; wait";
+    for (int round = 0; round < 40; ++round) {
+        ASSERT_EQ(std::system(bothAtOnce.c_str()), 0);
+        const auto picture = fileBytes(work_ / "TEST.OBR");
+        const auto record = textOf(work_ / "TEST.JSON");
+        const bool first = picture == alone[0].first;
+        ASSERT_TRUE(first || picture == alone[1].first) << "round " << round;
+        ASSERT_EQ(record, alone[first ? 0 : 1].second) << "round " << round;
+        ASSERT_EQ(namesIn(work_), (std::vector<std::string>{"TEST.JSON", "TEST.OBR"})) << "round " << round;
+    }
 }
 
 }  // namespace

@@ -132,3 +132,23 @@ TEST(LadderResponse, GroupDelayIsTheSlopeOfThePhase) {
 
 }  // namespace
 }  // namespace varnel::filter
+
+namespace varnel::filter {
+namespace {
+
+// Evenly on the logarithmic axis, both ends exactly as given.
+TEST(LogSpacedHz, DecadesAndEnds) {
+    const std::vector<double> decades = logSpacedHz(1, 1000, 4);
+    ASSERT_EQ(decades.size(), 4u);
+    EXPECT_EQ(decades.front(), 1);
+    EXPECT_NEAR(decades[1], 10, 1e-12);
+    EXPECT_NEAR(decades[2], 100, 1e-11);
+    EXPECT_EQ(decades.back(), 1000);
+    EXPECT_EQ(logSpacedHz(3, 7, 1), std::vector<double>{3});
+    EXPECT_TRUE(logSpacedHz(3, 7, 0).empty());
+    const std::vector<double> halves = logSpacedHz(50, 200, 5);  // steps of sqrt(2)
+    for (std::size_t i = 1; i < halves.size(); ++i) EXPECT_NEAR(halves[i] / halves[i - 1], std::sqrt(2.0), 1e-12);
+}
+
+}  // namespace
+}  // namespace varnel::filter

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "filter/analysis/scheme_check.h"
+#include "filter/analysis/scheme_grid.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {
@@ -47,34 +48,53 @@ double closedFormLossDb(const Design& design, double f) {
 
 class SchemeGridOf : public ::testing::TestWithParam<LadderCase> {};
 
-TEST_P(SchemeGridOf, HoldsEveryEdgeAndTheCountAskedFor) {
+// Open bands reach two decades beyond their edge.
+TEST(SchemeBands, FromTheEdgesAsEntered) {
+    using enum Band;
+    const std::array<double, 4> f{1e3, 2e3, 3e3, 5e3};
+    const auto bands = [&](Response response) {
+        std::vector<std::tuple<Band, double, double>> found;
+        for (const BandRange& b : schemeBands(testing::scheme(FilterKind::Passive, Approximation::Chebyshev, response,
+                                                              -1, -40, f)))
+            found.emplace_back(b.band, b.fromHz, b.toHz);
+        return found;
+    };
+    using Bands = std::vector<std::tuple<Band, double, double>>;
+    EXPECT_EQ(bands(Response::LowPass), (Bands{{Pass, 10, 1e3}, {Stop, 2e3, 200e3}}));
+    EXPECT_EQ(bands(Response::HighPass), (Bands{{Stop, 10, 1e3}, {Pass, 2e3, 200e3}}));
+    EXPECT_EQ(bands(Response::BandPass), (Bands{{Stop, 10, 1e3}, {Pass, 2e3, 3e3}, {Stop, 5e3, 500e3}}));
+    EXPECT_EQ(bands(Response::BandReject), (Bands{{Pass, 10, 1e3}, {Stop, 2e3, 3e3}, {Pass, 5e3, 500e3}}));
+}
+
+// Every band sampled from edge to edge exactly, ascending, denser for a
+// higher order.
+TEST_P(SchemeGridOf, HoldsEveryEdgeInAscendingOrder) {
     const Requirements requirements = testing::requirementsOf(GetParam());
-    for (const int count : {10, 400, 1001}) {
-        const std::vector<SchemeFrequency> grid = schemeFrequencies(requirements, count);
-        EXPECT_EQ(static_cast<int>(grid.size()), count);
-        EXPECT_TRUE(std::is_sorted(grid.begin(), grid.end(),
-                                   [](const auto& a, const auto& b) { return a.frequencyHz < b.frequencyHz; }));
-        for (const BandRange& band : schemeBands(requirements)) {
-            const auto at = [&](double hz) {
-                return std::count_if(grid.begin(), grid.end(), [&](const SchemeFrequency& f) {
-                    return f.frequencyHz == hz && f.band == band.band;
-                });
-            };
-            EXPECT_EQ(at(band.fromHz), 1) << band.fromHz;
-            EXPECT_EQ(at(band.toHz), 1) << band.toHz;
+    std::size_t lastCount = 0;
+    for (const int order : {1, 4, 10}) {
+        const SchemeGrid grid = schemeGrid(requirements, order, {});
+        const auto ranges = schemeBands(requirements);
+        std::size_t count = 0;
+        for (const BandRange& range : ranges) {
+            std::vector<double> hz;
+            for (const BandGrid& band : grid.bands)
+                if (band.hz.front() >= range.fromHz && band.hz.back() <= range.toHz) {
+                    EXPECT_EQ(band.band, range.band);
+                    hz.insert(hz.end(), band.hz.begin(), band.hz.end());
+                }
+            ASSERT_FALSE(hz.empty()) << range.fromHz;
+            EXPECT_EQ(hz.front(), range.fromHz);
+            EXPECT_EQ(hz.back(), range.toHz);
+            EXPECT_TRUE(std::is_sorted(hz.begin(), hz.end()));
+            count += hz.size();
         }
-        for (const SchemeFrequency& f : grid) {
-            const auto bands = schemeBands(requirements);
-            EXPECT_TRUE(std::any_of(bands.begin(), bands.end(), [&](const BandRange& b) {
-                return b.band == f.band && f.frequencyHz >= b.fromHz && f.frequencyHz <= b.toHz;
-            })) << f.frequencyHz;
-        }
+        EXPECT_GT(count, lastCount) << order;
+        lastCount = count;
     }
 }
 
 // The worst pass-band loss lies at a pass edge and the least stop-band loss
-// at a stop edge as entered (the design may have moved one inwards), on a
-// sparse grid as on a dense one.
+// at a stop edge as entered (the design may have moved one inwards).
 TEST_P(SchemeGridOf, FindsTheClosedFormLossesAtTheEdges) {
     const Design design = testing::designOf(GetParam());
     double worstPass = 0, leastStop = 1e300, leastStopHz = 0;
@@ -85,10 +105,8 @@ TEST_P(SchemeGridOf, FindsTheClosedFormLossesAtTheEdges) {
             if (band.band == Band::Stop && loss < leastStop) std::tie(leastStop, leastStopHz) = std::pair{loss, edge};
         }
     }
-    for (const int count : {37, 400}) {
-        CheckOptions options;
-        options.frequencyCount = count;
-        const SchemeCheck check = checkScheme(std::get<Ladder>(design.result), design.requirements, options);
+    {
+        const SchemeCheck check = checkScheme(std::get<Ladder>(design.result), design.requirements);
         EXPECT_NEAR(check.worstPassAttenuationDb, worstPass, 1e-9);
         EXPECT_NEAR(check.leastStopAttenuationDb, leastStop, 1e-7);
         EXPECT_NEAR(check.passMarginDb, std::abs(design.requirements.passAttenuationDb) - worstPass, 1e-9);
@@ -144,14 +162,20 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherLimits{"SignIgnored", 1.5, 45, true, 0.5, 0.3060}),
     [](const ::testing::TestParamInfo<OtherLimits>& info) { return info.param.name; });
 
-// Active chains are judged relative to their pass-band gain A^m: both
-// approximations lose the entered 1 dB at the pass-band edge and no more.
+// Active chains are judged from their largest pass-band gain: A^m for odd
+// orders and Butterworth, 1 dB above it for an even-order Chebyshev chain,
+// whose gain is A^m at DC (or infinity). Each loses the entered 1 dB at the
+// pass-band edge and no more.
 TEST(SchemeCheck, ActiveChainsMeetTheirSchemes) {
     for (const testing::ChainCase& c :
          {testing::ChainCase{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 5, 1.2},
-          testing::ChainCase{"", Approximation::Butterworth, Response::LowPass, EqualParts::Resistors, 6, 1.5}}) {
+          testing::ChainCase{"", Approximation::Butterworth, Response::LowPass, EqualParts::Resistors, 6, 1.5},
+          testing::ChainCase{"", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 4, 1},
+          testing::ChainCase{"", Approximation::Chebyshev, Response::HighPass, EqualParts::Capacitors, 6, 1}}) {
         const Design design = testing::designOf(c);
         const SchemeCheck check = checkScheme(std::get<SallenKeyChain>(design.result), design.requirements);
+        const bool evenChebyshev = c.approximation == Approximation::Chebyshev && c.order % 2 == 0;
+        EXPECT_NEAR(check.referenceLossDb, evenChebyshev ? -1 : 0, 1e-6) << c.order;
         EXPECT_TRUE(check.passes) << c.order;
         EXPECT_NEAR(check.worstPassAttenuationDb, 1, 1e-6) << c.order;
         EXPECT_DOUBLE_EQ(check.worstPassHz, c.response == Response::LowPass ? 1000 : 3000);

@@ -72,8 +72,10 @@ struct Nearest {
 
 class NearestValue : public ::testing::TestWithParam<Nearest> {};
 
+// Exactly the double nearest to the value as printed (the literal), not
+// one rounding beside it.
 TEST_P(NearestValue, IsThePublishedValueNearestOnALogScale) {
-    EXPECT_DOUBLE_EQ(nearestStandardValue(GetParam().value, GetParam().series), GetParam().expected);
+    EXPECT_EQ(nearestStandardValue(GetParam().value, GetParam().series), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Nearest{"E6ByRatioNotDifference", Series::E6, 1.24, 1.5},  // 1.24 > sqrt(1.0 * 1.5), < (1.0 + 1.5) / 2
         Nearest{"E6Nanofarad", Series::E6, 4.5e-9, 4.7e-9},
+        Nearest{"E6ThreePointThreeNanofarad", Series::E6, 3.2e-9, 3.3e-9},
+        Nearest{"E24Thirteen", Series::E24, 0.0131, 0.013},
+        Nearest{"E96Picofarad", Series::E96, 1.0195e-12, 1.02e-12},
+        Nearest{"E192Megohm", Series::E192, 2.31e6, 2.32e6},
         Nearest{"E6UpToTheNextDecade", Series::E6, 8.5e-6, 1e-5},
         Nearest{"E12Kilohm", Series::E12, 2.65e3, 2.7e3},
         Nearest{"E12Microhenry", Series::E12, 3.85e-6, 3.9e-6},
@@ -157,6 +163,22 @@ TEST(RoundToSeries, ChainPartsAndCommonValues) {
     EXPECT_DOUBLE_EQ(rounded.sections[0].commonValue, 10e3);
     EXPECT_DOUBLE_EQ(rounded.sections[1].commonValue, 22e3);
     EXPECT_DOUBLE_EQ(rounded.sections[2].commonValue, 4.7e3);
+}
+
+// Common values outside the series are rounded with the parts that carry them.
+TEST(RoundToSeries, CommonValuesOutsideTheSeries) {
+    Requirements requirements = testing::requirementsOf(
+        testing::ChainCase{"", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 6});
+    DesignOptions options;
+    options.order = 6;
+    options.active.equal = EqualParts::Resistors;
+    options.active.sectionValue = {10.3e3, 22.5e3, 4.9e3};
+    const SallenKeyChain exact = std::get<SallenKeyChain>(design(requirements, options).result);
+    const SallenKeyChain rounded = roundToSeries(exact, Series::E24);
+    const std::array<double, 3> expected{10e3, 22e3, 5.1e3};  // 4.9 / 4.7 > 5.1 / 4.9
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(rounded.sections[k].commonValue, expected[k]) << k;
+    for (const ChainPosition& position : rounded.positions)
+        EXPECT_EQ(position.common.value, expected[static_cast<std::size_t>(position.section - 1)]);
 }
 
 // Each kind to its own series; a kind without one keeps its exact values.

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 #include <numbers>
 #include <variant>
 #include <vector>
 
 #include "filter/analysis/response.h"
 #include "filter/analysis/tolerance_yield.h"
+#include "tests/filter/analysis/dense_reference.h"
 #include "tests/filter/analysis/designs.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
@@ -97,7 +102,10 @@ TEST(WilsonInterval, ClosedFormValues) {
     EXPECT_DOUBLE_EQ(wilsonInterval(0, 10).lower, 0);
     EXPECT_NEAR(wilsonInterval(0, 10).upper, z2 / (10 + z2), 1e-12);
     EXPECT_NEAR(wilsonInterval(10, 10).lower, 10 / (10 + z2), 1e-12);
-    EXPECT_DOUBLE_EQ(wilsonInterval(10, 10).upper, 1);
+    for (const int n : {1, 7, 10, 1000, 12345}) {  // exactly, not 1 - 1e-16
+        EXPECT_EQ(wilsonInterval(n, n).upper, 1) << n;
+        EXPECT_EQ(wilsonInterval(0, n).lower, 0) << n;
+    }
     EXPECT_NEAR(wilsonInterval(5, 10).lower, 0.2366, 1e-4);
     EXPECT_NEAR(wilsonInterval(5, 10).upper, 0.7634, 1e-4);
 }
@@ -198,6 +206,115 @@ TEST(ToleranceYield, ProgressIsToldRarelyAndEndsAtTheTotal) {
     EXPECT_LE(told.size(), 101u);
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_EQ(told.back(), 1000);
+}
+
+}  // namespace
+}  // namespace varnel::filter
+
+namespace varnel::filter {
+namespace {
+
+struct DenseYieldCase {
+    std::string name;
+    Requirements requirements;
+    int order;
+    Tolerances tolerances;
+    std::optional<double> checkPassDb;
+    LadderForm form;
+    int trials;
+};
+
+void PrintTo(const DenseYieldCase& c, std::ostream* os) { *os << c.name; }
+
+class DenseYield : public ::testing::TestWithParam<DenseYieldCase> {};
+
+template <class Circuit>
+void expectSameVerdicts(const Circuit& nominal, const DenseYieldCase& c) {
+    YieldOptions options;
+    options.tolerances = c.tolerances;
+    options.trials = c.trials;
+    options.check.checkPassDb = c.checkPassDb;
+    const YieldReport report = estimateYield(nominal, c.requirements, options);
+    int densePassing = 0;
+    std::vector<double> denseWorstPass;
+    for (const Circuit& trial : drawTrials(nominal, options)) {
+        const testing::DenseCheck dense = testing::denseCheck(trial, c.requirements, options.check);
+        EXPECT_EQ(checkScheme(trial, c.requirements, options.check).passes, dense.passes)
+            << "trial " << denseWorstPass.size() << ": worst pass " << dense.worstPassDb << " dB, least stop "
+            << dense.leastStopDb << " dB";
+        densePassing += dense.passes ? 1 : 0;
+        denseWorstPass.push_back(dense.worstPassDb);
+    }
+    EXPECT_EQ(report.passing, densePassing);
+    std::sort(denseWorstPass.begin(), denseWorstPass.end());
+    EXPECT_NEAR(report.worstPassAttenuationDb.p50, denseWorstPass[denseWorstPass.size() / 2], 1e-3);
+    // Both verdicts occur, or the table does not test the limit.
+    EXPECT_GT(densePassing, 0);
+    EXPECT_LT(densePassing, c.trials);
+}
+
+// The trials pass and fail as the dense reference judges them.
+TEST_P(DenseYield, EveryTrialJudgedAsTheDenseReferenceJudgesIt) {
+    const DenseYieldCase& c = GetParam();
+    DesignOptions options;
+    options.order = c.order;
+    options.passive.form = c.form;
+    options.active.equal = EqualParts::Resistors;
+    options.active.sectionValue.fill(10e3);
+    const Design design = filter::design(c.requirements, options);
+    if (const auto* ladder = std::get_if<Ladder>(&design.result))
+        expectSameVerdicts(*ladder, c);
+    else
+        expectSameVerdicts(std::get<SallenKeyChain>(design.result), c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Designs, DenseYield,
+    ::testing::Values(
+        // A narrow pass band, 6 % of its centre: its dips between samples decide.
+        DenseYieldCase{"NarrowBandPass",
+                       testing::scheme(FilterKind::Passive, Approximation::Chebyshev, Response::BandPass, -4.184,
+                                       -95.1121, {814.607, 2651.91, 2812.7, 2938.99}),
+                       0, {0.1, 0.1, 0}, -5, LadderForm::Pi, 41},
+        DenseYieldCase{"LowPassLadder",
+                       testing::scheme(FilterKind::Passive, Approximation::Chebyshev, Response::LowPass, -1, -40,
+                                       {1e3, 2e3, 0, 0}),
+                       0, {2, 2, 0}, -1.2, LadderForm::T, 41},
+        DenseYieldCase{"EvenOrderChain",
+                       testing::scheme(FilterKind::Active, Approximation::Chebyshev, Response::LowPass, -1, -45,
+                                       {1e3, 3e3, 0, 0}),
+                       4, {0, 2, 1}, -1.2, LadderForm::T, 41}),
+    [](const ::testing::TestParamInfo<DenseYieldCase>& info) { return info.param.name; });
+
+// Each tolerance reaches its own kind of part and no other: the drawn
+// trials keep every part of a kind without tolerance exactly.
+TEST(ToleranceYield, DrawsOnlyThePartsOfKindsWithATolerance) {
+    const Ladder ladder = std::get<Ladder>(testing::designOf(testing::bandPassOfOrderTen()).result);
+    YieldOptions options;
+    options.trials = 20;
+    options.tolerances = {5, 0, 0};
+    for (const Ladder& trial : drawTrials(ladder, options))
+        for (std::size_t i = 0; i < ladder.elements.size(); ++i) {
+            EXPECT_EQ(trial.elements[i].capacitanceFarad, ladder.elements[i].capacitanceFarad);
+            EXPECT_NE(trial.elements[i].inductanceHenry, ladder.elements[i].inductanceHenry);
+            EXPECT_LE(std::abs(trial.elements[i].inductanceHenry / ladder.elements[i].inductanceHenry - 1), 0.05);
+        }
+    const testing::ChainCase c{"", Approximation::Chebyshev, Response::LowPass, EqualParts::Resistors, 4};
+    const auto chain = std::get<SallenKeyChain>(testing::designOf(c).result);
+    for (const Tolerances tolerances : {Tolerances{0, 0, 5}, Tolerances{0, 5, 0}}) {
+        options.tolerances = tolerances;
+        const PartKind varied = tolerances.resistorPercent > 0 ? PartKind::Resistor : PartKind::Capacitor;
+        for (const SallenKeyChain& trial : drawTrials(chain, options))
+            for (std::size_t i = 0; i < chain.positions.size(); ++i)
+                for (const auto member : {&ChainPosition::solved, &ChainPosition::common}) {
+                    const Part& drawn = trial.positions[i].*member;
+                    const Part& nominal = chain.positions[i].*member;
+                    if (nominal.kind == varied)
+                        EXPECT_LE(std::abs(drawn.value / nominal.value - 1), 0.05);
+                    else
+                        EXPECT_EQ(drawn.value, nominal.value);
+                }
+    }
 }
 
 }  // namespace

@@ -325,11 +325,18 @@ TEST_F(WindowFrontEnd, MessageLeftOnTheTextScreenAtTheEndReachesTheTerminal) {
 }
 
 TEST(WindowWithoutDisplay, EndsWithOneLineAndStatus2) {
-    const auto run = testing::runProgram(
-        "designer", "", {{"VARNEL_UI", "window"}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "designer: there is no display to open a window on (neither X11 nor Wayland runs)\n");
-    EXPECT_EQ(run.out, "");
+    // No display named, and one named where no X server listens.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "designer: there is no display to open a window on (neither X11 nor Wayland runs)\n"},
+        {":4711", "designer: there is no display to open a window on (DISPLAY=:4711 cannot be reached)\n"}};
+    for (const auto& [display, message] : cases) {
+        const auto run = testing::runProgram(
+            "designer", "",
+            {{"VARNEL_UI", "window"}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+        EXPECT_EQ(run.status, 2) << display;
+        EXPECT_EQ(run.err, message);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 }  // namespace

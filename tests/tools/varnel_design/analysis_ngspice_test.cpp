@@ -38,13 +38,16 @@ std::string measureName(std::size_t k) {
     return name;
 }
 
-// The netlist's circuit with its sweep and measurements replaced by an AC
+// The netlist's circuit with its sweep and its analyses replaced by an AC
 // analysis at each frequency alone, printed as a1 = ..., a2 = ...
 std::string pointwiseNetlist(const std::string& netlist, const std::vector<double>& hz) {
     std::istringstream lines(netlist);
     std::ostringstream out;
-    for (std::string line; std::getline(lines, line);)
-        if (!line.starts_with(".ac") && !line.starts_with(".meas") && !line.starts_with(".end")) out << line << "\n";
+    bool inControl = false;
+    for (std::string line; std::getline(lines, line);) {
+        inControl = inControl ? !line.starts_with(".endc") : line.starts_with(".control");
+        if (!inControl && !line.starts_with(".ac") && !line.starts_with(".end")) out << line << "\n";
+    }
     out << ".control\nset numdgt=15\n";
     for (std::size_t k = 0; k < hz.size(); ++k) {
         char frequency[40];
@@ -70,9 +73,21 @@ filter::Design designOfRecord(const fs::path& record, const std::string& series)
     return design;
 }
 
-std::vector<filter::ResponsePoint> libraryResponse(const filter::Design& design, const std::vector<double>& hz) {
-    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return filter::response(*ladder, hz);
-    return filter::response(std::get<filter::SallenKeyChain>(design.result), hz);
+// The netlist's gains in dB: a ladder's transducer gain, a chain's gain
+// relative to its largest gain in the pass band (its check's reference).
+std::vector<double> libraryGainsDb(const filter::Design& design, const std::vector<double>& hz) {
+    std::vector<filter::ResponsePoint> points;
+    double referenceLossDb = 0;
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) {
+        points = filter::response(*ladder, hz);
+    } else {
+        const auto& chain = std::get<filter::SallenKeyChain>(design.result);
+        points = filter::response(chain, hz);
+        referenceLossDb = filter::checkScheme(chain, design.requirements).referenceLossDb;
+    }
+    std::vector<double> gains;
+    for (const auto& point : points) gains.push_back(referenceLossDb - point.attenuationDb);
+    return gains;
 }
 
 class NgspiceAgreement : public ::testing::TestWithParam<AgreementCase> {
@@ -98,10 +113,32 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
     const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
     ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
-    const auto computed = libraryResponse(design, hz);
+    const auto computed = libraryGainsDb(design, hz);
     for (std::size_t k = 0; k < hz.size(); ++k)
-        EXPECT_NEAR(-computed[k].attenuationDb, simulated.at(measureName(k)), kAgreementDb)
-            << "at " << hz[k] << " Hz";
+        EXPECT_NEAR(computed[k], simulated.at(measureName(k)), kAgreementDb) << "at " << hz[k] << " Hz";
+}
+
+// The netlist as written, run by ngspice -b: its gain at every band edge is
+// the design's there, however steep the edge.
+TEST_P(NgspiceAgreement, NetlistPrintsTheExactGainAtEveryEdge) {
+    auto arguments = GetParam().arguments;
+    for (const char* output : {"--spice", "filter.cir", "--json", "record.json"}) arguments.push_back(output);
+    if (*GetParam().series != '\0') {
+        arguments.push_back("--series");
+        arguments.push_back(GetParam().series);
+    }
+    const auto run = testing::runDesignTool(arguments, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
+    const auto count = static_cast<std::size_t>(record::edgeCount(design.requirements.response));
+    const std::vector<double> edges(design.requirements.edgeHz.begin(), design.requirements.edgeHz.begin() + count);
+    const auto computed = libraryGainsDb(design, edges);
+    const auto measured = testing::ngspiceMeasures(directory_ / "filter.cir");
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string name = "att_f" + std::to_string(k + 1);
+        ASSERT_TRUE(measured.contains(name)) << name;
+        EXPECT_NEAR(measured.at(name), computed[k], kAgreementDb) << name;
+    }
 }
 
 const std::vector<std::string> kBandPass{"--response", "bandpass", "--edges", "800k,950k,1050k,1250k",
@@ -129,6 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"ActiveLowPassOnE24", kActiveLowPass, "E24"},
                       AgreementCase{"ActiveLowPassOnE96ResistorsAndE12Capacitors", kActiveLowPass, "R=E96,C=E12"},
                       AgreementCase{"ActiveHighPassOnE6", kActiveHighPass, "E6"},
+                      AgreementCase{"SteepTenthOrderBandPass",
+                                    {"--response", "bandpass", "--edges", "1k,1.9k,2k,3k", "--order", "10"},
+                                    ""},
+                      AgreementCase{"NarrowBandPassOnE192",
+                                    {"--response", "bandpass", "--pass-db", "-4.184", "--stop-db", "-95.1121",
+                                     "--edges", "814.607,2651.91,2812.7,2938.99", "--ladder", "pi"},
+                                    "E192"},
+                      AgreementCase{"EvenOrderActiveChebyshev",
+                                    {"--filter", "active", "--edges", "1k,3k", "--pass-db", "-0.5", "--order", "4",
+                                     "--equal", "r", "--value", "10k"},
+                                    ""},
                       AgreementCase{"ActiveLowPassWithGainResistors",
                                     {"--filter", "active", "--edges", "1k,2k", "--gain", "2.5"},
                                     ""}),

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <fstream>
@@ -175,6 +176,54 @@ TEST_F(ResponseAnalysis, AFailedCheckIsReportedWithExitStatusZero) {
     EXPECT_NE(run.out.find("  FAIL\n"), std::string::npos) << run.out;
 }
 
+// Without any analysis option the report still ends with the check; a
+// chosen order that misses the scheme says so on standard error. Order 4
+// reaches 10 log10(1 + (10^0.1 - 1) T4(2)^2) = 33.869 dB at 2 kHz, T4(2) = 97.
+TEST_F(ResponseAnalysis, EveryReportEndsWithTheCheckAndAMissedSchemeWarns) {
+    const auto estimated = testing::runDesignTool({"--edges", "1k,2k"}, directory_);
+    ASSERT_EQ(estimated.status, 0) << estimated.err;
+    EXPECT_TRUE(estimated.out.ends_with("  PASS\n")) << estimated.out;
+    EXPECT_EQ(estimated.err, "");
+    const auto chosen = testing::runDesignTool({"--edges", "1k,2k", "--order", "4"}, directory_);
+    EXPECT_EQ(chosen.status, 0);
+    EXPECT_NE(chosen.out.find("least stop-band attenuation -33.8690 dB  at 2.00000 kHz    margin -6.1310 dB\n  FAIL\n"),
+              std::string::npos)
+        << chosen.out;
+    EXPECT_EQ(chosen.err,
+              "varnel-design: warning: order 4 misses the scheme: worst pass-band attenuation -1.0000 dB, least "
+              "stop-band attenuation -33.8690 dB\n");
+}
+
+// An even-order Chebyshev chain rises Ap above A^m in its pass band: judged
+// from that peak it shows its ripple of 0.5 dB and meets the scheme, with
+// 10 log10(1 + (10^0.05 - 1) T4(3)^2) = 46.0879 dB at 3 kHz, T4(3) = 577.
+TEST_F(ResponseAnalysis, EvenOrderActiveChebyshevShowsItsRipple) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--edges", "1k,3k", "--pass-db", "-0.5", "--order",
+                                             "4", "--equal", "r", "--value", "10k"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* line : {"  losses from the largest pass-band gain, +0.5000 dB on A^m at ",
+                             "  worst pass-band attenuation -0.5000 dB   at 1.00000 kHz    margin 0.0000 dB\n",
+                             "  least stop-band attenuation -46.0879 dB  at 3.00000 kHz    margin 6.0879 dB\n  PASS\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+// The record's percentiles are the report's, in the same order.
+TEST_F(ResponseAnalysis, RecordAndReportGiveTheSamePercentiles) {
+    const auto report = design({"--tolerance", "L=5%,C=5%", "--trials", "400"});
+    ASSERT_EQ(report.status, 0) << report.err;
+    const auto yield = analysisRecord({"--tolerance", "L=5%,C=5%", "--trials", "400"}).at("yield");
+    const auto at = report.out.find("    worst in the pass band  ");
+    ASSERT_NE(at, std::string::npos) << report.out;
+    double p1 = 0, p50 = 0, p99 = 0;
+    ASSERT_EQ(std::sscanf(report.out.c_str() + at, " worst in the pass band %lf dB / %lf dB / %lf dB", &p1, &p50, &p99),
+              3);
+    EXPECT_LT(p1, p99);
+    EXPECT_NEAR(yield.at("worstPassDb").at("p1").get<double>(), p1, 5e-5);
+    EXPECT_NEAR(yield.at("worstPassDb").at("p50").get<double>(), p50, 5e-5);
+    EXPECT_NEAR(yield.at("worstPassDb").at("p99").get<double>(), p99, 5e-5);
+}
+
 TEST_F(ResponseAnalysis, TheSameSeedGivesTheSameTrials) {
     const std::vector<std::string> run{"--tolerance", "L=5%,C=5%", "--distribution", "normal", "--trials", "500"};
     auto withSeed = [&](const char* seed) {
@@ -222,6 +271,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "not 'R=E96,C=E12,R=E24'"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
+        Refusal{"CheckStopAtItsLimit", {"--check-stop-db", "-100"},
+                "--check-stop-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '-100'"},
+        Refusal{"ToleranceOfAHundredPercent", {"--tolerance", "C=100%"},
+                "--tolerance: allowed are L, C and R with 0 <= percent < 100, such as L=5%,C=5%,R=1%, not 'C=100%'"},
         Refusal{"CheckStopAbovePass", {"--check-pass-db", "-3", "--check-stop-db", "-2"},
                 "--check-stop-db: allowed is a loss below --check-pass-db (-3)"},
         Refusal{"ToleranceOfUnknownPart", {"--tolerance", "Q=5%"},

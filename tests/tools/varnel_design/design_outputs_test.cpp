@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "filter/analysis/response.h"
+#include "filter/analysis/scheme_check.h"
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_cases.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
@@ -54,10 +55,15 @@ protected:
         return none;
     }
 
+    // A chain's losses from its largest pass-band gain, as the netlist gives them.
     std::vector<filter::ResponsePoint> libraryResponse(std::span<const double> frequenciesHz) const {
         if (const auto* ladder = std::get_if<filter::Ladder>(&design_.result))
             return filter::response(*ladder, frequenciesHz);
-        return filter::response(std::get<filter::SallenKeyChain>(design_.result), frequenciesHz);
+        const auto& chain = std::get<filter::SallenKeyChain>(design_.result);
+        auto points = filter::response(chain, frequenciesHz);
+        const double referenceDb = filter::checkScheme(chain, design_.requirements).referenceLossDb;
+        for (auto& point : points) point.attenuationDb -= referenceDb;
+        return points;
     }
 
     fs::path directory_;

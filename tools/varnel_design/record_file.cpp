@@ -1,0 +1,62 @@
+#include "tools/varnel_design/record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "designer/record/design_record.h"
+
+namespace varnel::tools {
+namespace {
+
+std::string systemReason(int error) { return std::strerror(error); }
+
+// Why the descriptor cannot hold a record; empty when it can be read.
+std::string unreadableKind(int descriptor, bool standardInput) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) return "cannot be read: " + systemReason(errno);
+    if (S_ISDIR(status.st_mode)) return "is a directory, not a design record";
+    if (!standardInput && !S_ISREG(status.st_mode))
+        return "is not a regular file; give a record file, or - to read standard input";
+    return {};
+}
+
+// At most one byte beyond the limit, so that a record too large is told
+// without reading it all.
+std::string readBounded(int descriptor, std::string& text) {
+    text.resize(kLargestRecordBytes + 1);
+    std::size_t filled = 0;
+    while (filled < text.size()) {
+        const ssize_t got = ::read(descriptor, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return "cannot be read: " + systemReason(errno);
+        if (got == 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    text.resize(filled);
+    if (filled > kLargestRecordBytes) return "is larger than 1 MiB; a design record is a few kilobytes";
+    return {};
+}
+
+}  // namespace
+
+std::variant<record::DesignInputs, std::string> inputsFromRecordFile(const std::filesystem::path& path) {
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? "standard input" : path.string();
+    // Not blocking on the open: a named pipe without a writer is refused below.
+    const int descriptor = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return name + ": cannot be read: " + systemReason(errno);
+    std::string reason = unreadableKind(descriptor, standardInput);
+    std::string text;
+    if (reason.empty()) reason = readBounded(descriptor, text);
+    if (!standardInput) ::close(descriptor);
+    if (!reason.empty()) return name + ": " + reason;
+    auto inputs = record::inputsOfRecordText(text);
+    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) return name + ": " + problem->reason;
+    return std::get<record::DesignInputs>(inputs);
+}
+
+}  // namespace varnel::tools
