@@ -1,14 +1,41 @@
 // Every stage of a design in turn.
 
+#include <cmath>
+
 #include "filter/design.h"
+#include "filter/ladder_synthesis.h"
 
 namespace varnel::filter {
+
+bool hasClosedFormPrototype(Approximation approximation) {
+    return approximation == Approximation::Butterworth || approximation == Approximation::Chebyshev;
+}
+
+namespace {
+
+// Approximation, synthesis and the transforms; the inverse Chebyshev stop
+// band starts at the scheme's own stop edge.
+void designSynthesisedLadder(Design& result, const PassiveOptions& options) {
+    const Requirements& requirements = result.requirements;
+    const NormalisedScheme scheme{std::fabs(requirements.passAttenuationDb),
+                                  std::fabs(requirements.stopAttenuationDb), result.estimate.selectivity};
+    result.function = approximate(requirements.approximation, result.order, scheme);
+    result.prototype.approximation = requirements.approximation;
+    const Ladder normalised = synthesizeLadder(result.function, options.form);
+    result.result = transformedLadder(normalised, requirements.response, result.estimate, options.sourceOhm);
+}
+
+}  // namespace
 
 Design design(const Requirements& requirements, const DesignOptions& options) {
     Design result;
     result.requirements = requirements;
     result.estimate = estimateOrder(requirements);
     result.order = options.order > 0 ? options.order : result.estimate.order;
+    if (requirements.kind == FilterKind::Passive && !hasClosedFormPrototype(requirements.approximation)) {
+        designSynthesisedLadder(result, options.passive);
+        return result;
+    }
     result.prototype = computePrototype(requirements.approximation, result.order, requirements.passAttenuationDb);
     if (requirements.kind == FilterKind::Passive) {
         result.result = designLadder(requirements, result.estimate, result.prototype, options.passive);

@@ -9,10 +9,11 @@
 #include <variant>
 #include <vector>
 
+#include "filter/approximation.h"
+
 namespace varnel::filter {
 
 enum class FilterKind { Passive, Active };
-enum class Approximation { Chebyshev, Butterworth };
 enum class Response { LowPass, HighPass, BandPass, BandReject };
 // The T ladder starts with a series arm at the source, the Pi ladder with a
 // shunt arm.
@@ -34,7 +35,9 @@ struct Requirements {
     std::array<double, 4> edgeHz{};
 };
 
-// Orders the design functions accept.
+// Orders the design functions accept. designer offers passive orders up to
+// kHighestPassiveOrder; the library designs ladders of every family up to
+// kHighestFunctionOrder.
 constexpr int kLowestPassiveOrder = 1;
 constexpr int kHighestPassiveOrder = 10;
 constexpr int kLowestActiveOrder = 2;
@@ -77,15 +80,23 @@ Prototype computePrototype(Approximation approximation, int order, double passAt
 enum class Arm { Series, Shunt };
 enum class LadderElementKind { Inductor, Capacitor, SeriesResonator, ParallelResonator };
 
-// Element i of the ladder, counted from the source. An inductor has only
-// inductanceHenry, a capacitor only capacitanceFarad (the other is 0); a
-// resonator has both, an L and a C in series or in parallel.
+// How the pieces of one arm are joined. Most arms are a single piece; the
+// band-pass and band-reject transforms of a resonant arm (a ladder with
+// finite transmission zeros) give two resonators in series or in parallel.
+enum class Joining { Single, Series, Parallel };
+
+// A piece of arm i of the ladder, counted from the source. An inductor has
+// only inductanceHenry, a capacitor only capacitanceFarad (the other is 0);
+// a resonator has both, an L and a C in series or in parallel. The pieces of
+// one arm follow each other with the same index and arm, and all carry the
+// arm's joining.
 struct LadderElement {
     int index = 0;
     Arm arm = Arm::Series;
     LadderElementKind kind = LadderElementKind::Inductor;
     double inductanceHenry = 0;
     double capacitanceFarad = 0;
+    Joining joining = Joining::Single;
 };
 
 struct PassiveOptions {
@@ -109,6 +120,20 @@ Ladder designLadder(const Requirements& requirements, const OrderEstimate& estim
 // Whether every value of the ladder (elements, Rin, Rout) is finite and
 // positive: degenerate entries can make the computation overflow or vanish.
 bool isRealisable(const Ladder& ladder);
+
+// The ladder of a normalised low-pass ladder (source 1 ohm, edge 1 rad/s,
+// from synthesizeLadder) for the response and edges of the estimate and the
+// source resistance: the low-pass, high-pass, band-pass or band-reject
+// transform of every piece, then the denormalisation. A resonant arm of a
+// band filter becomes two resonators, joined as the arm's L and C were.
+Ladder transformedLadder(const Ladder& normalised, Response response, const OrderEstimate& estimate,
+                         double sourceOhm);
+
+// The transmission-zero frequencies in hertz of a ladder designed from
+// `function`, ascending: the low-pass zeros moved by the response's
+// transform (a band filter has two for each).
+std::vector<double> transmissionZerosHz(const LowPassFunction& function, Response response,
+                                        const OrderEstimate& estimate);
 
 // ---- Active Sallen-Key chain ----------------------------------------------
 
@@ -201,11 +226,22 @@ struct Design {
     Requirements requirements;
     OrderEstimate estimate;
     int order = 0;
+    // Butterworth and Chebyshev ladders and chains: the closed-form g values.
     Prototype prototype;
+    // Passive designs of the other families: the normalised function the
+    // ladder was synthesised from (its order is 0 otherwise).
+    LowPassFunction function;
     std::variant<Ladder, SallenKeyChain, NoSolution> result;
 };
 
-// Every stage in turn for requirements.kind.
+// Whether a family is designed by the closed-form prototype values (the two
+// of designer) rather than by approximation and synthesis.
+bool hasClosedFormPrototype(Approximation approximation);
+
+// Every stage in turn for requirements.kind. Passive ladders of the
+// families without closed-form values throw std::invalid_argument for an
+// order beyond kHighestFunctionOrder and SynthesisError (a runtime_error)
+// for a function without a positive ladder.
 Design design(const Requirements& requirements, const DesignOptions& options = {});
 
 }  // namespace varnel::filter

@@ -1,7 +1,9 @@
 // Order estimation through the equivalent normalised low-pass problem.
 
+#include <boost/math/special_functions/ellint_1.hpp>
 #include <cmath>
 
+#include "filter/approximation.h"
 #include "filter/design.h"
 #include "filter/hyperbolic.h"
 
@@ -71,6 +73,76 @@ int roundOrderUp(double realOrder, FilterKind kind) {
     return order;
 }
 
+bool edgesApart(double selectivity) { return std::isfinite(selectivity) && selectivity > 1; }
+
+// The degree equation n = K(k) K'(k1) / (K'(k) K(k1)) with k = 1 / s the
+// selectivity modulus and k1 = 1 / sqrt(D) the discrimination modulus.
+double ellipticRealOrder(double attenuationRatio, double selectivity) {
+    using boost::math::ellint_1;
+    const long double k = 1 / static_cast<long double>(selectivity);
+    const long double k1 = 1 / std::sqrt(static_cast<long double>(attenuationRatio));
+    const long double kComplement = std::sqrt((1 - k) * (1 + k));
+    const long double k1Complement = std::sqrt((1 - k1) * (1 + k1));
+    return static_cast<double>(ellint_1(k) * ellint_1(k1Complement) / (ellint_1(kComplement) * ellint_1(k1)));
+}
+
+NormalisedScheme normalisedScheme(const Requirements& requirements, double selectivity) {
+    return {std::fabs(requirements.passAttenuationDb), std::fabs(requirements.stopAttenuationDb), selectivity};
+}
+
+// Whether the function of this order meets the normalised scheme: the pass
+// loss at w = 1 and the stop loss from the selectivity on. The elliptic and
+// inverse Chebyshev stop bands are equiripple beyond their natural edge, the
+// other families' losses rise monotonically.
+bool meetsScheme(Approximation approximation, int order, const NormalisedScheme& scheme) {
+    const LowPassFunction function = approximate(approximation, order, scheme);
+    const double slack = 1e-9;
+    if (lossDbAt(function, 1) > scheme.passLossDb * (1 + slack)) return false;
+    if (hasFiniteZeros(approximation)) return function.naturalStopEdge <= scheme.stopEdge * (1 + slack);
+    return lossDbAt(function, scheme.stopEdge) >= scheme.stopLossDb * (1 - slack);
+}
+
+// Bessel and Legendre have no order formula: the least order that meets
+// the scheme, searched over the orders the functions are computed for.
+int searchedOrder(Approximation approximation, const NormalisedScheme& scheme) {
+    for (int order = kLowestFunctionOrder; order <= kHighestFunctionOrder; ++order)
+        if (meetsScheme(approximation, order, scheme)) return order;
+    return kLargestEstimatedOrder;
+}
+
+bool schemeHasStopBand(const NormalisedScheme& scheme) {
+    return scheme.passLossDb > 0 && scheme.stopLossDb > scheme.passLossDb;
+}
+
+// The families beyond the two classical ones. Inverse Chebyshev has
+// Chebyshev's order, elliptic the degree equation's; an even order of
+// either is the modified type, which may miss the scheme by a little: the
+// next (odd) order then.
+void estimateFamilyOrder(const Requirements& requirements, OrderEstimate& estimate) {
+    const NormalisedScheme scheme = normalisedScheme(requirements, estimate.selectivity);
+    const Approximation approximation = requirements.approximation;
+    if (!edgesApart(estimate.selectivity) || !schemeHasStopBand(scheme)) {
+        estimate.realOrder = edgesApart(estimate.selectivity) ? 0 : kLargestEstimatedOrder;
+        estimate.order = roundOrderUp(estimate.realOrder, requirements.kind);
+        return;
+    }
+    if (approximation == Approximation::Bessel || approximation == Approximation::Legendre) {
+        estimate.order = searchedOrder(approximation, scheme);
+        estimate.realOrder = estimate.order;
+        return;
+    }
+    const double decibelToNeper = std::log(10.0) / 10;
+    const double attenuationRatio =
+        std::expm1(scheme.stopLossDb * decibelToNeper) / std::expm1(scheme.passLossDb * decibelToNeper);
+    estimate.realOrder = approximation == Approximation::Elliptic
+                             ? ellipticRealOrder(attenuationRatio, estimate.selectivity)
+                             : realOrderFor(Approximation::Chebyshev, attenuationRatio, estimate.selectivity);
+    estimate.order = roundOrderUp(estimate.realOrder, requirements.kind);
+    if (estimate.order % 2 == 0 && estimate.order <= kHighestFunctionOrder &&
+        !meetsScheme(approximation, estimate.order, scheme))
+        ++estimate.order;
+}
+
 }  // namespace
 
 OrderEstimate estimateOrder(const Requirements& requirements) {
@@ -83,6 +155,11 @@ OrderEstimate estimateOrder(const Requirements& requirements) {
     estimate.stopPowerRatio = powerRatio(requirements.stopAttenuationDb);
     estimate.passPowerRatio = powerRatio(requirements.passAttenuationDb);
     const double ratio = (estimate.stopPowerRatio - 1) / (estimate.passPowerRatio - 1);
+    if (requirements.approximation != Approximation::Butterworth &&
+        requirements.approximation != Approximation::Chebyshev) {
+        estimateFamilyOrder(requirements, estimate);
+        return estimate;
+    }
     estimate.realOrder = realOrderFor(requirements.approximation, ratio, estimate.selectivity);
     estimate.order = roundOrderUp(estimate.realOrder, requirements.kind);
     return estimate;

@@ -17,6 +17,7 @@
 #include "designer/record/design_record.h"
 #include "designer/record/element_list.h"
 #include "designer/record/gain_resistors.h"
+#include "filter/approximation.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -141,7 +142,7 @@ DesignInputs inputsOf(const py::dict& given) {
             refuse("order: allowed is a whole number, not " + py::repr(at("order")).cast<std::string>());
         const long long order = PyLong_AsLongLong(at("order").ptr());
         if (PyErr_Occurred()) PyErr_Clear();
-        inputs.options.order = order > 0 && order <= filter::kHighestPassiveOrder ? static_cast<int>(order) : -1;
+        inputs.options.order = order > 0 && order <= filter::kHighestFunctionOrder ? static_cast<int>(order) : -1;
     }
     if (isGiven(given, "source_ohm")) inputs.options.passive.sourceOhm = numberOf(at("source_ohm"), "source_ohm");
     if (isGiven(given, "ladder"))
@@ -212,7 +213,7 @@ Keyword arguments (each as varnel-design's option of the same name):
                  (pass, stop) and high-pass (stop, pass); (f1, f2, f3, f4) for
                  band-pass (stop, pass, pass, stop) and band-reject (pass, stop,
                  stop, pass); below 1 GHz passive, 1 MHz active
-  order          the order instead of the estimate: 1..10 passive, 2..6 active
+  order          the order instead of the estimate: 1..20 passive, 2..6 active
 Passive filters only:
   source_ohm     source resistance Rin, 0 < source_ohm < 10000 (default 50)
   ladder         "T" (series arm first, default) or "Pi" (shunt arm first)

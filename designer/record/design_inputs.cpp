@@ -31,8 +31,12 @@ template <typename Choice, std::size_t N>
 using NameTable = std::array<std::pair<Choice, std::string_view>, N>;
 
 constexpr NameTable<FilterKind, 2> kFilterKinds{{{FilterKind::Passive, "passive"}, {FilterKind::Active, "active"}}};
-constexpr NameTable<Approximation, 2> kApproximations{
-    {{Approximation::Chebyshev, "chebyshev"}, {Approximation::Butterworth, "butterworth"}}};
+constexpr NameTable<Approximation, 6> kApproximations{{{Approximation::Chebyshev, "chebyshev"},
+                                                       {Approximation::Butterworth, "butterworth"},
+                                                       {Approximation::InverseChebyshev, "inverse-chebyshev"},
+                                                       {Approximation::Elliptic, "elliptic"},
+                                                       {Approximation::Bessel, "bessel"},
+                                                       {Approximation::Legendre, "legendre"}}};
 constexpr NameTable<Response, 4> kResponses{{{Response::LowPass, "lowpass"},
                                              {Response::HighPass, "highpass"},
                                              {Response::BandPass, "bandpass"},
@@ -101,8 +105,8 @@ std::optional<InputProblem> checkOrder(const DesignInputs& inputs) {
     if (inputs.requirements.kind == FilterKind::Active) {
         if (order != 0 && (order < filter::kLowestActiveOrder || order > filter::kHighestActiveOrder))
             return InputProblem{InputField::Order, "2 to 6 for an active filter"};
-    } else if (order != 0 && (order < filter::kLowestPassiveOrder || order > filter::kHighestPassiveOrder)) {
-        return InputProblem{InputField::Order, "1 to 10 for a passive filter"};
+    } else if (order != 0 && (order < filter::kLowestPassiveOrder || order > filter::kHighestFunctionOrder)) {
+        return InputProblem{InputField::Order, "1 to 20 for a passive filter"};
     }
     return std::nullopt;
 }
@@ -152,6 +156,9 @@ std::optional<FrequencyUnit> frequencyUnitNamed(std::string_view name) { return 
 std::optional<InputProblem> checkInputs(const DesignInputs& inputs) {
     if (auto problem = checkRequirements(inputs.requirements)) return problem;
     if (auto problem = checkOrder(inputs)) return problem;
+    if (inputs.requirements.kind == FilterKind::Active &&
+        !filter::hasClosedFormPrototype(inputs.requirements.approximation))
+        return InputProblem{InputField::Approximation, "chebyshev or butterworth for an active filter"};
     if (inputs.requirements.kind == FilterKind::Active) {
         if (auto problem = checkActive(inputs.options.active)) return problem;
     } else if (!between(inputs.options.passive.sourceOhm, 0, kSourceLimitOhm)) {

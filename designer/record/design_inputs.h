@@ -49,7 +49,8 @@ std::optional<FrequencyUnit> frequencyUnitNamed(std::string_view name);
 // The input an entry belongs to, so that each caller can name it its way
 // (an option on the command line, a field in a record).
 enum class InputField {
-    Response, PassAttenuation, StopAttenuation, Edges, Order, Source, Value, SectionValues, Gain, FrequencyUnit
+    Response, PassAttenuation, StopAttenuation, Edges, Order, Source, Value, SectionValues, Gain, FrequencyUnit,
+    Approximation
 };
 
 struct InputProblem {

@@ -1,5 +1,7 @@
 #include "designer/record/design_outcome.h"
 
+#include "filter/approximation.h"
+
 namespace varnel::record {
 namespace {
 
@@ -25,7 +27,7 @@ std::string neededOrder(const filter::OrderEstimate& estimate) {
 std::optional<std::string> orderBeyondLimit(const DesignInputs& inputs) {
     if (inputs.options.order != 0) return std::nullopt;
     const bool active = inputs.requirements.kind == filter::FilterKind::Active;
-    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestPassiveOrder;
+    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestFunctionOrder;
     const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
     if (estimate.order <= highest) return std::nullopt;
     return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +

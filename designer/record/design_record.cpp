@@ -76,6 +76,8 @@ ordered_json elementOf(const NamedElement& element, bool active) {
     } else if (element.resonator != Resonator::None) {
         out["resonator"] = element.resonator == Resonator::Series ? "series" : "parallel";
     }
+    if (element.joining != filter::Joining::Single)
+        out["joinedWithArm"] = element.joining == filter::Joining::Series ? "series" : "parallel";
     return out;
 }
 
@@ -136,7 +138,8 @@ filter::Requirements requirementsFrom(const json& record) {
     filter::Requirements requirements;
     requirements.kind = choiceAt(fields, "filter", path, filterKindNamed, "passive or active");
     requirements.approximation =
-        choiceAt(fields, "approximation", path, approximationNamed, "chebyshev or butterworth");
+        choiceAt(fields, "approximation", path, approximationNamed,
+                 "chebyshev, butterworth, inverse-chebyshev, elliptic, bessel or legendre");
     requirements.response =
         choiceAt(fields, "response", path, responseNamed, "lowpass, highpass, bandpass or bandreject");
     requirements.passAttenuationDb = numberAt(fields, "passAttenuationDb", path);
@@ -208,6 +211,7 @@ std::string fieldOf(InputField field) {
         case InputField::Value:
         case InputField::SectionValues: return "choices.sectionValues";
         case InputField::Gain: return "choices.gain";
+        case InputField::Approximation: return "requirements.approximation";
         default: return "choices.frequencyUnit";
     }
 }

@@ -29,7 +29,11 @@ const filter::SallenKeySection& sectionOf(const filter::SallenKeyChain& chain, i
 
 }  // namespace
 
-std::string NamedElement::designator() const { return letterOf(kind) + std::to_string(index); }
+std::string NamedElement::designator() const {
+    std::string name = letterOf(kind) + std::to_string(index);
+    if (piece != 0) name += piece;
+    return name;
+}
 
 char letterOf(ElementKind kind) {
     switch (kind) {
@@ -62,11 +66,17 @@ Placement placementInSection(const filter::SallenKeySection& section, int positi
 
 std::vector<NamedElement> namedElements(const filter::Ladder& ladder) {
     std::vector<NamedElement> elements;
-    for (const auto& element : ladder.elements) {
+    char piece = 'a';
+    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+        const auto& element = ladder.elements[k];
         NamedElement named;
         named.index = element.index;
         named.placement = armPlacement(element.arm);
         named.resonator = resonatorOf(element.kind);
+        named.joining = element.joining;
+        const bool firstOfArm = k == 0 || ladder.elements[k - 1].index != element.index;
+        piece = firstOfArm ? 'a' : static_cast<char>(piece + 1);
+        if (element.joining != filter::Joining::Single) named.piece = piece;
         if (element.kind != LadderElementKind::Capacitor) {
             named.kind = ElementKind::Inductor;
             named.value = element.inductanceHenry;

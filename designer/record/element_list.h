@@ -31,6 +31,11 @@ struct NamedElement {
     Resonator resonator = Resonator::None;
     int section = 0;     // active: the section that holds it, 1 at the output
     bool common = false; // active: of its section's common value
+    // Ladders: in an arm of two resonators, which of them ('a' from the
+    // low-pass inductor, 'b' from the low-pass capacitor) and how they are
+    // joined; 0 and Single in an arm of one piece.
+    char piece = 0;
+    filter::Joining joining = filter::Joining::Single;
 
     std::string designator() const;
 };

@@ -1,6 +1,7 @@
 #include "filter/analysis/network.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numbers>
 
 namespace varnel::filter {
@@ -66,15 +67,29 @@ AngularFrequency angularFrequency(double frequencyHz) {
     return {radPerS, 1 / radPerS};
 }
 
+// The pieces of one arm follow each other with the same index.
 void fillNetwork(const Ladder& ladder, LadderNetwork& network) {
     network.sourceOhm = ladder.sourceOhm;
     network.loadOhm = ladder.loadOhm;
-    network.branches.resize(ladder.elements.size());
-    auto branch = network.branches.begin();
-    for (auto element = ladder.elements.rbegin(); element != ladder.elements.rend(); ++element, ++branch) {
-        branch->arm = element->arm;
-        branch->reactance = element->arm == Arm::Series ? impedanceOf(*element) : admittanceOf(*element);
+    std::size_t count = 0;
+    for (auto element = ladder.elements.rbegin(); element != ladder.elements.rend(); ++element) {
+        if (count == network.branches.size()) network.branches.emplace_back();
+        LadderBranch& branch = network.branches[count++];
+        branch.arm = element->arm;
+        branch.joining = element->joining;
+        branch.pieces.clear();
+        if (element->joining == Joining::Single) {
+            branch.reactance = element->arm == Arm::Series ? impedanceOf(*element) : admittanceOf(*element);
+            continue;
+        }
+        const int index = element->index;
+        branch.pieces.push_back(impedanceOf(*element));
+        while (std::next(element) != ladder.elements.rend() && std::next(element)->index == index) {
+            ++element;
+            branch.pieces.push_back(impedanceOf(*element));
+        }
     }
+    network.branches.resize(count);
 }
 
 LadderNetwork networkOf(const Ladder& ladder) {

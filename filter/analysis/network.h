@@ -30,10 +30,14 @@ struct Reactance {
 };
 
 // The doubly terminated ladder, arms from the load to the source: a series
-// arm as its impedance, a shunt arm as its admittance.
+// arm as its impedance, a shunt arm as its admittance. An arm of several
+// pieces (joining Series or Parallel) keeps every piece as its impedance in
+// `pieces` and is combined at each frequency; `reactance` is then unused.
 struct LadderBranch {
     Arm arm = Arm::Series;
     Reactance reactance;
+    Joining joining = Joining::Single;
+    std::vector<Reactance> pieces;
 };
 
 struct LadderNetwork {

@@ -48,8 +48,50 @@ inline double reactanceSlopeAt(const Reactance& r, const AngularFrequency& w) {
     return r.reciprocal ? slope / (x * x) : slope;
 }
 
+// An arm of several pieces: x of the pieces' impedances summed (series) or
+// combined as 1 / sum(1 / x) (parallel); a shunt arm's admittance is then
+// y = -1 / x. Its slope follows by the same rules.
+inline double combinedImpedanceAt(const LadderBranch& branch, const AngularFrequency& w) {
+    double sum = 0;
+    for (const Reactance& piece : branch.pieces)
+        sum += branch.joining == Joining::Series ? reactanceAt(piece, w) : 1 / reactanceAt(piece, w);
+    return branch.joining == Joining::Series ? sum : 1 / sum;
+}
+
+inline double branchReactanceAt(const LadderBranch& branch, const AngularFrequency& w) {
+    if (branch.pieces.empty()) return reactanceAt(branch.reactance, w);
+    const double x = combinedImpedanceAt(branch, w);
+    return branch.arm == Arm::Series ? x : -1 / x;
+}
+
+inline double branchReactanceSlopeAt(const LadderBranch& branch, const AngularFrequency& w) {
+    if (branch.pieces.empty()) return reactanceSlopeAt(branch.reactance, w);
+    double slope = 0;
+    for (const Reactance& piece : branch.pieces) {
+        const double x = reactanceAt(piece, w);
+        slope += branch.joining == Joining::Series ? reactanceSlopeAt(piece, w)
+                                                   : reactanceSlopeAt(piece, w) / (x * x);
+    }
+    const double x = combinedImpedanceAt(branch, w);
+    if (branch.joining == Joining::Parallel) slope *= x * x;
+    return branch.arm == Arm::Series ? slope : slope / (x * x);
+}
+
 template <class Phasor>
 Phasor phasorOf(const Immittance& immittance, const AngularFrequency& w);
+
+template <class Phasor>
+Phasor branchPhasorOf(const LadderBranch& branch, const AngularFrequency& w);
+
+template <>
+inline Complex branchPhasorOf<Complex>(const LadderBranch& branch, const AngularFrequency& w) {
+    return {0, branchReactanceAt(branch, w)};
+}
+
+template <>
+inline DualPhasor branchPhasorOf<DualPhasor>(const LadderBranch& branch, const AngularFrequency& w) {
+    return {Complex(0, branchReactanceAt(branch, w)), Complex(0, branchReactanceSlopeAt(branch, w))};
+}
 
 template <>
 inline Complex phasorOf<Complex>(const Immittance& immittance, const AngularFrequency& w) {
@@ -69,7 +111,7 @@ Phasor denominatorOf(const LadderNetwork& network, const AngularFrequency& w) {
     Phasor voltage(network.loadOhm);
     Phasor current(1);
     for (const LadderBranch& branch : network.branches) {
-        const Phasor arm = phasorOf<Phasor>(Immittance{0, branch.reactance}, w);
+        const Phasor arm = branchPhasorOf<Phasor>(branch, w);
         if (branch.arm == Arm::Series) {
             voltage = voltage + arm * current;
         } else {
@@ -122,10 +164,15 @@ inline LossBlock lossPowerRatios(const LadderNetwork& network, const AngularFreq
     vRe.fill(network.loadOhm);
     iRe.fill(1);
     for (const LadderBranch& branch : network.branches) {
-        const Reactance& r = branch.reactance;
-        for (std::size_t k = 0; k < kFrequencyBlock; ++k) x[k] = r.slope * w[k].radPerS - r.inverseSlope * w[k].inverse;
-        if (r.reciprocal)
-            for (double& value : x) value = -1 / value;
+        if (branch.pieces.empty()) {
+            const Reactance& r = branch.reactance;
+            for (std::size_t k = 0; k < kFrequencyBlock; ++k)
+                x[k] = r.slope * w[k].radPerS - r.inverseSlope * w[k].inverse;
+            if (r.reciprocal)
+                for (double& value : x) value = -1 / value;
+        } else {
+            for (std::size_t k = 0; k < kFrequencyBlock; ++k) x[k] = branchReactanceAt(branch, w[k]);
+        }
         if (branch.arm == Arm::Series) {
             for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
                 vRe[k] -= x[k] * iIm[k];

@@ -39,6 +39,21 @@ void PassiveElements(benchmark::State& run) {
 }
 BENCHMARK(PassiveElements);
 
+// A 20th-order band-pass, elliptic (approximation, zero-shifting synthesis
+// in 50-digit arithmetic, transforms) against Butterworth (closed form).
+void TwentiethOrderBandPass(benchmark::State& run, Approximation approximation) {
+    Requirements requirements = lowPassScheme(approximation);
+    requirements.response = Response::BandPass;
+    requirements.passAttenuationDb = -0.5;
+    requirements.stopAttenuationDb = -60;
+    requirements.edgeHz = {8e3, 9e3, 11e3, 12.5e3};
+    DesignOptions options;
+    options.order = 20;
+    for (auto _ : run) benchmark::DoNotOptimize(design(requirements, options));
+}
+BENCHMARK_CAPTURE(TwentiethOrderBandPass, Elliptic, Approximation::Elliptic)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TwentiethOrderBandPass, Butterworth, Approximation::Butterworth)->Unit(benchmark::kMillisecond);
+
 // Chebyshev 1 dB low-pass with equal resistors and unity gain, common values
 // differing between the sections.
 void ActiveSolve(benchmark::State& run) {

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "filter/design.h"
 #include "tests/support/program_run.h"
 
 namespace varnel {
@@ -47,6 +48,26 @@ TEST(ReadmeExample, PrintsTheFifthOrderLadderItDescribes) {
         }
     }
     EXPECT_EQ(elements, 5);
+}
+
+// The elliptic example: order 7 and its three notches.
+TEST(ReadmeExample, EllipticLowPassHasOrderSevenAndItsNotches) {
+    using namespace ::varnel::filter;
+    Requirements steep;
+    steep.approximation = Approximation::Elliptic;
+    steep.passAttenuationDb = -0.5;
+    steep.stopAttenuationDb = -60;
+    steep.edgeHz = {1e3, 1.3e3};
+    const Design elliptic = design(steep);
+    EXPECT_EQ(elliptic.order, 7);
+    Requirements chebyshev = steep;
+    chebyshev.approximation = Approximation::Chebyshev;
+    EXPECT_EQ(estimateOrder(chebyshev).order, 12);
+    const auto zeros = transmissionZerosHz(elliptic.function, steep.response, elliptic.estimate);
+    ASSERT_EQ(zeros.size(), 3u);
+    EXPECT_NEAR(zeros[0], 1237.28, 0.01);
+    EXPECT_NEAR(zeros[1], 1423.13, 0.01);
+    EXPECT_NEAR(zeros[2], 2291.66, 0.01);
 }
 
 }  // namespace

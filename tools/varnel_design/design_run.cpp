@@ -7,7 +7,9 @@
 #include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
 #include "designer/record/gain_resistors.h"
+#include "filter/ladder_synthesis.h"
 #include "shared/printable_text.h"
+#include "tools/varnel_design/options.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/element_text.h"
@@ -91,8 +93,22 @@ int runDesign(const Request& request) {
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
         inputs = std::get<record::DesignInputs>(read);
     }
+    if (const std::string refused = pictureRefused(request.outputs, inputs); !refused.empty()) {
+        std::fprintf(stderr, "varnel-design: %s\n", refused.c_str());
+        return 2;
+    }
     if (const auto problem = record::orderBeyondLimit(inputs)) return fail(*problem);
-    const filter::Design design = filter::design(inputs.requirements, inputs.options);
+    filter::Design design;
+    try {
+        design = filter::design(inputs.requirements, inputs.options);
+    } catch (const filter::SynthesisError& problem) {
+        const int order = inputs.options.order != 0 ? inputs.options.order
+                                                    : filter::estimateOrder(inputs.requirements).order;
+        return fail("the " + familyName(inputs.requirements.approximation) + " function of order " +
+                    std::to_string(order) + " has " + problem.what() + "; choose another order");
+    } catch (const std::invalid_argument& problem) {
+        return fail(std::string("the scheme makes no filter: ") + problem.what());
+    }
     if (const auto* failure = std::get_if<filter::NoSolution>(&design.result))
         return fail(noSolutionText(*failure, inputs, design));
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))

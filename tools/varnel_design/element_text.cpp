@@ -73,6 +73,8 @@ std::string roleOf(const record::NamedElement& element) {
             std::string role = element.placement == Placement::SeriesArm ? "series arm" : "shunt arm";
             if (element.resonator == record::Resonator::Series) role += ", series resonator";
             if (element.resonator == record::Resonator::Parallel) role += ", parallel resonator";
+            if (element.joining == filter::Joining::Series) role += ", in series with the arm's other resonator";
+            if (element.joining == filter::Joining::Parallel) role += ", in parallel with the arm's other resonator";
             return role;
         }
         default: {
@@ -90,6 +92,18 @@ std::string fullPrecision(double value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+}
+
+std::string familyName(filter::Approximation approximation) {
+    switch (approximation) {
+        case filter::Approximation::Chebyshev: return "Chebyshev";
+        case filter::Approximation::Butterworth: return "Butterworth";
+        case filter::Approximation::InverseChebyshev: return "inverse Chebyshev";
+        case filter::Approximation::Elliptic: return "elliptic";
+        case filter::Approximation::Bessel: return "Bessel";
+        case filter::Approximation::Legendre: return "Legendre";
+    }
+    return {};
 }
 
 }  // namespace varnel::tools

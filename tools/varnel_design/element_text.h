@@ -24,6 +24,9 @@ std::string symbolOf(record::ElementKind kind);
 // resonator", "section 2, signal path", "section 1, feedback, common value".
 std::string roleOf(const record::NamedElement& element);
 
+// "Chebyshev", "Butterworth", "inverse Chebyshev", "elliptic", "Bessel", "Legendre".
+std::string familyName(filter::Approximation approximation);
+
 // Shortest text that reads back as the same double.
 std::string fullPrecision(double value);
 

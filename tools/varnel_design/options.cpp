@@ -99,8 +99,11 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
     const char* group = "Requirements";
     app.add_option("--filter", texts.filter, "passive LC ladder or active Sallen-Key chain (default passive)")
         ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
-    app.add_option("--approximation", texts.approximation, "(default chebyshev)")
-        ->type_name("chebyshev|butterworth")->transform(oneOf({"chebyshev", "butterworth"}))->group(group);
+    app.add_option("--approximation", texts.approximation,
+                   "the filter family (default chebyshev); the last four for passive filters only")
+        ->type_name("chebyshev|butterworth|inverse-chebyshev|elliptic|bessel|legendre")
+        ->transform(oneOf({"chebyshev", "butterworth", "inverse-chebyshev", "elliptic", "bessel", "legendre"}))
+        ->group(group);
     app.add_option("--response", texts.response, "active filters: lowpass or highpass (default lowpass)")
         ->type_name("lowpass|highpass|bandpass|bandreject")
         ->transform(oneOf({"lowpass", "highpass", "bandpass", "bandreject"}))->group(group);
@@ -113,11 +116,11 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
                    "f1,f2,f3,f4 (band-pass: stop, pass, pass, stop; band-reject: pass, stop, stop, pass); "
                    "below 1 GHz passive, 1 MHz active; required")
         ->type_name("F1,F2[,F3,F4]")->check(quantity(kHertz, "1k,2k or 1kHz,2.5kHz", true))->group(group);
-    app.add_option("--order", texts.order, "order instead of the estimate: 1..10 passive, 2..6 active")
+    app.add_option("--order", texts.order, "order instead of the estimate: 1..20 passive, 2..6 active")
         ->type_name("N")->check(CLI::Validator(
             [](std::string& text) {
                 return wholeNumber(text) > 0 ? std::string()
-                                             : "'" + text + "' is no order; allowed are 1..10 passive, 2..6 active";
+                                             : "'" + text + "' is no order; allowed are 1..20 passive, 2..6 active";
             },
             ""))->group(group);
 }
@@ -176,6 +179,7 @@ std::string optionOf(InputField field) {
         case InputField::Source: return "--source";
         case InputField::Value: return "--value";
         case InputField::SectionValues: return "--section-values";
+        case InputField::Approximation: return "--approximation";
         default: return "--gain";
     }
 }
@@ -329,9 +333,18 @@ std::string unknownOptionText(const CLI::App& app, int argc, char** argv) {
 
 }  // namespace
 
+std::string pictureRefused(const std::vector<OutputRequest>& outputs, const record::DesignInputs& inputs) {
+    if (filter::hasClosedFormPrototype(inputs.requirements.approximation)) return {};
+    for (const OutputRequest& output : outputs)
+        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
+            return output.option + ": designer's result screen draws only Chebyshev and Butterworth filters";
+    return {};
+}
+
 std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
-    CLI::App app("varnel-design: designs a passive LC ladder or an active Sallen-Key filter (Chebyshev or "
-                 "Butterworth) from a tolerance scheme, and writes it as a report, a design record, a SPICE "
+    CLI::App app("varnel-design: designs a passive LC ladder (Chebyshev, Butterworth, inverse Chebyshev, "
+                 "elliptic, Bessel or Legendre) or an active Sallen-Key filter (Chebyshev or Butterworth) from a "
+                 "tolerance scheme, and writes it as a report, a design record, a SPICE "
                  "netlist, designer's result picture or a parts list.\n"
                  "Numbers take an SI prefix as SI writes it (p, n, u or \u00b5, m milli, k, M mega, G; also meg) and "
                  "their unit: 1kHz, 4.7nF, 2.2k, 50ohm, 1megHz.",
@@ -373,6 +386,8 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));
+    if (const std::string refused = pictureRefused(request.outputs, request.inputs); !refused.empty())
+        return EarlyEnd{2, refused};
     return request;
 }
 

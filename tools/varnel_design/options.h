@@ -18,4 +18,8 @@ struct EarlyEnd {
 
 std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv);
 
+// designer's result picture exists only for the families designer draws:
+// the one-line refusal of --picture or --obr for the others, else "".
+std::string pictureRefused(const std::vector<OutputRequest>& outputs, const record::DesignInputs& inputs);
+
 }  // namespace varnel::tools

@@ -42,7 +42,7 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     const auto& requirements = design.requirements;
     const bool passive = requirements.kind == filter::FilterKind::Passive;
     out << (passive ? "Passive " : "Active ")
-        << (requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ")
+        << familyName(requirements.approximation) << " "
         << responseWords(requirements.response) << " filter, "
         << (passive ? (inputs.options.passive.form == filter::LadderForm::T ? "T ladder" : "Pi ladder")
                     : (inputs.options.active.equal == filter::EqualParts::Capacitors
@@ -70,6 +70,11 @@ void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, con
     out << "Order: the scheme needs " << realOrder << ", estimated "
         << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
+    const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
+    if (zeros.empty()) return;
+    out << "Transmission zeros (notches):";
+    for (std::size_t k = 0; k < zeros.size(); ++k) out << (k == 0 ? " " : ", ") << engineering(zeros[k], "Hz");
+    out << "\n";
 }
 
 void writeElements(std::ostringstream& out, const std::vector<record::NamedElement>& elements) {

@@ -50,7 +50,7 @@ std::string responseWords(filter::Response response) {
 std::string titleOf(const filter::Design& design) {
     const auto& requirements = design.requirements;
     std::string title = requirements.kind == filter::FilterKind::Passive ? "Passive " : "Active ";
-    title += requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ";
+    title += familyName(requirements.approximation) + " ";
     title += responseWords(requirements.response) + " filter of order " + std::to_string(design.order);
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
         title += ladder->form == filter::LadderForm::T ? ", T ladder" : ", Pi ladder";

@@ -30,30 +30,62 @@ void writeElement(std::ostringstream& out, const NamedElement& element, const st
     out << element.designator() << " " << from << " " << to << " " << fullPrecision(element.value) << "\n";
 }
 
+// One piece between two nodes: a series resonator puts the node `middle`
+// between its L and C, a parallel one has both across.
+void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts, const std::string& from,
+                const std::string& to, const std::string& middle) {
+    for (const NamedElement& part : parts) {
+        const bool seriesPair = part.resonator == Resonator::Series && parts.size() == 2;
+        if (seriesPair && &part == &parts.front())
+            writeElement(out, part, from, middle);
+        else if (seriesPair)
+            writeElement(out, part, middle, to);
+        else
+            writeElement(out, part, from, to);
+    }
+}
+
+// One arm between two nodes. Two resonators joined in series meet at the
+// node "j<index>"; each series resonator has its own middle node
+// "m<index>" (with the piece letter when the arm has two).
+void writeArm(std::ostringstream& out, const std::vector<NamedElement>& arm, const std::string& from,
+              const std::string& to) {
+    const std::string index = std::to_string(arm.front().index);
+    if (arm.front().joining == filter::Joining::Single) {
+        writePiece(out, arm, from, to, "m" + index);
+        return;
+    }
+    const bool inSeries = arm.front().joining == filter::Joining::Series;
+    for (char piece = 'a'; piece <= 'b'; ++piece) {
+        std::vector<NamedElement> parts;
+        for (const NamedElement& element : arm)
+            if (element.piece == piece) parts.push_back(element);
+        const std::string junction = "j" + index;
+        const std::string pieceFrom = inSeries && piece == 'b' ? junction : from;
+        const std::string pieceTo = inSeries && piece == 'a' ? junction : to;
+        writePiece(out, parts, pieceFrom, pieceTo, "m" + index + piece);
+    }
+}
+
 // The ladder from node "in" behind Rin to the load; returns the load's node.
-// A series resonator puts its own node between its L and C.
 std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
-    const auto elements = record::namedElements(ladder);
-    const auto seriesArms =
-        std::count_if(ladder.elements.begin(), ladder.elements.end(),
-                      [](const filter::LadderElement& element) { return element.arm == filter::Arm::Series; });
+    std::vector<std::vector<NamedElement>> arms;
+    for (const NamedElement& element : record::namedElements(ladder)) {
+        if (arms.empty() || arms.back().front().index != element.index) arms.emplace_back();
+        arms.back().push_back(element);
+    }
+    const auto seriesArms = std::count_if(arms.begin(), arms.end(), [](const std::vector<NamedElement>& arm) {
+        return arm.front().placement == Placement::SeriesArm;
+    });
     std::string at = "in";
     long seriesSeen = 0;
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-        const NamedElement& element = elements[k];
-        const bool pairStart = k + 1 < elements.size() && elements[k + 1].index == element.index;
-        const std::string middle = node('m', element.index);
-        const bool series = element.placement == Placement::SeriesArm;
-        const std::string next = series ? (seriesSeen + 1 == seriesArms ? "out" : node('n', element.index))
-                                        : "0";
-        if (element.resonator == Resonator::Series)
-            writeElement(out, element, pairStart ? at : middle, pairStart ? middle : next);
-        else
-            writeElement(out, element, at, next);
-        const bool armDone = !pairStart;
-        if (series && armDone) {
+    for (const auto& arm : arms) {
+        if (arm.front().placement == Placement::SeriesArm) {
+            const std::string next = ++seriesSeen == seriesArms ? "out" : node('n', arm.front().index);
+            writeArm(out, arm, at, next);
             at = next;
-            ++seriesSeen;
+        } else {
+            writeArm(out, arm, at, "0");
         }
     }
     return at;
@@ -116,7 +148,7 @@ std::string writeChain(std::ostringstream& out, const filter::SallenKeyChain& ch
 std::string titleOf(const filter::Design& design) {
     const auto& requirements = design.requirements;
     std::string title = "VARNEL ";
-    title += requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev " : "Butterworth ";
+    title += familyName(requirements.approximation) + " ";
     title += std::string(record::nameOf(requirements.response)) + " of order " + std::to_string(design.order);
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
         title += ladder->form == filter::LadderForm::T ? ", passive T ladder" : ", passive Pi ladder";

@@ -237,5 +237,63 @@ INSTANTIATE_TEST_SUITE_P(
                                  -0.5, -50}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every family beyond designer's: responses, T and Pi, odd and even orders.
+const std::vector<AgreementCase> kFamilyCases{
+    {"EllipticLowPassT", {"--approximation", "elliptic", "--pass-db", "-0.5", "--stop-db", "-60", "--edges", "1k,1.3k"}, ""},
+    {"EllipticLowPassPiEven",
+     {"--approximation", "elliptic", "--ladder", "pi", "--order", "8", "--pass-db", "-0.5", "--stop-db", "-60",
+      "--edges", "1k,1.3k"},
+     ""},
+    {"EllipticHighPassOnE24",
+     {"--approximation", "elliptic", "--response", "highpass", "--edges", "2k,3k", "--stop-db", "-50"},
+     "E24"},
+    {"EllipticBandPassPi",
+     {"--approximation", "elliptic", "--response", "bandpass", "--ladder", "pi", "--pass-db", "-0.5", "--stop-db",
+      "-60", "--edges", "8k,9k,11k,12.5k"},
+     ""},
+    {"EllipticBandRejectT",
+     {"--approximation", "elliptic", "--response", "bandreject", "--edges", "1k,1.8k,2.2k,4k", "--stop-db", "-50"},
+     ""},
+    {"InverseChebyshevLowPassPi",
+     {"--approximation", "inverse-chebyshev", "--ladder", "pi", "--edges", "1k,1.75k", "--pass-db", "-0.5",
+      "--stop-db", "-50"},
+     ""},
+    {"InverseChebyshevBandPassEven",
+     {"--approximation", "inverse-chebyshev", "--response", "bandpass", "--order", "6", "--edges",
+      "800k,950k,1050k,1250k"},
+     ""},
+    {"BesselLowPass", {"--approximation", "bessel", "--pass-db", "-3", "--stop-db", "-30", "--edges", "1k,4k"}, ""},
+    {"LegendreBandRejectPi",
+     {"--approximation", "legendre", "--response", "bandreject", "--ladder", "pi", "--edges", "1k,1.8k,2.2k,4k"},
+     ""}};
+
+INSTANTIATE_TEST_SUITE_P(Families, NgspiceAgreement, ::testing::ValuesIn(kFamilyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ngspice shows the notches where the library puts the transmission zeros.
+class NgspiceNotches : public NgspiceAgreement {};
+
+TEST_P(NgspiceNotches, SitAtTheTransmissionZeros) {
+    auto arguments = GetParam().arguments;
+    for (const char* output : {"--spice", "filter.cir", "--json", "record.json"}) arguments.push_back(output);
+    const auto run = testing::runDesignTool(arguments, directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const filter::Design design = designOfRecord(directory_ / "record.json", "");
+    const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
+    ASSERT_FALSE(zeros.empty());
+    std::vector<double> hz;
+    for (const double zero : zeros) hz.push_back(zero * (1 + 1e-7));
+    std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
+    const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
+    ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
+    const double stopDb = design.requirements.stopAttenuationDb;
+    for (std::size_t k = 0; k < hz.size(); ++k) EXPECT_LT(simulated.at(measureName(k)), stopDb - 30) << hz[k];
+}
+
+// The families with notches: the cases before Bessel and Legendre.
+INSTANTIATE_TEST_SUITE_P(Families, NgspiceNotches,
+                         ::testing::ValuesIn(std::vector<AgreementCase>(kFamilyCases.begin(), kFamilyCases.end() - 2)),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace varnel
