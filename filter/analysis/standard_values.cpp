@@ -128,6 +128,29 @@ double nearestStandardValue(double value, Series series) {
     return scaled(best, decade);
 }
 
+// Value k of the whole series counts N per decade: k = N decade + i.
+std::vector<double> standardValuesAround(double value, Series series, int perSide) {
+    if (!std::isfinite(value) || value <= 0) return {value};
+    const std::span<const double> decade = seriesValues(series);
+    const int n = static_cast<int>(decade.size());
+    const auto valueAt = [&](int k) {
+        const int d = k >= 0 ? k / n : -((-k + n - 1) / n);
+        return scaled(decade[k - d * n], d);
+    };
+    int below = n * static_cast<int>(std::floor(std::log10(value)));
+    while (valueAt(below + 1) <= value) ++below;
+    while (valueAt(below) > value) --below;
+    const int above = valueAt(below) == value ? below : below + 1;
+    std::vector<double> values;
+    for (int k = below - perSide + 1; k <= above + perSide - 1; ++k) values.push_back(valueAt(k));
+    const double nearest = nearestStandardValue(value, series);
+    if (std::find(values.begin(), values.end(), nearest) == values.end()) {
+        values.push_back(nearest);
+        std::sort(values.begin(), values.end());
+    }
+    return values;
+}
+
 Ladder roundToSeries(Ladder ladder, Series series) { return roundToSeries(std::move(ladder), everyKind(series)); }
 
 SallenKeyChain roundToSeries(SallenKeyChain chain, Series series) {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "filter/design.h"
 
@@ -25,6 +26,11 @@ std::optional<Series> parseSeries(std::string_view name);
 // that is not finite and positive has no such neighbour and is returned as
 // it is.
 double nearestStandardValue(double value, Series series);
+
+// The values of the series around `value`, ascending: `perSide` of them at
+// or below it and `perSide` at or above (one value counted once when `value`
+// is standard), with the nearest value always among them.
+std::vector<double> standardValuesAround(double value, Series series, int perSide);
 
 // Every L and C of the ladder to the series; the terminations stay as they
 // are (they belong to the system the filter works in).

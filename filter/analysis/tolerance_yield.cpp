@@ -4,20 +4,29 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <random>
+#include <array>
+#include <atomic>
 
+#include "filter/analysis/lossy_network.h"
+#include "filter/analysis/parallel.h"
 #include "filter/analysis/scheme_grid.h"
 
 namespace varnel::filter {
 
 namespace {
 
-// Factors 1 + t x for the parts, x drawn from the engine's raw 64-bit
-// output by formulas of our own, so that a seed gives the same trials with
-// any standard library.
+// Factors 1 + t x for the parts. Every trial draws from a stream of its
+// own, xoshiro256** seeded by SplitMix64 from the run's seed and the trial's
+// number, so that a trial's parts do not depend on which thread runs it or
+// on the trials before it; x comes from the raw 64-bit output by formulas of
+// our own, so that a seed gives the same trials with any standard library.
 class PartDraw {
 public:
-    PartDraw(std::uint64_t seed, Distribution distribution) : engine_(seed), distribution_(distribution) {}
+    PartDraw(std::uint64_t seed, std::uint64_t trial, Distribution distribution) : distribution_(distribution) {
+        std::uint64_t stream = trial;
+        std::uint64_t mix = seed ^ splitMix(stream);
+        for (std::uint64_t& word : state_) word = splitMix(mix);
+    }
 
     double factor(double tolerancePercent) {
         if (tolerancePercent == 0) return 1;
@@ -27,8 +36,32 @@ public:
     }
 
 private:
+    // SplitMix64 (Steele, Lea and Flood): advances `state` and returns a
+    // well mixed word of it.
+    static std::uint64_t splitMix(std::uint64_t& state) {
+        std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+
+    static std::uint64_t rotateLeft(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+    // xoshiro256** (Blackman and Vigna).
+    std::uint64_t next() {
+        const std::uint64_t result = rotateLeft(state_[1] * 5, 7) * 9;
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = rotateLeft(state_[3], 45);
+        return result;
+    }
+
     // 53 random bits: [0, 1).
-    double unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
 
     // Box-Muller: two independent standard normal values from two uniform
     // ones; the second is kept for the next call.
@@ -44,7 +77,7 @@ private:
         return radius * std::cos(angle);
     }
 
-    std::mt19937_64 engine_;
+    std::array<std::uint64_t, 4> state_{};
     Distribution distribution_;
     double spare_ = 0;
     bool hasSpare_ = false;
@@ -60,6 +93,11 @@ void perturb(const Ladder& nominal, Ladder& trial, PartDraw& draw, const Toleran
         if (element.kind != LadderElementKind::Inductor)
             trial.elements[i].capacitanceFarad = element.capacitanceFarad * draw.factor(tolerances.capacitorPercent);
     }
+}
+
+void perturb(const LossyLadder& nominal, LossyLadder& trial, PartDraw& draw, const Tolerances& tolerances) {
+    perturb(nominal.ladder, trial.ladder, draw, tolerances);
+    updateLosses(trial);
 }
 
 double percentOf(const Part& part, const Tolerances& tolerances) {
@@ -84,7 +122,8 @@ double percentile(const std::vector<double>& sorted, double share) {
 Percentiles percentilesOf(std::vector<double> values) {
     if (values.empty()) return {};
     std::sort(values.begin(), values.end());
-    return {percentile(values, 0.01), percentile(values, 0.5), percentile(values, 0.99)};
+    return {percentile(values, 0.01), percentile(values, 0.5), percentile(values, 0.99), values.front(),
+            values.back()};
 }
 
 // Smallest and largest loss ratio of the trials at each envelope frequency
@@ -111,6 +150,13 @@ struct Envelope {
                 least[i + k] = std::min(least[i + k], ratio[k] / referenceRatio);
                 most[i + k] = std::max(most[i + k], ratio[k] / referenceRatio);
             }
+        }
+    }
+
+    void merge(const Envelope& other) {
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            least[i] = std::min(least[i], other.least[i]);
+            most[i] = std::max(most[i], other.most[i]);
         }
     }
 
@@ -142,37 +188,55 @@ YieldReport summarise(TrialResults results, const Envelope& envelope, const Yiel
     return report;
 }
 
-// One copy of the design and one network serve every trial: nothing is
-// allocated inside the loop.
+// Each worker has its copy of the design, its network and its envelope, so
+// that nothing is allocated inside the loop. Every trial writes its own
+// slot and the envelopes merge by minimum and maximum, so the results do
+// not depend on the threads. The caller's worker alone tells the progress.
 template <class Design>
 YieldReport runTrials(const Design& nominal, const Requirements& requirements, const YieldOptions& options) {
-    auto network = networkOf(nominal);
-    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options.check);
+    constexpr std::size_t kTrialBlock = 64;
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(networkOf(nominal)), options.check);
     const int trials = std::max(0, options.trials);
     const int progressStep = std::max(1, trials / 100);
-    PartDraw draw(options.seed, options.distribution);
-    Envelope envelope(options.envelopeHz);
-    Design trial = nominal;
     TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
-    for (int t = 0; t < trials; ++t) {
-        perturb(nominal, trial, draw, options.tolerances);
-        fillNetwork(trial, network);
-        const BandExtremes extremes = bandExtremes(network, grid);
-        const SchemeCheck check = judge(extremes, grid);
-        results.worstPassDb[t] = check.worstPassAttenuationDb;
-        results.leastStopDb[t] = check.leastStopAttenuationDb;
-        results.passing += check.passes ? 1 : 0;
-        envelope.add(network, extremes.reference.ratio);
-        if (options.progress && ((t + 1) % progressStep == 0 || t + 1 == trials)) options.progress(t + 1, trials);
-    }
-    return summarise(std::move(results), envelope, options);
+    std::vector<char> passed(trials, 0);
+    const int workers = workerCount(options.threads, static_cast<std::size_t>(trials), kTrialBlock);
+    std::vector<Envelope> envelopes(workers, Envelope(options.envelopeHz));
+    std::vector<Design> designs(workers, nominal);
+    std::vector<decltype(networkOf(nominal))> networks(workers, networkOf(nominal));
+    std::atomic<int> completed{0};
+    int told = 0;
+    forEachBlock(trials, kTrialBlock, workers, [&](std::size_t first, std::size_t last, int worker) {
+        for (std::size_t t = first; t < last; ++t) {
+            PartDraw draw(options.seed, t, options.distribution);
+            perturb(nominal, designs[worker], draw, options.tolerances);
+            fillNetwork(designs[worker], networks[worker]);
+            const BandExtremes extremes = bandExtremes(networks[worker], grid);
+            const SchemeCheck check = judge(extremes, grid);
+            results.worstPassDb[t] = check.worstPassAttenuationDb;
+            results.leastStopDb[t] = check.leastStopAttenuationDb;
+            passed[t] = check.passes ? 1 : 0;
+            envelopes[worker].add(networks[worker], extremes.reference.ratio);
+        }
+        const int done = completed += static_cast<int>(last - first);
+        if (worker == 0 && options.progress && done / progressStep > told / progressStep && done < trials) {
+            told = done;
+            options.progress(done, trials);
+        }
+    });
+    if (options.progress && trials > 0) options.progress(trials, trials);
+    results.passing = static_cast<int>(std::count(passed.begin(), passed.end(), 1));
+    for (int worker = 1; worker < workers; ++worker) envelopes[0].merge(envelopes[worker]);
+    return summarise(std::move(results), envelopes[0], options);
 }
 
 template <class Design>
 std::vector<Design> trialsOf(const Design& nominal, const YieldOptions& options) {
-    PartDraw draw(options.seed, options.distribution);
     std::vector<Design> trials(static_cast<std::size_t>(std::max(0, options.trials)), nominal);
-    for (Design& trial : trials) perturb(nominal, trial, draw, options.tolerances);
+    for (std::size_t t = 0; t < trials.size(); ++t) {
+        PartDraw draw(options.seed, t, options.distribution);
+        perturb(nominal, trials[t], draw, options.tolerances);
+    }
     return trials;
 }
 
@@ -200,6 +264,10 @@ YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options) {
     return runTrials(chain, requirements, options);
+}
+
+YieldReport estimateYield(const LossyLadder& lossy, const Requirements& requirements, const YieldOptions& options) {
+    return runTrials(lossy, requirements, options);
 }
 
 std::vector<Ladder> drawTrials(const Ladder& nominal, const YieldOptions& options) {

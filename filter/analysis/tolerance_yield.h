@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "filter/analysis/lossy_parts.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/design.h"
 
@@ -27,7 +28,8 @@ struct YieldOptions {
     Tolerances tolerances;
     Distribution distribution = Distribution::Uniform;
     int trials = 1000;
-    std::uint64_t seed = 1;  // the same seed gives the same trials
+    std::uint64_t seed = 1;  // the same seed gives the same trials, whatever the threads
+    int threads = 0;         // 0: every core of the machine
     CheckOptions check;
     // Frequencies of the loss envelope (smallest and largest loss of all
     // trials at each); none when empty.
@@ -41,6 +43,8 @@ struct Percentiles {
     double p1 = 0;
     double p50 = 0;
     double p99 = 0;
+    double lowest = 0;   // the extremes the trials saw
+    double highest = 0;
 };
 
 struct ConfidenceInterval {
@@ -67,6 +71,8 @@ struct YieldReport {
 YieldReport estimateYield(const Ladder& ladder, const Requirements& requirements, const YieldOptions& options);
 YieldReport estimateYield(const SallenKeyChain& chain, const Requirements& requirements,
                           const YieldOptions& options);
+// Lossy parts keep their quality factors as their values are drawn.
+YieldReport estimateYield(const LossyLadder& lossy, const Requirements& requirements, const YieldOptions& options);
 
 // The values of a run's trials in their order: trial t of estimateYield
 // with the same options has the values of the t-th design drawn here.

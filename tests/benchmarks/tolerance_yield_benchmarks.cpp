@@ -1,7 +1,8 @@
-// Timing of the Monte Carlo tolerance analysis on one core: 10 000 trials of
-// a 10th-order LC band-pass ladder (ten resonators), of a narrow 8th-order
-// one and of a 6th-order Sallen-Key chain, each trial checked against the
-// scheme with every extremum of its bands found.
+// Timing of the Monte Carlo tolerance analysis: 10 000 trials of a
+// 10th-order LC band-pass ladder (ten resonators), of a narrow 8th-order one
+// and of a 6th-order Sallen-Key chain on one core, and 100 000 trials of a
+// 9th-order band-pass (18 parts) on one core and on two; each trial checked
+// against the scheme with every extremum of its bands found.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +32,7 @@ void TenThousandTrialsOfATenthOrderBandPass(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {2, 2, 0};
     options.trials = 10000;
+    options.threads = 1;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(ladder, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }
@@ -49,11 +51,27 @@ void TenThousandTrialsOfANarrowBandPass(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {0.3, 0.3, 0};
     options.trials = 10000;
+    options.threads = 1;
     options.check.checkPassDb = -5;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(ladder, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TenThousandTrialsOfANarrowBandPass)->Unit(benchmark::kMillisecond);
+
+// The argument is the number of threads.
+void HundredThousandTrialsOfAnEighteenPartBandPass(benchmark::State& run) {
+    const Requirements requirements = bandPassScheme();
+    DesignOptions designOptions;
+    designOptions.order = 9;
+    const Ladder ladder = std::get<Ladder>(design(requirements, designOptions).result);
+    YieldOptions options;
+    options.tolerances = {2, 2, 0};
+    options.trials = 100000;
+    options.threads = static_cast<int>(run.range(0));
+    for (auto _ : run) benchmark::DoNotOptimize(estimateYield(ladder, requirements, options));
+    run.counters["trials/s"] = benchmark::Counter(100000.0 * run.iterations(), benchmark::Counter::kIsRate);
+}
+BENCHMARK(HundredThousandTrialsOfAnEighteenPartBandPass)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void TenThousandTrialsOfASixthOrderChain(benchmark::State& run) {
     Requirements requirements;
@@ -71,6 +89,7 @@ void TenThousandTrialsOfASixthOrderChain(benchmark::State& run) {
     YieldOptions options;
     options.tolerances = {0, 5, 1};
     options.trials = 10000;
+    options.threads = 1;
     for (auto _ : run) benchmark::DoNotOptimize(estimateYield(chain, requirements, options));
     run.counters["trials/s"] = benchmark::Counter(10000.0 * run.iterations(), benchmark::Counter::kIsRate);
 }

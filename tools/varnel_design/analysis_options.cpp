@@ -109,6 +109,50 @@ std::string plotProblem(const std::string& path, const std::vector<OutputRequest
     return {};
 }
 
+std::string touchstoneProblem(const std::string& path, const std::vector<OutputRequest>& outputs,
+                              const std::vector<std::filesystem::path>& plots) {
+    if (lowered(std::filesystem::path(path).extension().string()) != ".s2p")
+        return "--touchstone: allowed is a file ending in .s2p, not '" + path + "'";
+    const auto absolute = std::filesystem::absolute(path).lexically_normal();
+    for (const auto& plot : plots)
+        if (std::filesystem::absolute(plot).lexically_normal() == absolute)
+            return "--touchstone: " + path + " is already the file of --plot";
+    for (const auto& output : outputs)
+        if (!output.toStandardOutput() && std::filesystem::absolute(output.path).lexically_normal() == absolute)
+            return "--touchstone: " + path + " is already the file of " + output.option;
+    return {};
+}
+
+constexpr const char* kQualityExample = "L=80,C=500@10k";
+
+// "L=80,C=500" with an optional "@FREQ" at the end.
+std::variant<filter::PartQuality, std::string> qualityOf(const std::string& text) {
+    const std::string problem = std::string("--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, "
+                                            "such as ") + kQualityExample + ", not '" + text + "'";
+    filter::PartQuality quality;
+    std::string list = text;
+    if (const auto at = text.find('@'); at != std::string::npos) {
+        const auto hz = parseQuantity(text.substr(at + 1), kHertz);
+        if (!hz || *hz <= 0) return problem;
+        quality.referenceHz = *hz;
+        list = text.substr(0, at);
+    }
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        const auto comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        const auto equals = item.find('=');
+        const std::string kind = lowered(item.substr(0, equals));
+        const auto q = parseQuantity(equals == std::string::npos ? "" : item.substr(equals + 1), kNoUnit);
+        if ((kind != "l" && kind != "c") || !q || *q <= 0 || *q > 1e6) return problem;
+        auto& slot = kind == "l" ? quality.inductorQ : quality.capacitorQ;
+        if (slot) return "--q: " + kind + " is given twice";
+        slot = *q;
+        start = comma + 1;
+    }
+    return quality;
+}
+
 std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
     if (texts.paper.empty()) return PlotPaper::A4;
     const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), [](const std::string& plot) {
@@ -136,6 +180,10 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "(R=E96,C=E12; a kind left out stays exact); the scheme checked again with them (--spice, "
                    "--parts, --plot and --tolerance then take them)")
         ->type_name("E6..E192|L=E..,C=E..,R=E..")->group(group);
+    app.add_flag("--fit", texts.fit,
+                 "with --series: the standard values around the exact ones with the best margin against the "
+                 "scheme instead of nearest rounding, reported beside it (the outputs then take them)")
+        ->group(group);
     app.add_option("--check-pass-db", texts.checkPassDb,
                    "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")
         ->type_name("DB")->group(group);
@@ -151,6 +199,20 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
     app.add_option("--distribution", texts.distribution,
                    "parts evenly within the tolerance, or normal with 3 sigma = tolerance (default uniform)")
         ->type_name("uniform|normal")->group(group);
+    app.add_option("--q", texts.quality,
+                   std::string("quality factors of the ladder's inductors and capacitors at FREQ (default the "
+                               "pass-band edge or centre), such as ") +
+                       kQualityExample +
+                       ": a fixed series resistance in every L and a parallel one across every C, in the check, "
+                       "report, plot and netlist besides the lossless response")
+        ->type_name("L=Q,C=Q[@FREQ]")->group(group);
+    app.add_option("--touchstone", texts.touchstone,
+                   "the ladder's S-parameters (S11, S21, S12, S22 without Rin and Rout, lossy parts with --q) over "
+                   "the plot's frequencies, Touchstone version 1")
+        ->type_name("FILE.s2p")->group(group);
+    app.add_option("--ref-ohm", texts.referenceOhm,
+                   "reference resistance of both Touchstone ports (default Rin at port 1, Rout at port 2)")
+        ->type_name("R")->group(group);
     app.add_option("--seed", texts.seed, "seed of the trials; the same seed gives the same run (default 1)")
         ->type_name("S")->group(group);
 }
@@ -171,6 +233,8 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
             return "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
                    "not '" + texts.series + "'";
     }
+    if (texts.fit && !request.series) return "--fit: only with --series";
+    request.fit = texts.fit;
     for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
                                       std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {
         auto limit = limitOf(*text, option);
@@ -179,6 +243,23 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     }
     if (request.checkPassDb && request.checkStopDb && *request.checkStopDb >= *request.checkPassDb)
         return "--check-stop-db: allowed is a loss below --check-pass-db (" + texts.checkPassDb + ")";
+    if (!texts.touchstone.empty()) {
+        if (const std::string problem = touchstoneProblem(texts.touchstone, outputs, request.plots); !problem.empty())
+            return problem;
+        request.touchstone = texts.touchstone;
+    }
+    if (!texts.referenceOhm.empty()) {
+        if (texts.touchstone.empty()) return "--ref-ohm: only with --touchstone";
+        const auto ohm = parseQuantity(texts.referenceOhm, kOhm);
+        if (!ohm || *ohm <= 0 || *ohm > 1e9)
+            return "--ref-ohm: allowed is a resistance 0 < R <= 1G, such as 50, not '" + texts.referenceOhm + "'";
+        request.referenceOhm = *ohm;
+    }
+    if (!texts.quality.empty()) {
+        auto quality = qualityOf(texts.quality);
+        if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;
+        request.quality = std::get<filter::PartQuality>(quality);
+    }
     if (texts.tolerance.empty()) {
         if (const std::string option = runOptionWithoutTolerance(texts); !option.empty())
             return option + ": only with --tolerance";

@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
-// --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
-// --seed.
+// --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
+// --seed, --q, --touchstone, --ref-ohm.
 
 #include <string>
 #include <variant>
@@ -18,12 +18,16 @@ struct AnalysisTexts {
     std::vector<std::string> plots;
     std::string paper;
     std::string series;
+    bool fit = false;
     std::string checkPassDb;
     std::string checkStopDb;
     std::string tolerance;
     std::string trials;
     std::string distribution;
     std::string seed;
+    std::string quality;
+    std::string touchstone;
+    std::string referenceOhm;
 };
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);

@@ -10,6 +10,7 @@
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/spice_netlist.h"
+#include "tools/varnel_design/touchstone_file.h"
 
 namespace varnel::tools {
 
@@ -33,7 +34,10 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
             record["analysis"] = analysisRecord(design, analysis);
             return bytesProducer(record.dump(2) + "\n");
         }
-        case OutputKind::Spice: return bytesProducer(spiceNetlist(builtDesign(design, analysis)));
+        case OutputKind::Spice:
+            return bytesProducer(spiceNetlist(builtDesign(design, analysis),
+                                              analysis.lossy ? analysis.lossy->ladder.losses
+                                                             : std::vector<filter::ElementLoss>{}));
         case OutputKind::Parts: return bytesProducer(partsList(builtDesign(design, analysis)));
         default: return std::nullopt;
     }
@@ -48,6 +52,15 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                                  {&file, &plot, paper, &design, &analysed.analysis, &analysed.plotHz});
                          },
                          "--plot"});
+    if (const auto& touchstone = request.analysis.touchstone)
+        if (const auto* ladder = std::get_if<filter::Ladder>(&builtDesign(design, analysed.analysis).result)) {
+            const auto& lossy = analysed.analysis.lossy;
+            const filter::LossyLadder network =
+                lossy ? lossy->ladder : filter::withLosses(*ladder, design.requirements, {});
+            files.push_back({*touchstone,
+                             bytesProducer(touchstoneText(design, network, request.analysis.referenceOhm)),
+                             "--touchstone"});
+        }
     const bool standardOutputTaken = std::any_of(request.outputs.begin(), request.outputs.end(),
                                                  [](const OutputRequest& output) { return output.toStandardOutput(); });
     if (!standardOutputTaken)

@@ -47,7 +47,8 @@ ordered_json yieldRecord(const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& tolerances = run.request.tolerances;
     const auto& report = run.report;
-    return {{"values", analysis.standard ? filter::seriesByKindName(analysis.standard->series) : std::string("exact")},
+    return {{"values", valuesName(analysis)},
+            {"lossyParts", analysis.lossy.has_value()},
             {"tolerancePercent",
              {{"L", tolerances.inductorPercent},
               {"C", tolerances.capacitorPercent},
@@ -62,6 +63,68 @@ ordered_json yieldRecord(const DesignAnalysis& analysis) {
             {"leastStopDb", percentilesRecord(report.leastStopAttenuationDb)}};
 }
 
+ordered_json fittedRecord(const filter::Design& design, const DesignAnalysis& analysis) {
+    const FittedValues& fitted = *analysis.fitted;
+    ordered_json elements = ordered_json::array();
+    const auto exact = elementsOf(design);
+    const auto nearest = elementsOf(analysis.standard->design);
+    const auto chosen = elementsOf(fitted.design);
+    for (std::size_t k = 0; k < exact.size(); ++k)
+        elements.push_back({{"designator", exact[k].designator()},
+                            {"exact", exact[k].value},
+                            {"nearest", nearest[k].value},
+                            {"fitted", chosen[k].value},
+                            {"unit", record::baseUnitOf(exact[k].kind)}});
+    ordered_json out = {{"series", filter::seriesByKindName(analysis.standard->series)},
+                        {"search", fitted.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
+                        {"combinations", fitted.combinations},
+                        {"elements", elements},
+                        {"nearestMarginDb", fitted.nearestMarginDb},
+                        {"marginDb", fitted.marginDb},
+                        {"check", checkRecord(fitted.design, fitted.check)}};
+    if (fitted.nearestYield) out["nearestYield"] = fitted.nearestYield->yield;
+    return out;
+}
+
+// Ranked, the largest effect first; changes of the loss per +1 %.
+ordered_json sensitivityRecord(const filter::Design& built, const DesignAnalysis& analysis) {
+    const auto& parts = analysis.sensitivity.sensitivities.parts;
+    const auto elements = elementsOf(built);
+    ordered_json ranked = ordered_json::array();
+    for (const std::size_t k : filter::rankedBySensitivity(parts))
+        ranked.push_back({{"designator", elements[k].designator()},
+                          {"worstPassLossDbPerPercent", parts[k].worstPassDbPerPercent},
+                          {"leastStopLossDbPerPercent", parts[k].leastStopDbPerPercent}});
+    return {{"values", valuesName(analysis)}, {"parts", ranked}};
+}
+
+ordered_json worstCaseRecord(const DesignAnalysis& analysis) {
+    const filter::WorstCase& corners = *analysis.sensitivity.worstCase;
+    const auto& report = analysis.tolerance->report;
+    ordered_json out = {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
+                        {"passCornerHz", corners.passCornerHz},
+                        {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
+                        {"stopCornerHz", corners.stopCornerHz}};
+    // The trials of lossy parts are not the circuit of the corners.
+    if (!analysis.lossy) {
+        out["trialsWorstPassDb"] = -report.worstPassAttenuationDb.highest;
+        out["trialsLeastStopDb"] = -report.leastStopAttenuationDb.lowest;
+    }
+    return out;
+}
+
+ordered_json lossyRecord(const filter::Design& design, const DesignAnalysis& analysis) {
+    const LossyResponse& lossy = *analysis.lossy;
+    const auto q = [](const std::optional<double>& value) { return value ? ordered_json(*value) : ordered_json(); };
+    return {{"values", valuesName(analysis)},
+            {"inductorQ", q(lossy.quality.inductorQ)},
+            {"capacitorQ", q(lossy.quality.capacitorQ)},
+            {"referenceHz", lossy.referenceHz},
+            {"referenceDb", -lossy.referenceLossDb},
+            {"leastPassDb", -lossy.leastPassDb},
+            {"check", checkRecord(design, lossy.check)}};
+}
+
 }  // namespace
 
 ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis) {
@@ -69,7 +132,11 @@ ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& 
                         {"checkStopDb", -analysis.exact.stopLimitDb},
                         {"exact", checkRecord(design, analysis.exact)}};
     if (analysis.standard) out["standardValues"] = standardRecord(design, *analysis.standard);
+    if (analysis.fitted) out["fittedValues"] = fittedRecord(design, analysis);
+    if (analysis.lossy) out["lossy"] = lossyRecord(design, analysis);
     if (analysis.tolerance) out["yield"] = yieldRecord(analysis);
+    out["sensitivity"] = sensitivityRecord(builtDesign(design, analysis), analysis);
+    if (analysis.sensitivity.worstCase) out["worstCase"] = worstCaseRecord(analysis);
     return out;
 }
 

@@ -76,12 +76,105 @@ std::string percentilesText(const filter::Percentiles& lossDb) {
     return decibels(-lossDb.p99) + " / " + decibels(-lossDb.p50) + " / " + decibels(-lossDb.p1);
 }
 
+}  // namespace
+
+std::string valuesName(const DesignAnalysis& analysis) {
+    if (!analysis.standard) return "exact";
+    const auto name = filter::seriesByKindName(analysis.standard->series);
+    return analysis.fitted ? "fitted " + name : name;
+}
+
+namespace {
+
+void writeFitted(std::ostringstream& out, const filter::Design& design, const DesignAnalysis& analysis) {
+    const FittedValues& fitted = *analysis.fitted;
+    const auto name = filter::seriesByKindName(analysis.standard->series);
+    out << "Standard values fitted to the scheme, " << name << " ("
+        << (fitted.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
+        << fitted.combinations << " combinations; exact -> nearest, fitted):\n";
+    const auto exact = elementsOf(design);
+    const auto nearest = elementsOf(analysis.standard->design);
+    const auto chosen = elementsOf(fitted.design);
+    for (std::size_t k = 0; k < exact.size(); ++k) {
+        const std::string unit = symbolOf(exact[k].kind);
+        out << "  " << padded(exact[k].designator(), 4) << " = " << padded(engineering(exact[k].value, unit), 15)
+            << " -> " << padded(engineering(nearest[k].value, unit, 3), 10) << " "
+            << engineering(chosen[k].value, unit, 3) << (chosen[k].value != nearest[k].value ? " *" : "") << "\n";
+    }
+    out << "Scheme check with the fitted " << name << " values:\n";
+    writeCheck(out, fitted.design, fitted.check);
+    out << "  margin, the smaller of pass and stop band: nearest " << decibels(fitted.nearestMarginDb) << " "
+        << (analysis.standard->check.passes ? "PASS" : "FAIL") << ", fitted " << decibels(fitted.marginDb) << " "
+        << (fitted.check.passes ? "PASS" : "FAIL") << "\n";
+    if (!fitted.check.passes)
+        out << "  no combination of the candidates passes; the best margin found is " << decibels(fitted.marginDb)
+            << "\n";
+    if (fitted.nearestYield)
+        out << "  yield at the tolerances: nearest " << percent(fitted.nearestYield->yield) << ", fitted "
+            << percent(analysis.tolerance->report.yield) << "\n";
+}
+
+std::string signedDecibels(double db) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%+.4f dB", std::abs(db) < 5e-5 ? 0.0 : db);
+    return text;
+}
+
+void writeSensitivities(std::ostringstream& out, const filter::Design& built, const DesignAnalysis& analysis) {
+    const auto& parts = analysis.sensitivity.sensitivities.parts;
+    const auto elements = elementsOf(built);
+    out << "Sensitivity of the " << valuesName(analysis)
+        << " values: change of the loss per +1 % of a part, largest first\n";
+    out << "  (more loss in the pass band or less in the stop band is worse)\n";
+    out << "  part  worst pass band  least stop band\n";
+    for (const std::size_t k : filter::rankedBySensitivity(parts))
+        out << "  " << padded(elements[k].designator(), 4) << "  " << padded(signedDecibels(parts[k].worstPassDbPerPercent), 15)
+            << "  " << signedDecibels(parts[k].leastStopDbPerPercent) << "\n";
+}
+
+void writeWorstCase(std::ostringstream& out, const DesignAnalysis& analysis) {
+    const filter::WorstCase& corners = *analysis.sensitivity.worstCase;
+    const auto& report = analysis.tolerance->report;
+    // The trials of lossy parts are not the circuit of the corners.
+    const bool compared = !analysis.lossy;
+    out << "Worst case at " << tolerancesText(analysis.tolerance->request.tolerances)
+        << ", every part at the limit that hurts (the corner from the signs at a critical frequency):\n";
+    out << "  worst pass-band attenuation " << padded(decibels(-corners.passCorner.worstPassAttenuationDb), 12)
+        << " corner of " << engineering(corners.passCornerHz, "Hz", 6);
+    if (compared) out << "  trials' worst " << decibels(-report.worstPassAttenuationDb.highest);
+    out << "\n  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
+        << " corner of " << engineering(corners.stopCornerHz, "Hz", 6);
+    if (compared) out << "  trials' least " << decibels(-report.leastStopAttenuationDb.lowest);
+    out << "\n";
+}
+
+std::string qualityText(const filter::PartQuality& quality) {
+    std::ostringstream out;
+    out << (quality.inductorQ ? "QL " + fullPrecision(*quality.inductorQ) : std::string("inductors lossless"))
+        << ", " << (quality.capacitorQ ? "QC " + fullPrecision(*quality.capacitorQ) : std::string("capacitors lossless"));
+    return out.str();
+}
+
+// Lossy parts are a ladder's only, so the design tells the check's reference.
+void writeLossy(std::ostringstream& out, const filter::Design& design, const DesignAnalysis& analysis) {
+    const LossyResponse& lossy = *analysis.lossy;
+    out << "Lossy parts on the " << valuesName(analysis) << " values: " << qualityText(lossy.quality) << " at "
+        << engineering(lossy.referenceHz, "Hz", 6)
+        << " (fixed series R in every L, parallel R across every C):\n";
+    out << "  attenuation at " << padded(engineering(lossy.referenceHz, "Hz", 6), 14) << " "
+        << decibels(-lossy.referenceLossDb) << "\n";
+    out << "  pass band from " << decibels(-lossy.leastPassDb) << " to "
+        << decibels(-lossy.check.worstPassAttenuationDb) << ", a spread of "
+        << decibels(lossy.check.worstPassAttenuationDb - lossy.leastPassDb) << "\n";
+    out << "Scheme check with lossy parts:\n";
+    writeCheck(out, design, lossy.check);
+}
+
 void writeYield(std::ostringstream& out, const DesignAnalysis& analysis) {
     const ToleranceRun& run = *analysis.tolerance;
     const auto& report = run.report;
-    const std::string values =
-        analysis.standard ? filter::seriesByKindName(analysis.standard->series) : std::string("exact");
-    out << "Tolerance yield on the " << values << " values: " << report.trials << " trials, "
+    out << "Tolerance yield on the " << valuesName(analysis)
+        << (analysis.lossy ? " values with lossy parts: " : " values: ") << report.trials << " trials, "
         << tolerancesText(run.request.tolerances) << ", "
         << (run.request.distribution == filter::Distribution::Uniform ? "uniform" : "normal (3 sigma = tolerance)")
         << ", seed " << run.request.seed << "\n";
@@ -112,7 +205,11 @@ std::string analysisReport(const filter::Design& design, const DesignAnalysis& a
     std::ostringstream out;
     out << schemeCheckReport(design, analysis.exact);
     if (analysis.standard) writeStandardValues(out, design, *analysis.standard);
+    if (analysis.fitted) writeFitted(out, design, analysis);
+    if (analysis.lossy) writeLossy(out, design, analysis);
     if (analysis.tolerance) writeYield(out, analysis);
+    writeSensitivities(out, builtDesign(design, analysis), analysis);
+    if (analysis.sensitivity.worstCase) writeWorstCase(out, analysis);
     return out.str();
 }
 

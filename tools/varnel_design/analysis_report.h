@@ -23,6 +23,9 @@ std::string analysisReport(const filter::Design& design, const DesignAnalysis& a
 // The record's "analysis" member.
 nlohmann::ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis);
 
+// "exact", the series ("E24") or "fitted E24": the values the outputs give.
+std::string valuesName(const DesignAnalysis& analysis);
+
 // The elements of the design's ladder or chain, named as on the result screen.
 std::vector<record::NamedElement> elementsOf(const filter::Design& design);
 

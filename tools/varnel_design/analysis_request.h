@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filter/analysis.h"
+#include "filter/analysis/lossy_parts.h"
 
 namespace varnel::tools {
 
@@ -25,12 +26,18 @@ struct AnalysisRequest {
     std::optional<double> checkPassDb;  // as entered, negative; default the design's own
     std::optional<double> checkStopDb;
     std::optional<filter::SeriesByKind> series;
+    bool fit = false;  // with a series: the standard values chosen for the best margin
     std::optional<ToleranceRequest> tolerance;
     std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
+    std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
+    std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
+    std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
 
     // The scheme check and its report are asked for by any analysis option.
-    bool asked() const { return checkPassDb || checkStopDb || series || tolerance || !plots.empty(); }
+    bool asked() const {
+        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone;
+    }
 };
 
 }  // namespace varnel::tools

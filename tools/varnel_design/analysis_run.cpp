@@ -37,22 +37,75 @@ StandardValues standardValuesOf(const filter::Design& design, const filter::Seri
     return standard;
 }
 
-ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
-                            const filter::CheckOptions& check, const std::vector<double>& plotHz,
-                            const TrialProgress& progress) {
+filter::YieldOptions yieldOptionsOf(const ToleranceRequest& request, const filter::CheckOptions& check) {
     filter::YieldOptions options;
     options.tolerances = request.tolerances;
     options.distribution = request.distribution;
     options.trials = request.trials;
     options.seed = request.seed;
     options.check = check;
+    return options;
+}
+
+ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
+                            const filter::CheckOptions& check, const std::vector<double>& plotHz,
+                            const TrialProgress& progress, const std::optional<LossyResponse>& lossy) {
+    filter::YieldOptions options = yieldOptionsOf(request, check);
     options.envelopeHz = plotHz;
     options.progress = progress;
     ToleranceRun run{request, {}};
-    run.report = withCircuit(built, [&](const auto& circuit) {
-        return filter::estimateYield(circuit, built.requirements, options);
-    });
+    if (lossy) run.report = filter::estimateYield(lossy->ladder, built.requirements, options);
+    else
+        run.report = withCircuit(built, [&](const auto& circuit) {
+            return filter::estimateYield(circuit, built.requirements, options);
+        });
     return run;
+}
+
+FittedValues fittedValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
+                            const filter::CheckOptions& check) {
+    filter::FitOptions options;
+    options.series = series;
+    options.check = check;
+    FittedValues fitted;
+    fitted.design = design;
+    withCircuit(design, [&](const auto& circuit) {
+        const auto fit = filter::fitToSeries(circuit, design.requirements, options);
+        fitted.design.result = fit.fitted;
+        fitted.check = fit.check;
+        fitted.search = fit.search;
+        fitted.marginDb = fit.marginDb;
+        fitted.nearestMarginDb = fit.nearestMarginDb;
+        fitted.combinations = fit.combinations;
+        return 0;
+    });
+    return fitted;
+}
+
+PartSensitivities sensitivitiesOf(const filter::Design& built, const AnalysisRequest& request,
+                                  const filter::CheckOptions& check) {
+    PartSensitivities result;
+    withCircuit(built, [&](const auto& circuit) {
+        result.sensitivities = filter::sensitivities(circuit, built.requirements, check);
+        if (request.tolerance)
+            result.worstCase = filter::worstCase(circuit, built.requirements, request.tolerance->tolerances, check);
+        return 0;
+    });
+    return result;
+}
+
+std::optional<LossyResponse> lossyResponseOf(const filter::Design& built, const filter::PartQuality& quality,
+                                             const filter::CheckOptions& check) {
+    const auto* ladder = std::get_if<filter::Ladder>(&built.result);
+    if (!ladder) return std::nullopt;
+    LossyResponse lossy;
+    lossy.quality = quality;
+    lossy.referenceHz = quality.referenceHz.value_or(filter::defaultQualityReferenceHz(built.requirements));
+    lossy.ladder = filter::withLosses(*ladder, built.requirements, quality);
+    lossy.referenceLossDb = -20 * std::log10(std::abs(filter::transfer(lossy.ladder, lossy.referenceHz)));
+    lossy.check = filter::checkScheme(lossy.ladder, built.requirements, check);
+    lossy.leastPassDb = filter::leastPassAttenuationDb(lossy.ladder, built.requirements);
+    return lossy;
 }
 
 }  // namespace
@@ -69,8 +122,18 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     DesignAnalysis analysis;
     analysis.exact = exactCheck(design, request);
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
-    if (request.tolerance)
-        analysis.tolerance = toleranceRunOf(builtDesign(design, analysis), *request.tolerance, check, plotHz, progress);
+    if (request.series && request.fit) analysis.fitted = fittedValuesOf(design, *request.series, check);
+    const filter::Design& built = builtDesign(design, analysis);
+    analysis.sensitivity = sensitivitiesOf(built, request, check);
+    if (request.quality) analysis.lossy = lossyResponseOf(built, *request.quality, check);
+    if (request.tolerance) {
+        analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress, analysis.lossy);
+        if (analysis.fitted)
+            analysis.fitted->nearestYield = toleranceRunOf(
+                analysis.standard->design, *request.tolerance, check, {}, {},
+                request.quality ? lossyResponseOf(analysis.standard->design, *request.quality, check) : std::nullopt)
+                                                .report;
+    }
     return analysis;
 }
 
@@ -97,6 +160,7 @@ std::string plotRangeProblem(const filter::Requirements& requirements) {
 }
 
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis) {
+    if (analysis.fitted) return analysis.fitted->design;
     return analysis.standard ? analysis.standard->design : design;
 }
 

@@ -19,14 +19,48 @@ struct StandardValues {
     filter::SchemeCheck check;
 };
 
+// The standard values chosen for the best margin against the scheme, beside
+// nearest rounding (StandardValues), with the yield of nearest rounding
+// when a tolerance run is asked for (the run itself is on the fitted values).
+struct FittedValues {
+    filter::Design design;
+    filter::SchemeCheck check;
+    filter::FitSearch search = filter::FitSearch::Exhaustive;
+    double marginDb = 0;
+    double nearestMarginDb = 0;
+    std::size_t combinations = 0;
+    std::optional<filter::YieldReport> nearestYield;
+};
+
+// The sensitivities of the values built; the worst-case corners at the
+// tolerances when a tolerance run is asked for.
+struct PartSensitivities {
+    filter::Sensitivities sensitivities;
+    std::optional<filter::WorstCase> worstCase;
+};
+
+// The values built with lossy parts (a ladder only): the loss at the
+// reference frequency, the pass band's least and worst loss and the check.
+struct LossyResponse {
+    filter::PartQuality quality;
+    double referenceHz = 0;
+    filter::LossyLadder ladder;
+    double referenceLossDb = 0;
+    double leastPassDb = 0;
+    filter::SchemeCheck check;
+};
+
 struct ToleranceRun {
-    ToleranceRequest request;  // on the standard values when a series is asked for
+    ToleranceRequest request;  // on the values built (builtDesign)
     filter::YieldReport report;  // its envelope over the plot's frequencies when a plot is asked for
 };
 
 struct DesignAnalysis {
     filter::SchemeCheck exact;
     std::optional<StandardValues> standard;
+    std::optional<FittedValues> fitted;
+    PartSensitivities sensitivity;
+    std::optional<LossyResponse> lossy;
     std::optional<ToleranceRun> tolerance;
 };
 
@@ -49,8 +83,8 @@ std::vector<double> plotFrequencies(const filter::Requirements& requirements);
 // ends not finite and positive, or too many decades apart); empty when it can.
 std::string plotRangeProblem(const filter::Requirements& requirements);
 
-// The design whose values the outputs give: the standard values when a
-// series was asked for.
+// The design whose values the outputs give: the fitted standard values, or
+// nearest rounding when a series was asked for without a fit.
 const filter::Design& builtDesign(const filter::Design& design, const DesignAnalysis& analysis);
 
 }  // namespace varnel::tools

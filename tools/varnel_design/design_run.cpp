@@ -33,7 +33,11 @@ int fail(const std::string& line) {
 std::string noSolutionText(const filter::NoSolution& failure, const record::DesignInputs& inputs,
                            const filter::Design& design) {
     const auto& active = inputs.options.active;
-    const auto shortfall = filter::diagnoseNoSolution(design.requirements, design.estimate, design.order, active);
+    // Singular section equations are no matter of Q: the chosen parts and gain
+    // make the equations degenerate, and the solver says so.
+    const auto shortfall = failure.reason == filter::NoSolutionReason::SingularJacobian
+                               ? std::nullopt
+                               : filter::diagnoseNoSolution(design.requirements, design.estimate, design.order, active);
     if (shortfall) {
         const bool capacitors = active.equal == filter::EqualParts::Capacitors;
         char needs[160];

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "designer/record/active_parts.h"
+#include "filter/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/quantity.h"
 
@@ -388,6 +389,23 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));
     if (const std::string refused = pictureRefused(request.outputs, request.inputs); !refused.empty())
         return EarlyEnd{2, refused};
+    if (request.inputs.requirements.kind == filter::FilterKind::Active) {
+        if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+        if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
+    }
+    // Band filters of the families with notches have arms of two joined
+    // resonators, which the lossy model and the S-parameters do not take.
+    const auto& requirements = request.inputs.requirements;
+    const bool bandFilter = requirements.response == filter::Response::BandPass ||
+                            requirements.response == filter::Response::BandReject;
+    if (bandFilter && filter::hasFiniteZeros(requirements.approximation)) {
+        if (request.analysis.quality)
+            return EarlyEnd{2, "--q: only for ladders without arms of two joined resonators (no elliptic or inverse "
+                               "Chebyshev band filter)"};
+        if (request.analysis.touchstone)
+            return EarlyEnd{2, "--touchstone: only for ladders without arms of two joined resonators (no elliptic "
+                               "or inverse Chebyshev band filter)"};
+    }
     return request;
 }
 

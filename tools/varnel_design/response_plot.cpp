@@ -15,7 +15,7 @@ namespace varnel::tools {
 namespace {
 
 // Colour numbers of PLplot's first colour map.
-enum Colour : PLINT { Background, Ink, Forbidden, Wall, Exact, Standard, Trials, Grid, Edge };
+enum Colour : PLINT { Background, Ink, Forbidden, Wall, Exact, Standard, Trials, Grid, Edge, Lossy };
 
 void setColours() {
     plscol0a(Background, 255, 255, 255, 1.0);
@@ -27,6 +27,7 @@ void setColours() {
     plscol0a(Trials, 40, 170, 70, 0.35);
     plscol0a(Grid, 190, 190, 190, 1.0);
     plscol0a(Edge, 150, 0, 0, 1.0);
+    plscol0a(Lossy, 150, 40, 160, 1.0);
 }
 
 const char* deviceOf(const std::filesystem::path& format) {
@@ -179,6 +180,7 @@ struct Curves {
     std::vector<double> logHz;
     std::vector<filter::ResponsePoint> exact;
     std::vector<filter::ResponsePoint> standard;  // empty without standard values
+    std::vector<filter::ResponsePoint> lossy;     // empty without lossy parts
 };
 
 std::vector<double> attenuations(const std::vector<filter::ResponsePoint>& points) {
@@ -195,6 +197,11 @@ void legend(const Curves& curves, bool trials) {
         options.push_back(PL_LEGEND_LINE);
         texts.push_back("standard values");
         colours.push_back(Standard);
+    }
+    if (!curves.lossy.empty()) {
+        options.push_back(PL_LEGEND_LINE);
+        texts.push_back("lossy parts");
+        colours.push_back(Lossy);
     }
     if (trials) {
         options.push_back(PL_LEGEND_COLOR_BOX);
@@ -227,16 +234,24 @@ void drawTrials(const DesignAnalysis& analysis, const Curves& curves) {
     }
 }
 
-void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
-                      const Axes& axes) {
-    viewport(kAttenuationViewport);
+// What the full view and the pass-band detail both show: the scheme, the
+// trials' envelope, the edges and every attenuation curve.
+void drawAttenuations(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                      const Axes& axes, double axisWidth) {
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
     drawScheme(design.requirements, analysis.exact, axes);
     drawTrials(analysis, curves);
-    frequencyAxis(axes, 0);
+    frequencyAxis(axes, axisWidth);
     markEdges(design.requirements, axes, true);
     line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
+    if (!curves.lossy.empty()) line(curves.logHz, attenuations(curves.lossy), Lossy, 2);
+}
+
+void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
+                      const Axes& axes) {
+    viewport(kAttenuationViewport);
+    drawAttenuations(design, analysis, curves, axes, 0);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
     plmtex("t", 2.4, 0.0, 0.0, titleOf(design).c_str());
@@ -262,13 +277,7 @@ Axes detailAxes(const filter::Requirements& requirements, const filter::SchemeCh
 void detailPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
                  const Axes& axes) {
     viewport(kDetailViewport);
-    plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    drawScheme(design.requirements, analysis.exact, axes);
-    drawTrials(analysis, curves);
-    frequencyAxis(axes, kDetailViewport.right - kDetailViewport.left);
-    markEdges(design.requirements, axes, true);
-    line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
-    if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
+    drawAttenuations(design, analysis, curves, axes, kDetailViewport.right - kDetailViewport.left);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB)");
     plmtex("t", 2.4, 0.5, 0.5, "Pass band in detail");
@@ -299,6 +308,7 @@ void delayPanel(const filter::Design& design, const Curves& curves, Axes axes) {
     markEdges(design.requirements, axes, false);
     line(curves.logHz, scaled(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, scaled(curves.standard), Standard, 2);
+    if (!curves.lossy.empty()) line(curves.logHz, scaled(curves.lossy), Lossy, 2);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, (std::string("Group delay (") + unit.second + ")").c_str());
     plmtex("b", 3.2, 0.5, 0.5, "Frequency (Hz)");
@@ -329,8 +339,11 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
         return points;
     };
     curves.exact = fromReference(responseOf(design, hz), analysis.exact);
-    if (analysis.standard)
+    if (analysis.fitted)
+        curves.standard = fromReference(responseOf(analysis.fitted->design, hz), analysis.fitted->check);
+    else if (analysis.standard)
         curves.standard = fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check);
+    if (analysis.lossy) curves.lossy = filter::response(analysis.lossy->ladder, hz);
     plsdev(deviceOf(format));
     plsfnam(file.c_str());
     const PageSize page = pageSizeOf(format, paper);

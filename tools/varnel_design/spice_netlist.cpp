@@ -30,18 +30,52 @@ void writeElement(std::ostringstream& out, const NamedElement& element, const st
     out << element.designator() << " " << from << " " << to << " " << fullPrecision(element.value) << "\n";
 }
 
+// An inductor with its series resistance through a node of its own ("r3"),
+// a capacitor with its parallel resistance; lossless parts as they are.
+void writeLossyElement(std::ostringstream& out, const NamedElement& element, const filter::ElementLoss& loss,
+                       const std::string& from, const std::string& to) {
+    if (element.kind == record::ElementKind::Inductor && loss.inductorSeriesOhm > 0) {
+        const std::string inner = node('r', element.index);
+        writeElement(out, element, from, inner);
+        out << "R" << element.designator() << " " << inner << " " << to << " " << fullPrecision(loss.inductorSeriesOhm)
+            << "\n";
+        return;
+    }
+    writeElement(out, element, from, to);
+    if (element.kind == record::ElementKind::Capacitor && loss.capacitorParallelSiemens > 0)
+        out << "R" << element.designator() << " " << from << " " << to << " "
+            << fullPrecision(1 / loss.capacitorParallelSiemens) << "\n";
+}
+
+// The losses of the ladder's elements by arm index (lossy designs have one
+// element per arm); none for a lossless design.
+using ArmLosses = std::map<int, filter::ElementLoss>;
+
+ArmLosses armLosses(const filter::Ladder& ladder, const std::vector<filter::ElementLoss>& losses) {
+    ArmLosses byIndex;
+    for (std::size_t k = 0; k < losses.size() && k < ladder.elements.size(); ++k)
+        byIndex.emplace(ladder.elements[k].index, losses[k]);
+    return byIndex;
+}
+
+filter::ElementLoss lossOf(const ArmLosses& losses, const NamedElement& element) {
+    const auto found = losses.find(element.index);
+    return found == losses.end() ? filter::ElementLoss{} : found->second;
+}
+
 // One piece between two nodes: a series resonator puts the node `middle`
 // between its L and C, a parallel one has both across.
 void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts, const std::string& from,
-                const std::string& to, const std::string& middle) {
+                const std::string& to, const std::string& middle, const ArmLosses& losses) {
     for (const NamedElement& part : parts) {
         const bool seriesPair = part.resonator == Resonator::Series && parts.size() == 2;
+        const filter::ElementLoss loss = lossOf(losses, part);
         if (seriesPair && &part == &parts.front())
-            writeElement(out, part, from, middle);
+            writeLossyElement(out, part, loss, from, middle);
         else if (seriesPair)
-            writeElement(out, part, middle, to);
+            writeLossyElement(out, part, loss, middle, to);
         else
-            writeElement(out, part, from, to);
+            writeLossyElement(out, part, loss, from, to);
     }
 }
 
@@ -49,10 +83,10 @@ void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts,
 // node "j<index>"; each series resonator has its own middle node
 // "m<index>" (with the piece letter when the arm has two).
 void writeArm(std::ostringstream& out, const std::vector<NamedElement>& arm, const std::string& from,
-              const std::string& to) {
+              const std::string& to, const ArmLosses& losses) {
     const std::string index = std::to_string(arm.front().index);
     if (arm.front().joining == filter::Joining::Single) {
-        writePiece(out, arm, from, to, "m" + index);
+        writePiece(out, arm, from, to, "m" + index, losses);
         return;
     }
     const bool inSeries = arm.front().joining == filter::Joining::Series;
@@ -63,12 +97,14 @@ void writeArm(std::ostringstream& out, const std::vector<NamedElement>& arm, con
         const std::string junction = "j" + index;
         const std::string pieceFrom = inSeries && piece == 'b' ? junction : from;
         const std::string pieceTo = inSeries && piece == 'a' ? junction : to;
-        writePiece(out, parts, pieceFrom, pieceTo, "m" + index + piece);
+        writePiece(out, parts, pieceFrom, pieceTo, "m" + index + piece, losses);
     }
 }
 
 // The ladder from node "in" behind Rin to the load; returns the load's node.
-std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
+std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder,
+                        const std::vector<filter::ElementLoss>& elementLosses) {
+    const ArmLosses losses = armLosses(ladder, elementLosses);
     std::vector<std::vector<NamedElement>> arms;
     for (const NamedElement& element : record::namedElements(ladder)) {
         if (arms.empty() || arms.back().front().index != element.index) arms.emplace_back();
@@ -82,10 +118,10 @@ std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder) {
     for (const auto& arm : arms) {
         if (arm.front().placement == Placement::SeriesArm) {
             const std::string next = ++seriesSeen == seriesArms ? "out" : node('n', arm.front().index);
-            writeArm(out, arm, at, next);
+            writeArm(out, arm, at, next, losses);
             at = next;
         } else {
-            writeArm(out, arm, at, "0");
+            writeArm(out, arm, at, "0", losses);
         }
     }
     return at;
@@ -179,7 +215,7 @@ void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirem
 
 }  // namespace
 
-std::string spiceNetlist(const filter::Design& design) {
+std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses) {
     std::ostringstream out;
     out << titleOf(design) << "\n";
     const auto& requirements = design.requirements;
@@ -194,7 +230,7 @@ std::string spiceNetlist(const filter::Design& design) {
                "* source can give: att_fN is the transducer gain at edge N (-3 means 3 dB of loss).\n";
         out << "Vsource src 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
         out << "Rin src in " << fullPrecision(ladder->sourceOhm) << "\n";
-        load = writeLadder(out, *ladder);
+        load = writeLadder(out, *ladder, losses);
         out << "Rout " << load << " 0 " << fullPrecision(ladder->loadOhm) << "\n";
     } else if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) {
         double passBandGain = 1;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "filter/analysis/lossy_parts.h"
 #include "filter/design.h"
 
 namespace varnel::tools {
@@ -15,6 +16,8 @@ namespace varnel::tools {
 // the band edges come from analyses at the edges themselves.
 constexpr int kSweepPointsPerDecade = 200;
 
-std::string spiceNetlist(const filter::Design& design);
+// With the losses of a ladder's elements (lossy_parts.h): a resistor RLn in
+// series with every lossy Ln and RCn across every lossy Cn.
+std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses = {});
 
 }  // namespace varnel::tools

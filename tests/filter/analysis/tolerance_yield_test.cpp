@@ -65,6 +65,31 @@ TEST(ToleranceYield, SameSeedSameRunOtherSeedOtherRun) {
     EXPECT_NE(first.worstPassAttenuationDb.p50, other.worstPassAttenuationDb.p50);
 }
 
+// Every trial has a random stream of its own: one, two or three threads
+// give the same trials, the same envelope and the same percentiles.
+TEST(ToleranceYield, SameSeedSameRunWhateverTheThreads) {
+    const Ladder ladder = ladderOf(kLowPass);
+    const Requirements requirements = testing::requirementsOf(kLowPass);
+    YieldOptions options = fivePercent(1001);
+    options.distribution = Distribution::Normal;
+    options.envelopeHz = logSpacedHz(100, 1e4, 21);
+    options.threads = 1;
+    const YieldReport single = estimateYield(ladder, requirements, options);
+    for (const int threads : {2, 3}) {
+        options.threads = threads;
+        const YieldReport report = estimateYield(ladder, requirements, options);
+        EXPECT_EQ(report.passing, single.passing) << threads;
+        for (const auto& [mine, theirs] : {std::pair{report.worstPassAttenuationDb, single.worstPassAttenuationDb},
+                                           std::pair{report.leastStopAttenuationDb, single.leastStopAttenuationDb}}) {
+            EXPECT_EQ(mine.p1, theirs.p1) << threads;
+            EXPECT_EQ(mine.p50, theirs.p50) << threads;
+            EXPECT_EQ(mine.highest, theirs.highest) << threads;
+        }
+        EXPECT_EQ(report.envelopeMinDb, single.envelopeMinDb) << threads;
+        EXPECT_EQ(report.envelopeMaxDb, single.envelopeMaxDb) << threads;
+    }
+}
+
 // A design exactly at its pass-band limit fails about half the trials;
 // checked against -1.5 dB with 2 % parts it passes nearly all.
 TEST(ToleranceYield, MarginAgainstACheckLimitRaisesTheYield) {

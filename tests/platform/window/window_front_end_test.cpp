@@ -329,10 +329,16 @@ TEST(WindowWithoutDisplay, EndsWithOneLineAndStatus2) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "designer: there is no display to open a window on (neither X11 nor Wayland runs)\n"},
         {":4711", "designer: there is no display to open a window on (DISPLAY=:4711 cannot be reached)\n"}};
+    // The sanitizer build passes over what the D-Bus client keeps at exit.
+    const std::string leaks = "print_suppressions=0:suppressions=" +
+                              (testing::sourceDir() / "tests/platform/window/display_probe_leaks.supp").string();
     for (const auto& [display, message] : cases) {
-        const auto run = testing::runProgram(
-            "designer", "",
-            {{"VARNEL_UI", "window"}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}});
+        const auto run = testing::runProgram("designer", "",
+                                             {{"VARNEL_UI", "window"},
+                                              {"DISPLAY", display},
+                                              {"WAYLAND_DISPLAY", ""},
+                                              {"SDL_VIDEODRIVER", ""},
+                                              {"LSAN_OPTIONS", leaks}});
         EXPECT_EQ(run.status, 2) << display;
         EXPECT_EQ(run.err, message);
         EXPECT_EQ(run.out, "");

@@ -1,7 +1,8 @@
 // The library's response against ngspice's AC analysis of the netlist that
-// varnel-design exports, with the exact values and with standard values
-// (--spice then gives the standard values): at a dozen frequencies from
-// below the lowest edge to above the highest, to 0.001 dB.
+// varnel-design exports, with the exact values, with standard values
+// (--spice then gives the standard values) and with lossy parts (--spice
+// then writes their resistors): at a dozen frequencies from below the
+// lowest edge to above the highest, to 0.001 dB.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@ struct AgreementCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* series;  // "" for the exact values
+    const char* quality = "";  // --q, "" for lossless parts
+    filter::PartQuality parts{};  // the same as the library takes it
 };
 
 void PrintTo(const AgreementCase& agreement, std::ostream* out) { *out << agreement.name; }
@@ -73,12 +76,17 @@ filter::Design designOfRecord(const fs::path& record, const std::string& series)
     return design;
 }
 
-// The netlist's gains in dB: a ladder's transducer gain, a chain's gain
-// relative to its largest gain in the pass band (its check's reference).
-std::vector<double> libraryGainsDb(const filter::Design& design, const std::vector<double>& hz) {
+// The netlist's gains in dB: a ladder's transducer gain (with the parts'
+// losses when `lossy` is given), a chain's gain relative to its largest gain
+// in the pass band (its check's reference).
+std::vector<double> libraryGainsDb(const filter::Design& design, const std::vector<double>& hz,
+                                   const filter::PartQuality* lossy = nullptr) {
     std::vector<filter::ResponsePoint> points;
     double referenceLossDb = 0;
-    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) {
+    if (lossy) {
+        points = filter::response(filter::withLosses(std::get<filter::Ladder>(design.result), design.requirements, *lossy),
+                                  hz);
+    } else if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) {
         points = filter::response(*ladder, hz);
     } else {
         const auto& chain = std::get<filter::SallenKeyChain>(design.result);
@@ -104,6 +112,10 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
         arguments.push_back("--series");
         arguments.push_back(GetParam().series);
     }
+    if (*GetParam().quality != '\0') {
+        arguments.push_back("--q");
+        arguments.push_back(GetParam().quality);
+    }
     const auto run = testing::runDesignTool(arguments, directory_);
     ASSERT_EQ(run.status, 0) << run.err;
     const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
@@ -113,7 +125,7 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
     const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
     ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
-    const auto computed = libraryGainsDb(design, hz);
+    const auto computed = libraryGainsDb(design, hz, *GetParam().quality != '\0' ? &GetParam().parts : nullptr);
     for (std::size_t k = 0; k < hz.size(); ++k)
         EXPECT_NEAR(computed[k], simulated.at(measureName(k)), kAgreementDb) << "at " << hz[k] << " Hz";
 }

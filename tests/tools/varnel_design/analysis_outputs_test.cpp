@@ -11,6 +11,7 @@
 #include <sstream>
 #include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
@@ -168,6 +169,101 @@ TEST_F(ResponseAnalysis, RecordCarriesTheAnalysisAsked) {
     EXPECT_GE(interval[1].get<double>(), all.at("yield").at("yield").get<double>());
 }
 
+// The 1 dB Chebyshev low-pass fails with the nearest E24 values and passes
+// with the fitted ones; the outputs take the fitted values, the parts are
+// ranked by their larger effect, and the worst-case corners lie beyond the
+// trials' extremes.
+TEST_F(ResponseAnalysis, FitPassesWhereNearestRoundingFailsAndRanksTheParts) {
+    const auto run = testing::runDesignTool(
+        {"--edges", "1k,2k", "--series", "E24", "--fit", "--tolerance", "L=5%,C=5%", "--json", "record.json"},
+        directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto analysis = testing::readJson(directory_ / "record.json").at("analysis");
+    EXPECT_FALSE(analysis.at("standardValues").at("check").at("passes"));
+    const auto& fitted = analysis.at("fittedValues");
+    EXPECT_TRUE(fitted.at("check").at("passes"));
+    EXPECT_EQ(fitted.at("search"), "exhaustive");
+    EXPECT_GT(fitted.at("marginDb").get<double>(), fitted.at("nearestMarginDb").get<double>());
+    EXPECT_EQ(analysis.at("yield").at("values"), "fitted E24");
+    EXPECT_GT(analysis.at("yield").at("yield").get<double>(), fitted.at("nearestYield").get<double>());
+
+    const auto& parts = analysis.at("sensitivity").at("parts");
+    ASSERT_EQ(parts.size(), 5u);
+    double last = 1e9;
+    for (const auto& part : parts) {
+        const double effect = std::max(std::abs(part.at("worstPassLossDbPerPercent").get<double>()),
+                                       std::abs(part.at("leastStopLossDbPerPercent").get<double>()));
+        EXPECT_LE(effect, last) << part.at("designator");
+        last = effect;
+    }
+    const auto& corners = analysis.at("worstCase");
+    EXPECT_LE(corners.at("worstPassDb").get<double>(), corners.at("trialsWorstPassDb").get<double>());
+    EXPECT_GE(corners.at("leastStopDb").get<double>(), corners.at("trialsLeastStopDb").get<double>());
+
+    const std::string ranked = "  part  worst pass band  least stop band\n  " +
+                               parts[0].at("designator").get<std::string>() + " ";
+    for (const std::string& line : {std::string("Standard values fitted to the scheme, E24"), std::string("FAIL, fitted "),
+                                   ranked, std::string("Tolerance yield on the fitted E24 values")})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+// A small reader of Touchstone version 1 files of two ports: the option
+// line's words, and per line the frequency and the eight numbers.
+struct TouchstoneFile {
+    std::vector<std::string> options;
+    std::vector<std::array<double, 9>> rows;
+};
+
+TouchstoneFile readTouchstone(const fs::path& file) {
+    TouchstoneFile parsed;
+    std::istringstream lines(testing::fileText(file));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '!') continue;
+        std::istringstream words(line);
+        if (line[0] == '#') {
+            words.ignore(1);
+            for (std::string word; words >> word;) parsed.options.push_back(word);
+            continue;
+        }
+        std::array<double, 9> row{};
+        for (double& value : row) words >> value;
+        EXPECT_FALSE(words.fail()) << line;
+        parsed.rows.push_back(row);
+    }
+    return parsed;
+}
+
+// |S11|^2 + |S21|^2 = 1 for the lossless ladder at every frequency, with
+// its own references and with another one; lossy inductors take power.
+TEST_F(ResponseAnalysis, TouchstoneFileOfALosslessLadderConservesPower) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{}, std::vector<std::string>{"--ref-ohm", "75"}}) {
+        auto arguments = more;
+        arguments.insert(arguments.end(), {"--touchstone", "ladder.s2p"});
+        const auto run = design(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const TouchstoneFile file = readTouchstone(directory_ / "ladder.s2p");
+        EXPECT_EQ(file.options, (std::vector<std::string>{"HZ", "S", "RI", "R", more.empty() ? "50" : "75"}));
+        ASSERT_EQ(file.rows.size(), 801u);
+        for (std::size_t k = 0; k < file.rows.size(); ++k) {
+            const auto& r = file.rows[k];
+            if (k > 0) {
+                EXPECT_GT(r[0], file.rows[k - 1][0]);
+            }
+            EXPECT_NEAR(r[1] * r[1] + r[2] * r[2] + r[3] * r[3] + r[4] * r[4], 1, 1e-9) << r[0];
+            EXPECT_NEAR(r[7] * r[7] + r[8] * r[8] + r[5] * r[5] + r[6] * r[6], 1, 1e-9) << r[0];
+        }
+    }
+    ASSERT_EQ(design({"--q", "L=30", "--touchstone", "lossy.s2p"}).status, 0);
+    const auto lossy = readTouchstone(directory_ / "lossy.s2p");
+    const auto& atPassEdge = *std::min_element(lossy.rows.begin(), lossy.rows.end(), [](const auto& a, const auto& b) {
+        return std::abs(a[0] - 1000) < std::abs(b[0] - 1000);
+    });
+    const double absorbed = 1 - (atPassEdge[1] * atPassEdge[1] + atPassEdge[2] * atPassEdge[2] +
+                                 atPassEdge[3] * atPassEdge[3] + atPassEdge[4] * atPassEdge[4]);
+    EXPECT_GT(absorbed, 0.01);
+}
+
 // A design for -1 dB checked against -0.5 dB fails: a result, not an error.
 TEST_F(ResponseAnalysis, AFailedCheckIsReportedWithExitStatusZero) {
     const auto run = testing::runDesignTool({"--edges", "1k,2k", "--check-pass-db", "-0.5"}, directory_);
@@ -269,6 +365,22 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"KindGivenTwice", {"--series", "R=E96,C=E12,R=E24"},
                 "--series: allowed are E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12, "
                 "not 'R=E96,C=E12,R=E24'"},
+        Refusal{"FitWithoutSeries", {"--fit"}, "--fit: only with --series"},
+        Refusal{"QualityOfUnknownPart", {"--q", "R=50"},
+                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500@10k, "
+                "not 'R=50'"},
+        Refusal{"QualityAtNoFrequency", {"--q", "L=50@0"},
+                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500@10k, "
+                "not 'L=50@0'"},
+        Refusal{"QualityGivenTwice", {"--q", "L=50,l=60"}, "--q: l is given twice"},
+        Refusal{"QualityOfAnActiveFilter", {"--q", "C=500", "--filter", "active"}, "--q: only for a passive filter"},
+        Refusal{"TouchstoneOfAnotherKind", {"--touchstone", "ladder.s4p"},
+                "--touchstone: allowed is a file ending in .s2p, not 'ladder.s4p'"},
+        Refusal{"TouchstoneOverAnotherOutput", {"--touchstone", "a.s2p", "--spice", "a.s2p"},
+                "--touchstone: a.s2p is already the file of --spice"},
+        Refusal{"ReferenceWithoutTouchstone", {"--ref-ohm", "75"}, "--ref-ohm: only with --touchstone"},
+        Refusal{"TouchstoneOfAnActiveFilter", {"--touchstone", "a.s2p", "--filter", "active"},
+                "--touchstone: only for a passive filter"},
         Refusal{"CheckLimitAboveZero", {"--check-pass-db", "1"},
                 "--check-pass-db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '1'"},
         Refusal{"CheckStopAtItsLimit", {"--check-stop-db", "-100"},

@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "3", "--edges", "1k,2k"},
                 1,
                 "No solution for chosen values (the section equations became singular). Try to change "
-                "amplification or values of elements."},
+                "amplification (--gain) or values of elements (--value, --section-values)."},
         Refusal{"PictureOfAFamilyDesignerNeverDrew",
                 {"--approximation", "elliptic", "--edges", "1k,1.3k", "--picture", "result.png"},
                 2,
@@ -341,6 +341,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--filter", "active", "--approximation", "elliptic", "--edges", "1k,2k"},
                 2,
                 "--approximation: allowed is chebyshev or butterworth for an active filter"},
+        Refusal{"LossyPartsInArmsOfTwoJoinedResonators",
+                {"--approximation", "elliptic", "--response", "bandpass", "--edges", "1k,1.9k,2.1k,3k", "--q", "L=50",
+                 "--json", "d.json"},
+                2,
+                "--q: only for ladders without arms of two joined resonators (no elliptic or inverse Chebyshev band "
+                "filter)"},
         Refusal{"InverseChebyshevWithoutPositiveLadder",
                 {"--approximation", "inverse-chebyshev", "--order", "13", "--edges", "1k,2k"},
                 1,

@@ -109,7 +109,12 @@ TEST_P(DesignerAgreement, ReportAgreesWithTheResultScreenToItsThreeDecimals) {
     std::vector<std::string> reportLines;
     std::istringstream report(run.out);
     for (std::string line; std::getline(report, line);) reportLines.push_back(line);
-    const auto reported = valuesIn(reportLines);
+    auto reported = valuesIn(reportLines);
+    // The gain resistors RFn and RGn are the report's own: designer's screen
+    // gives only the gain A.
+    std::erase_if(reported, [](const auto& entry) {
+        return entry.first.starts_with("RF") || entry.first.starts_with("RG");
+    });
     const auto shown = valuesIn(screenTexts());
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(reported.size(), shown.size());

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "tests/support/program_run.h"
@@ -18,10 +19,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Some runs draw a plot: the sanitizer build passes over what PLplot's cairo
+// output leaves allocated at exit (see plot_leaks.supp).
 class OutputTargets : public ::testing::Test {
 protected:
-    void SetUp() override { directory_ = testing::freshDirectory("varnel-design-targets"); }
-    void TearDown() override { fs::remove_all(directory_); }
+    void SetUp() override {
+        directory_ = testing::freshDirectory("varnel-design-targets");
+        if (const char* options = std::getenv("LSAN_OPTIONS")) savedLeakOptions_ = options;
+        const auto file = testing::sourceDir() / "tests/tools/varnel_design/plot_leaks.supp";
+        ::setenv("LSAN_OPTIONS",
+                 (savedLeakOptions_.value_or("") + ":print_suppressions=0:suppressions=" + file.string()).c_str(), 1);
+    }
+    void TearDown() override {
+        if (savedLeakOptions_) ::setenv("LSAN_OPTIONS", savedLeakOptions_->c_str(), 1);
+        else ::unsetenv("LSAN_OPTIONS");
+        fs::remove_all(directory_);
+    }
 
     // Runs a shell command in the directory; its exit status.
     int shell(const std::string& command) const {
@@ -30,6 +43,7 @@ protected:
     }
 
     fs::path directory_;
+    std::optional<std::string> savedLeakOptions_;
 };
 
 const std::string program() { return (testing::buildDir() / "varnel-design").string(); }

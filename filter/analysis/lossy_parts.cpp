@@ -1,0 +1,98 @@
+#include "filter/analysis/lossy_parts.h"
+
+#include "filter/analysis/lossy_network.h"
+#include "filter/analysis/scheme_grid.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace varnel::filter {
+
+namespace {
+
+using Complex = std::complex<double>;
+
+Complex denominatorOf(const LossyLadder& lossy, double frequencyHz) {
+    return denominatorOf(networkOf(lossy), 2 * std::numbers::pi * frequencyHz);
+}
+
+}  // namespace
+
+double defaultQualityReferenceHz(const Requirements& requirements) {
+    const auto& f = requirements.edgeHz;
+    switch (requirements.response) {
+        case Response::LowPass: return f[0];
+        case Response::HighPass: return f[1];
+        case Response::BandPass: return std::sqrt(f[1] * f[2]);
+        case Response::BandReject: return std::sqrt(f[1] * f[2]);
+    }
+    return f[0];
+}
+
+std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& quality, double referenceHz) {
+    const double omega = 2 * std::numbers::pi * referenceHz;
+    std::vector<ElementLoss> losses;
+    for (const LadderElement& element : ladder.elements) {
+        ElementLoss loss;
+        if (quality.inductorQ && element.kind != LadderElementKind::Capacitor)
+            loss.inductorSeriesOhm = omega * element.inductanceHenry / *quality.inductorQ;
+        if (quality.capacitorQ && element.kind != LadderElementKind::Inductor)
+            loss.capacitorParallelSiemens = omega * element.capacitanceFarad / *quality.capacitorQ;
+        losses.push_back(loss);
+    }
+    return losses;
+}
+
+LossyLadder withLosses(const Ladder& ladder, const Requirements& requirements, const PartQuality& quality) {
+    const double referenceHz = quality.referenceHz.value_or(defaultQualityReferenceHz(requirements));
+    return {ladder, elementLosses(ladder, quality, referenceHz), quality, referenceHz};
+}
+
+void updateLosses(LossyLadder& lossy) {
+    const double omega = 2 * std::numbers::pi * lossy.referenceHz;
+    for (std::size_t k = 0; k < lossy.ladder.elements.size(); ++k) {
+        const LadderElement& element = lossy.ladder.elements[k];
+        ElementLoss& loss = lossy.losses[k];
+        if (lossy.quality.inductorQ) loss.inductorSeriesOhm = omega * element.inductanceHenry / *lossy.quality.inductorQ;
+        if (lossy.quality.capacitorQ)
+            loss.capacitorParallelSiemens = omega * element.capacitanceFarad / *lossy.quality.capacitorQ;
+    }
+}
+
+Complex transfer(const LossyLadder& lossy, double frequencyHz) {
+    return 2 * std::sqrt(lossy.ladder.sourceOhm * lossy.ladder.loadOhm) / denominatorOf(lossy, frequencyHz);
+}
+
+std::vector<ResponsePoint> response(const LossyLadder& lossy, std::span<const double> frequenciesHz) {
+    std::vector<ResponsePoint> points;
+    for (const double hz : frequenciesHz) {
+        const Complex h = transfer(lossy, hz);
+        const double step = hz * 1e-6;
+        const Complex ratio = transfer(lossy, hz + step) / transfer(lossy, hz - step);
+        points.push_back({hz, -20 * std::log10(std::abs(h)), std::arg(h),
+                          -std::arg(ratio) / (2 * std::numbers::pi * 2 * step)});
+    }
+    return points;
+}
+
+SchemeCheck checkScheme(const LossyLadder& lossy, const Requirements& requirements, const CheckOptions& options) {
+    const LossyLadderNetwork network = networkOf(lossy);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options);
+    return judge(bandExtremes(network, grid), grid);
+}
+
+double leastPassAttenuationDb(const LossyLadder& lossy, const Requirements& requirements) {
+    const LossyLadderNetwork network = networkOf(lossy);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), {});
+    double least = std::numeric_limits<double>::infinity();
+    std::vector<double> ratios;
+    for (const BandGrid& band : grid.bands) {
+        if (band.band != Band::Pass) continue;
+        bandRatios(network, band, ratios);
+        least = std::min(least, 1 / extremum_search::extremeOfBand(network, band, ratios, false).score);
+    }
+    return 10 * std::log10(least);
+}
+
+}  // namespace varnel::filter

@@ -1,0 +1,35 @@
+#pragma once
+// Work spread over the cores with the standard library's threads: indices
+// handed out in blocks from one counter, the calling thread one of the
+// workers. Callers keep their results per index or per thread, so that what
+// they compute does not depend on the number of threads.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <thread>
+#include <vector>
+
+namespace varnel::filter {
+
+// `requested` threads, or every core for 0; never more than there are blocks.
+inline int workerCount(int requested, std::size_t count, std::size_t block) {
+    const int available = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+    const std::size_t blocks = (count + block - 1) / block;
+    return static_cast<int>(std::clamp<std::size_t>(blocks, 1, static_cast<std::size_t>(std::max(1, available))));
+}
+
+// Calls work(first, last, worker) for blocks [first, last) of [0, count)
+// on `workers` threads, worker 0 being the caller's.
+template <class Work>
+void forEachBlock(std::size_t count, std::size_t block, int workers, Work&& work) {
+    std::atomic<std::size_t> next{0};
+    const auto run = [&](int worker) {
+        for (std::size_t first = block * next++; first < count; first = block * next++)
+            work(first, std::min(count, first + block), worker);
+    };
+    std::vector<std::jthread> helpers;
+    for (int worker = 1; worker < workers; ++worker) helpers.emplace_back(run, worker);
+    run(0);
+}
+
+}  // namespace varnel::filter

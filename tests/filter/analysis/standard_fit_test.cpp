@@ -1,0 +1,143 @@
+// The fit to standard values: a set that passes where nearest rounding
+// fails, checked on a dense grid of its own; never worse than nearest
+// rounding; the same set for the same options whatever the threads; and,
+// where nothing passes, the best margin of all combinations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "filter/analysis/response.h"
+#include "filter/analysis/standard_fit.h"
+#include "filter/analysis/part_values.h"
+#include "tests/filter/analysis/designs.h"
+
+namespace varnel::filter {
+namespace {
+
+using testing::LadderCase;
+
+const LadderCase kLowPass{"ChebyshevLowPass", Approximation::Chebyshev, Response::LowPass, LadderForm::T, -1, -40,
+                          {1e3, 2e3}, 50};
+
+// Largest loss up to the pass edge and smallest from the stop edge, on
+// 20 000 frequencies per band.
+std::pair<double, double> denseExtremes(const Ladder& ladder, const Requirements& requirements) {
+    double worstPass = 0;
+    for (const ResponsePoint& point : response(ladder, logSpacedHz(requirements.edgeHz[0] / 100, requirements.edgeHz[0], 20000)))
+        worstPass = std::max(worstPass, point.attenuationDb);
+    double leastStop = 1e9;
+    for (const ResponsePoint& point : response(ladder, logSpacedHz(requirements.edgeHz[1], requirements.edgeHz[1] * 100, 20000)))
+        leastStop = std::min(leastStop, point.attenuationDb);
+    return {worstPass, leastStop};
+}
+
+bool isInSeries(double value, Series series) {
+    const double mantissa = value / std::pow(10.0, std::floor(std::log10(value) + 1e-12));
+    const auto values = seriesValues(series);
+    return std::any_of(values.begin(), values.end(), [&](double v) { return std::abs(v - mantissa) < 1e-9; });
+}
+
+TEST(StandardFit, ChebyshevLowPassWithE24PartsPasses) {
+    const Design design = testing::designOf(kLowPass);
+    const Ladder& exact = std::get<Ladder>(design.result);
+    const Ladder nearest = roundToSeries(exact, Series::E24);
+    const auto [nearestPass, nearestStop] = denseExtremes(nearest, design.requirements);
+    EXPECT_GT(nearestPass, 1.5);  // nearest rounding fails the 1 dB pass band
+
+    const StandardFit<Ladder> fit = fitToSeries(exact, design.requirements, FitOptions{});
+    EXPECT_EQ(fit.search, FitSearch::Exhaustive);
+    ASSERT_TRUE(fit.check.passes);
+    EXPECT_GT(fit.marginDb, fit.nearestMarginDb);
+    const auto [pass, stop] = denseExtremes(fit.fitted, design.requirements);
+    EXPECT_LE(pass, 1.0);
+    EXPECT_GE(stop, 40.0);
+    EXPECT_NEAR(pass, fit.check.worstPassAttenuationDb, 1e-3);
+    const std::vector<double> exactValues = partValues(exact);
+    const std::vector<double> fitted = partValues(fit.fitted);
+    for (std::size_t i = 0; i < fitted.size(); ++i) {
+        EXPECT_TRUE(isInSeries(fitted[i], Series::E24)) << fitted[i];
+        EXPECT_LT(std::abs(std::log(fitted[i] / exactValues[i])), 2 * std::log(1.25)) << i;
+    }
+    EXPECT_EQ(fit.fitted.sourceOhm, exact.sourceOhm);
+    EXPECT_EQ(fit.fitted.loadOhm, exact.loadOhm);
+}
+
+// Exhaustive and coordinate descent (forced by a limit of one combination)
+// on a table of designs: neither below nearest rounding, descent not above
+// the exhaustive optimum, and both the same with one thread and two.
+TEST(StandardFit, NeverWorseThanNearestRoundingAndRepeatable) {
+    const std::vector<LadderCase> cases{
+        kLowPass,
+        {"ButterworthHighPassPi", Approximation::Butterworth, Response::HighPass, LadderForm::Pi, -3, -30, {1e3, 3e3}, 600},
+        {"ChebyshevBandPass", Approximation::Chebyshev, Response::BandPass, LadderForm::T, -1, -30,
+         {8e3, 9.5e3, 10.5e3, 12.5e3}, 50, 3},
+        {"ChebyshevBandReject", Approximation::Chebyshev, Response::BandReject, LadderForm::T, -1, -20,
+         {800, 950, 1050, 1250}, 75, 3}};
+    for (const LadderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Design design = testing::designOf(c);
+        const Ladder& exact = std::get<Ladder>(design.result);
+        for (const Series series : {Series::E6, Series::E24}) {
+            FitOptions options;
+            options.series = {series, series, series};
+            options.threads = 1;
+            const StandardFit<Ladder> exhaustive = fitToSeries(exact, design.requirements, options);
+            const double nearestMargin = marginOf(checkScheme(roundToSeries(exact, series), design.requirements));
+            EXPECT_EQ(exhaustive.nearestMarginDb, nearestMargin);
+            EXPECT_GE(exhaustive.marginDb, nearestMargin);
+            options.exhaustiveLimit = 1;
+            const StandardFit<Ladder> descent = fitToSeries(exact, design.requirements, options);
+            EXPECT_EQ(descent.search, FitSearch::CoordinateDescent);
+            EXPECT_GE(descent.marginDb, nearestMargin);
+            EXPECT_LE(descent.marginDb, exhaustive.marginDb);
+            for (const std::size_t limit : {std::size_t{1}, std::size_t{20000}}) {
+                options.exhaustiveLimit = limit;
+                options.threads = 2;
+                const StandardFit<Ladder> twoThreads = fitToSeries(exact, design.requirements, options);
+                EXPECT_EQ(partValues(twoThreads.fitted),
+                          partValues((limit == 1 ? descent : exhaustive).fitted));
+            }
+        }
+    }
+}
+
+// A pass band of 0.01 dB that no combination of E6 values meets: the fit
+// says so and gives the best margin, which the test's own enumeration of
+// every combination confirms.
+TEST(StandardFit, WhereNothingPassesTheBestMarginOfAllCombinations) {
+    const Design design = testing::designOf(kLowPass);
+    const Ladder& exact = std::get<Ladder>(design.result);
+    FitOptions options;
+    options.series = {Series::E6, Series::E6, Series::E6};
+    options.valuesPerSide = 1;
+    options.check.checkPassDb = -0.01;
+    const StandardFit<Ladder> fit = fitToSeries(exact, design.requirements, options);
+    EXPECT_FALSE(fit.check.passes);
+    EXPECT_EQ(fit.combinations, 32u);
+
+    std::vector<std::vector<double>> candidates;
+    for (const double value : partValues(exact)) {
+        const auto e6 = seriesValues(Series::E6);
+        const double decade = std::pow(10.0, std::floor(std::log10(value)));
+        std::vector<double> around;
+        for (int d = -1; d <= 1; ++d)
+            for (const double m : e6) around.push_back(m * decade * std::pow(10.0, d));
+        const auto above = std::upper_bound(around.begin(), around.end(), value);
+        candidates.push_back({*(above - 1), *above});
+    }
+    double best = -1e9;
+    for (int bits = 0; bits < 32; ++bits) {
+        std::vector<double> values;
+        for (std::size_t i = 0; i < candidates.size(); ++i) values.push_back(candidates[i][(bits >> i) & 1]);
+        Ladder trial = exact;
+        setPartValues(trial, values);
+        best = std::max(best, marginOf(checkScheme(trial, design.requirements, options.check)));
+    }
+    EXPECT_NEAR(fit.marginDb, best, 1e-9);
+}
+
+}  // namespace
+}  // namespace varnel::filter
