@@ -50,6 +50,8 @@ endif()
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${VARNEL_LIBRARY_PACKAGE})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${VARNEL_LIBRARY_CONTROL_FILES})
+# Its ldconfig trigger in place of CPack's maintainer scripts.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/LibraryPackageScripts.cmake)
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "analogue filter design library for C++
 The filter library of VARNEL: from a tolerance scheme (pass-band and
 stop-band attenuation, band edges) to the element values of a doubly

@@ -133,8 +133,18 @@ TEST_F(Package, DependsOnTheLibrariesItLinksAndLoads) {
 
 TEST_F(Package, SuggestsNgspiceForTheNetlists) { EXPECT_EQ(field("varnel", "Suggests"), "ngspice\n"); }
 
+// dpkg runs ldconfig once for all packages that activate its trigger; the
+// library's package has no maintainer scripts of its own.
+TEST_F(Package, TheLibraryLeavesLdconfigToItsTrigger) {
+    const auto info = [](const std::string& member) {
+        return runShell("dpkg-deb --info " + shellWord(deb("libvarnel-filter1").string()) + " " + member);
+    };
+    EXPECT_EQ(info("triggers").out, "activate-noawait ldconfig\n");
+    for (const std::string script : {"preinst", "postinst", "prerm", "postrm"})
+        EXPECT_NE(info(script).status, 0) << script << ":\n" << info(script).out;
+}
+
 // One lintian run for all packages: its start takes longer than its checks.
-// The shared library's package keeps CPack's ldconfig calls (warnings).
 TEST_F(Package, LintianFindsNoErrors) {
     std::string command = "lintian --fail-on error --tag-display-limit 0";
     for (const auto& name : packageNames()) {
