@@ -55,8 +55,9 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/LibraryPackageScripts.cma
 set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "analogue filter design library for C++
 The filter library of VARNEL: from a tolerance scheme (pass-band and
 stop-band attenuation, band edges) to the element values of a doubly
-terminated LC ladder or a chain of Sallen-Key sections, Butterworth or
-Chebyshev; the exact response of a designed filter, the check against its
+terminated LC ladder (Chebyshev, Butterworth, inverse Chebyshev, elliptic,
+Bessel or Legendre) or a chain of Sallen-Key sections (Chebyshev or
+Butterworth); the exact response of a designed filter, the check against its
 scheme, rounding to E-series values and the yield under part tolerances.
 .
 This package holds the shared library; libvarnel-dev has what programs
@@ -68,8 +69,9 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "analogue filter design library for C++ - development files
 The filter library of VARNEL: from a tolerance scheme (pass-band and
 stop-band attenuation, band edges) to the element values of a doubly
-terminated LC ladder or a chain of Sallen-Key sections, Butterworth or
-Chebyshev; the exact response of a designed filter, the check against its
+terminated LC ladder (Chebyshev, Butterworth, inverse Chebyshev, elliptic,
+Bessel or Legendre) or a chain of Sallen-Key sections (Chebyshev or
+Butterworth); the exact response of a designed filter, the check against its
 scheme, rounding to E-series values and the yield under part tolerances.
 .
 This package holds the C++20 headers, the static library, the link to the
@@ -80,9 +82,10 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-varnel)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${VARNEL_PYTHON_DEPENDS}")
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "analogue filter design for Python
-The Python module varnel: designs a doubly terminated LC ladder or a chain
-of Sallen-Key sections, Butterworth or Chebyshev, from a tolerance scheme,
-and analyses it: the response as NumPy arrays (loss, phase, group delay),
+The Python module varnel: designs a doubly terminated LC ladder (Chebyshev,
+Butterworth, inverse Chebyshev, elliptic, Bessel or Legendre) or a chain of
+Sallen-Key sections (Chebyshev or Butterworth) from a tolerance scheme, and
+analyses it: the response as NumPy arrays (loss, phase, group delay),
 the check against the scheme, rounding to E-series values and the yield
 under part tolerances. A design is written and read as the same JSON
 record as varnel-design's.")

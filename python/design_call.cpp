@@ -39,6 +39,7 @@ const char* keywordOf(InputField field) {
         case InputField::Source: return "source_ohm";
         case InputField::Value: return "value";
         case InputField::SectionValues: return "section_values";
+        case InputField::Approximation: return "approximation";
         default: return "gain";
     }
 }
@@ -173,9 +174,19 @@ std::string listLine(const std::string& name, const std::string& value) {
     return line + value + "\n";
 }
 
+// A piece of an arm of two resonators says how it is joined to the other:
+// "L2a  1.157 mH  (series resonator, in series with 2b)".
+std::string joinedNote(const record::NamedElement& element) {
+    const std::string other = std::to_string(element.index) + (element.piece == 'a' ? 'b' : 'a');
+    return std::string("  (") + (element.resonator == record::Resonator::Series ? "series" : "parallel") +
+           " resonator, in " + (element.joining == filter::Joining::Series ? "series" : "parallel") + " with " +
+           other + ")";
+}
+
 std::string elementLine(const record::NamedElement& element) {
     std::string value = valueText(element.value, record::baseUnitOf(element.kind));
     if (element.section != 0) value += "  (section " + std::to_string(element.section) + ")";
+    if (element.piece != 0) value += joinedNote(element);
     return listLine(element.designator(), value);
 }
 
@@ -204,7 +215,9 @@ constexpr const char* kDesignDoc = R"(Designs a filter from a tolerance scheme, 
 
 Keyword arguments (each as varnel-design's option of the same name):
   filter         "passive" (LC ladder, default) or "active" (Sallen-Key chain)
-  approximation  "chebyshev" (default) or "butterworth"
+  approximation  "chebyshev" (default), "butterworth", "inverse-chebyshev",
+                 "elliptic", "bessel" or "legendre"; active filters:
+                 chebyshev or butterworth
   response       "lowpass" (default), "highpass", "bandpass" or "bandreject";
                  active filters: lowpass or highpass
   pass_db        largest loss in the pass band, -100 < pass_db < 0 (default -1)
@@ -254,6 +267,8 @@ void bindDesign(py::module_& module) {
         .def_property_readonly("unit", [](const record::NamedElement& e) { return record::baseUnitOf(e.kind); })
         .def_readonly("section", &record::NamedElement::section, "active: the section that holds it, 1 at the output")
         .def_readonly("common", &record::NamedElement::common, "active: of its section's common value")
+        .def_readonly("joining", &record::NamedElement::joining,
+                      "ladders: Single, or how its resonator is joined to the other one of its arm")
         .def("__repr__", [](const record::NamedElement& e) {
             return "Element(" + e.designator() + " " + valueText(e.value, record::baseUnitOf(e.kind)) + ")";
         });

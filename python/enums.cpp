@@ -24,7 +24,11 @@ struct Named {
 constexpr std::array kFilterKinds{Named<FilterKind>{"Passive", FilterKind::Passive},
                                   Named<FilterKind>{"Active", FilterKind::Active}};
 constexpr std::array kApproximations{Named<Approximation>{"Chebyshev", Approximation::Chebyshev},
-                                     Named<Approximation>{"Butterworth", Approximation::Butterworth}};
+                                     Named<Approximation>{"Butterworth", Approximation::Butterworth},
+                                     Named<Approximation>{"InverseChebyshev", Approximation::InverseChebyshev},
+                                     Named<Approximation>{"Elliptic", Approximation::Elliptic},
+                                     Named<Approximation>{"Bessel", Approximation::Bessel},
+                                     Named<Approximation>{"Legendre", Approximation::Legendre}};
 constexpr std::array kResponses{Named<Response>{"LowPass", Response::LowPass},
                                 Named<Response>{"HighPass", Response::HighPass},
                                 Named<Response>{"BandPass", Response::BandPass},
@@ -38,6 +42,8 @@ constexpr std::array kLadderElementKinds{
     Named<LadderElementKind>{"Capacitor", LadderElementKind::Capacitor},
     Named<LadderElementKind>{"SeriesResonator", LadderElementKind::SeriesResonator},
     Named<LadderElementKind>{"ParallelResonator", LadderElementKind::ParallelResonator}};
+constexpr std::array kJoinings{Named<Joining>{"Single", Joining::Single}, Named<Joining>{"Series", Joining::Series},
+                               Named<Joining>{"Parallel", Joining::Parallel}};
 constexpr std::array kPartKinds{Named<PartKind>{"Resistor", PartKind::Resistor},
                                 Named<PartKind>{"Capacitor", PartKind::Capacitor}};
 constexpr std::array kNoSolutionReasons{
@@ -115,7 +121,7 @@ std::optional<EqualParts> equalPartsNamed(std::string_view name) {
 
 void bindEnums(py::module_& module) {
     bindEnum(module, "FilterKind", "Passive LC ladder or active Sallen-Key chain.", kFilterKinds);
-    bindEnum(module, "Approximation", "The approximation of the ideal response.", kApproximations);
+    bindEnum(module, "Approximation", "The filter family: the approximation of the ideal response.", kApproximations);
     bindEnum(module, "Response", "Low-pass, high-pass, band-pass or band-reject.", kResponses);
     bindEnum(module, "LadderForm", "T: a series arm at the source first; Pi: a shunt arm first.", kLadderForms);
     bindEnum(module, "EqualParts", "Which parts of every Sallen-Key section share its common value.",
@@ -123,6 +129,10 @@ void bindEnums(py::module_& module) {
     bindEnum(module, "Arm", "Where a ladder element sits: in a series or a shunt arm.", kArms);
     bindEnum(module, "LadderElementKind", "An inductor, a capacitor, or an L and C in series or in parallel.",
              kLadderElementKinds);
+    bindEnum(module, "Joining",
+             "How the pieces of a ladder arm are joined: a single piece, or two resonators in series or in "
+             "parallel (band filters of the families with notches).",
+             kJoinings);
     bindEnum(module, "PartKind", "A resistor or a capacitor of a Sallen-Key chain.", kPartKinds);
     bindEnum(module, "NoSolutionReason", "Why the section equations of a chain have no solution.",
              kNoSolutionReasons);

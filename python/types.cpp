@@ -26,11 +26,26 @@ std::string requirementsText(const Requirements& requirements) {
     return text.str();
 }
 
+// "LadderElement(3 shunt, parallel resonator, L 1.2 mH, C 10 nF, in series
+// with the arm's other resonator)": a resonator says which, and a piece of
+// an arm of two resonators how it is joined to the other.
 std::string ladderElementText(const LadderElement& element) {
     std::string text = "LadderElement(" + std::to_string(element.index) +
                        (element.arm == Arm::Series ? " series" : " shunt");
+    if (element.kind == LadderElementKind::SeriesResonator) text += ", series resonator";
+    if (element.kind == LadderElementKind::ParallelResonator) text += ", parallel resonator";
     if (element.inductanceHenry != 0) text += ", L " + valueText(element.inductanceHenry, "H");
     if (element.capacitanceFarad != 0) text += ", C " + valueText(element.capacitanceFarad, "F");
+    if (element.joining == Joining::Series) text += ", in series with the arm's other resonator";
+    if (element.joining == Joining::Parallel) text += ", in parallel with the arm's other resonator";
+    return text + ")";
+}
+
+std::string ladderText(const Ladder& ladder) {
+    std::string text = "Ladder(" + std::string(record::nameOf(ladder.form)) + ", Rin " +
+                       valueText(ladder.sourceOhm, "ohm") + ", Rout " + valueText(ladder.loadOhm, "ohm") + ", " +
+                       std::to_string(ladder.elements.size()) + " elements:";
+    for (const auto& element : ladder.elements) text += "\n  " + ladderElementText(element);
     return text + ")";
 }
 
@@ -80,12 +95,15 @@ void bindRequirements(py::module_& module) {
 
 void bindLadder(py::module_& module) {
     py::class_<LadderElement>(module, "LadderElement",
-                              "Element `index` of the ladder from the source; an L, a C or an LC resonator.")
+                              "A piece of arm `index` of the ladder from the source: an L, a C or an LC resonator; the two "
+                              "resonators of a joined arm share their index.")
         .def_readonly("index", &LadderElement::index)
         .def_readonly("arm", &LadderElement::arm)
         .def_readonly("kind", &LadderElement::kind)
         .def_readonly("inductance_h", &LadderElement::inductanceHenry)
         .def_readonly("capacitance_f", &LadderElement::capacitanceFarad)
+        .def_readonly("joining", &LadderElement::joining,
+                      "Single, or how this resonator is joined to the other one of its arm")
         .def("__repr__", &ladderElementText);
 
     py::class_<Ladder>(module, "Ladder", "A doubly terminated LC ladder.")
@@ -94,10 +112,7 @@ void bindLadder(py::module_& module) {
         .def_readonly("source_ohm", &Ladder::sourceOhm)
         .def_readonly("load_ohm", &Ladder::loadOhm)
         .def_readonly("elements", &Ladder::elements)
-        .def("__repr__", [](const Ladder& l) {
-            return "Ladder(" + std::string(record::nameOf(l.form)) + ", " + std::to_string(l.elements.size()) +
-                   " elements, Rin " + valueText(l.sourceOhm, "ohm") + ", Rout " + valueText(l.loadOhm, "ohm") + ")";
-        });
+        .def("__repr__", &ladderText);
 }
 
 void bindChain(py::module_& module) {

@@ -1,7 +1,9 @@
 """The designs the tests make: every response of the passive ladder, T and
-Pi, both approximations, odd and even orders, chosen orders; active chains
-with equal capacitors and resistors, one to three section values. Each as
-the module's keyword arguments and as varnel-design's options."""
+Pi, every family, odd and even orders, chosen orders beyond designer's ten,
+the arms of two joined resonators of elliptic and inverse Chebyshev band
+filters; active chains with equal capacitors and resistors, one to three
+section values. Each as the module's keyword arguments and as
+varnel-design's options."""
 
 DESIGNS = {
     "passive chebyshev lowpass T": (dict(edges_hz=(1e3, 2e3)), ["--edges", "1k,2k"]),
@@ -27,6 +29,26 @@ DESIGNS = {
         dict(response="bandreject", pass_db=-0.5, stop_db=-30, edges_hz=(1e3, 2e3, 3e3, 5e3), order=6),
         ["--response", "bandreject", "--pass-db", "-0.5", "--stop-db", "-30", "--edges", "1k,2k,3k,5k",
          "--order", "6"]),
+    "passive elliptic lowpass, order 7": (
+        dict(approximation="elliptic", stop_db=-50, edges_hz=(1e3, 1.3e3), order=7),
+        ["--approximation", "elliptic", "--stop-db", "-50", "--edges", "1k,1.3k", "--order", "7"]),
+    "passive elliptic lowpass, estimated even order": (
+        dict(approximation="elliptic", stop_db=-50, edges_hz=(1e3, 1.3e3)),
+        ["--approximation", "elliptic", "--stop-db", "-50", "--edges", "1k,1.3k"]),
+    "passive inverse-chebyshev bandpass Pi, 600 ohm": (
+        dict(approximation="inverse-chebyshev", response="bandpass", edges_hz=(1e3, 2e3, 3e3, 5e3), ladder="pi",
+             source_ohm=600),
+        ["--approximation", "inverse-chebyshev", "--response", "bandpass", "--edges", "1k,2k,3k,5k", "--ladder", "pi",
+         "--source", "600"]),
+    "passive elliptic bandreject": (
+        dict(approximation="elliptic", response="bandreject", pass_db=-0.5, edges_hz=(1e3, 2e3, 3e3, 5e3)),
+        ["--approximation", "elliptic", "--response", "bandreject", "--pass-db", "-0.5", "--edges", "1k,2k,3k,5k"]),
+    "passive bessel lowpass, order 12": (
+        dict(approximation="bessel", pass_db=-3, stop_db=-20, edges_hz=(1e3, 3e3), order=12),
+        ["--approximation", "bessel", "--pass-db", "-3", "--stop-db", "-20", "--edges", "1k,3k", "--order", "12"]),
+    "passive legendre highpass Pi": (
+        dict(approximation="legendre", response="highpass", edges_hz=(1e3, 2e3), ladder="pi"),
+        ["--approximation", "legendre", "--response", "highpass", "--edges", "1k,2k", "--ladder", "pi"]),
     "active chebyshev lowpass, equal resistors": (
         dict(filter="active", edges_hz=(1e3, 2e3), equal="r", value=10e3, section_values=(22e3,)),
         ["--filter", "active", "--edges", "1k,2k", "--equal", "r", "--value", "10k", "--section-values", "22k"]),

@@ -16,6 +16,8 @@ REFUSED = [
     (dict(source_ohm=10e3, edges_hz=(1e3, 2e3)), ["--source", "10k", "--edges", "1k,2k"]),
     (dict(filter="active", response="bandpass", edges_hz=(1e3, 2e3, 3e3, 4e3)),
      ["--filter", "active", "--response", "bandpass", "--edges", "1k,2k,3k,4k"]),
+    (dict(filter="active", approximation="elliptic", edges_hz=(1e3, 2e3)),
+     ["--filter", "active", "--approximation", "elliptic", "--edges", "1k,2k"]),
     (dict(filter="active", order=7, edges_hz=(1e3, 2e3)), ["--filter", "active", "--order", "7", "--edges", "1k,2k"]),
     (dict(filter="active", gain=0, edges_hz=(1e3, 2e3)), ["--filter", "active", "--gain", "0", "--edges", "1k,2k"]),
     (dict(filter="active", section_values=(1e-13,), edges_hz=(1e3, 2e3)),
@@ -58,8 +60,8 @@ def test_section_equations_without_solution_say_why():
 @pytest.mark.parametrize("call, message", [
     (lambda: varnel.design(edges_hz=(1e3, 2e3, 3e3)),
      "edges_hz: a lowpass filter needs 2 band edges in Hz, such as (1e3, 2e3)"),
-    (lambda: varnel.design(approximation="elliptic", edges_hz=(1e3, 2e3)),
-     "approximation: allowed are chebyshev|butterworth, not 'elliptic'"),
+    (lambda: varnel.design(approximation="cauer", edges_hz=(1e3, 2e3)),
+     "approximation: allowed are chebyshev|butterworth|inverse-chebyshev|elliptic|bessel|legendre, not 'cauer'"),
     # The parts varnel-design chooses for the filter: equal resistors in a low-pass.
     (lambda: varnel.design(filter="active", section_values=(1e-9, 2e-9, 3e-9), edges_hz=(1e3, 2e3)),
      'section_values: one or two resistances, such as (22e3, 47e3) (chosen for this filter; equal="c" takes '

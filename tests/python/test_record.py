@@ -32,7 +32,23 @@ def test_elements_are_the_records_elements(tool):
         (e["designator"], e["kind"], e["value"], e["unit"]) for e in record["elements"]]
 
 
-@pytest.mark.parametrize("name", ["passive chebyshev bandpass, 600 ohm", "active chebyshev lowpass, equal resistors"])
+@pytest.mark.parametrize("name", ["passive inverse-chebyshev bandpass Pi, 600 ohm", "passive elliptic bandreject"])
+def test_joined_resonators_are_the_records(tool, name):
+    keywords, arguments = DESIGNS[name]
+    design = varnel.design(**keywords)
+    joined = {"series": varnel.Joining.Series, "parallel": varnel.Joining.Parallel}
+    assert [(e.designator, e.joining) for e in design.elements] == [
+        (e["designator"], joined.get(e.get("joinedWithArm"), varnel.Joining.Single))
+        for e in tool.record(*arguments)["elements"]]
+    pieces = [e for e in design.result.elements if e.joining != varnel.Joining.Single]
+    assert len(pieces) == 2 and pieces[0].index == pieces[1].index
+    how = "series" if pieces[0].joining == varnel.Joining.Series else "parallel"
+    assert repr(design.result).count(f"in {how} with the arm's other resonator") == 2
+
+
+@pytest.mark.parametrize("name", [
+    "passive chebyshev bandpass, 600 ohm", "passive elliptic lowpass, estimated even order",
+    "passive inverse-chebyshev bandpass Pi, 600 ohm", "active chebyshev lowpass, equal resistors"])
 def test_analysis_is_varnel_designs_own(tool, name):
     keywords, arguments = DESIGNS[name]
     tolerance = "C=5%,R=1%" if keywords.get("filter") == "active" else "L=5%,C=5%"

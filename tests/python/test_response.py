@@ -6,20 +6,43 @@ high-pass, band-pass or band-reject), never from the element values."""
 import numpy as np
 import pytest
 import varnel
-from scipy import signal
+from scipy import optimize, signal
 
 from designs import DESIGNS
 
 
 def low_pass_prototype(design):
-    """b, a of the normalised low-pass with the design's ripple or, for
-    Butterworth, its entered loss at 1 rad/s."""
+    """b, a of the normalised low-pass with the design's losses, its pass
+    edge at 1 rad/s: Chebyshev and elliptic with their ripple there, the
+    inverse Chebyshev stop band from the equivalent low-pass's stop edge on,
+    Butterworth and Bessel with their entered loss at 1 rad/s."""
     n = design.order
     ripple_db = -design.requirements.pass_db
-    if design.requirements.approximation == varnel.Approximation.Chebyshev:
+    stop_db = -design.requirements.stop_db
+    family = design.requirements.approximation
+    if family == varnel.Approximation.Chebyshev:
         return signal.cheby1(n, ripple_db, 1.0, analog=True)
+    if family == varnel.Approximation.Elliptic:
+        return signal.ellip(n, ripple_db, stop_db, 1.0, analog=True)
+    if family == varnel.Approximation.InverseChebyshev:
+        return signal.cheby2(n, stop_db, design.estimate.selectivity, analog=True)
+    if family == varnel.Approximation.Bessel:
+        b, a = signal.bessel(n, 1.0, analog=True, norm="mag")
+        edge = optimize.brentq(lambda w: -20 * np.log10(abs(transfer(b, a, [w / (2 * np.pi)])[0])) - ripple_db,
+                               0.01, 100)
+        return signal.lp2lp(b, a, 1 / edge)
     epsilon = np.sqrt(10 ** (ripple_db / 10) - 1)
     return signal.butter(n, epsilon ** (-1.0 / n), analog=True)
+
+
+def has_closed_form(name):
+    """scipy has no Legendre function, and its elliptic and inverse Chebyshev
+    functions of even order are the classical ones, whose highest notch the
+    ladder's modified function moves to infinity."""
+    design = varnel.design(**DESIGNS[name][0])
+    family = design.requirements.approximation
+    notches = family in (varnel.Approximation.Elliptic, varnel.Approximation.InverseChebyshev)
+    return family != varnel.Approximation.Legendre and not (notches and design.order % 2 == 0)
 
 
 def closed_form(design):
@@ -57,7 +80,7 @@ def reference_gain(design, b, a):
     return abs(b[0] / a[0]) if len(b) == len(a) else abs(transfer(b, a, [1e12])[0])
 
 
-@pytest.mark.parametrize("name", DESIGNS)
+@pytest.mark.parametrize("name", [name for name in DESIGNS if has_closed_form(name)])
 def test_loss_phase_and_delay_follow_the_closed_form(name):
     design = varnel.design(**DESIGNS[name][0])
     edges = design.requirements.edges_hz
