@@ -79,10 +79,17 @@ SchemeCheck checkOf(const DesignHandle& handle, std::optional<double> passDb, st
                        [&](const auto& circuit) { return checkScheme(circuit, handle.design.requirements, options); });
 }
 
-std::optional<Series> seriesNamed(std::string_view name) { return parseSeries(name); }
+// A series for every part (varnel.Series.E24 or "E24"), or one per kind of
+// part as varnel-design's --series takes it ("R=E96,C=E12"); a kind without
+// one keeps its exact values.
+std::optional<SeriesByKind> seriesByKindNamed(std::string_view name) { return parseSeriesByKind(name); }
 
 DesignHandle standardOf(const DesignHandle& handle, py::handle series) {
-    const Series chosen = choiceOf(series, "series", seriesNamed, "E6|E12|E24|E48|E96|E192");
+    const auto chosen =
+        py::isinstance<Series>(series)
+            ? SeriesByKind{series.cast<Series>(), series.cast<Series>(), series.cast<Series>()}
+            : choiceOf(series, "series", seriesByKindNamed,
+                       "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
     DesignHandle rounded = handle;
     withCircuit(handle.design, [&](const auto& circuit) {
         rounded.design.result = roundToSeries(circuit, chosen);
@@ -225,8 +232,9 @@ void bindAnalyses(py::module_& module) {
                "largest loss in the pass bands and the smallest in the stop bands, every ripple's extremum "
                "found at its exact frequency.");
     module.def("standard_values", &standardOf, py::arg("design"), py::arg("series") = "E24",
-               "The design with every L, C and R rounded to the nearest value of the series (\"E6\" .. \"E192\"); "
-               "a ladder's terminations stay as they are.");
+               "The design with every L, C and R rounded to the nearest value of the series (\"E6\" .. \"E192\"), "
+               "or each kind to its own (\"L=E12,C=E24\", \"R=E96,C=E12\"; a kind left out keeps its exact "
+               "values); a ladder's terminations stay as they are.");
     module.def("tolerance_yield", &yieldOf, py::arg("design"), py::arg("tolerances"), py::kw_only(),
                py::arg("trials") = 1000, py::arg("seed") = 1, py::arg("distribution") = "uniform",
                py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none(),

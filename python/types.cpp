@@ -95,8 +95,8 @@ void bindRequirements(py::module_& module) {
 
 void bindLadder(py::module_& module) {
     py::class_<LadderElement>(module, "LadderElement",
-                              "A piece of arm `index` of the ladder from the source: an L, a C or an LC resonator; the two "
-                              "resonators of a joined arm share their index.")
+                              "A piece of arm `index` of the ladder from the source: an L, a C or an LC "
+                              "resonator; the two resonators of a joined arm share their index.")
         .def_readonly("index", &LadderElement::index)
         .def_readonly("arm", &LadderElement::arm)
         .def_readonly("kind", &LadderElement::kind)

@@ -78,8 +78,6 @@ def test_section_equations_without_solution_say_why():
     (lambda: varnel.design(edges_hz="1k,2k"), "edges_hz: allowed is a sequence of numbers, not '1k,2k'"),
     (lambda: varnel.response(varnel.design(edges_hz=(1e3, 2e3)), [1e3, -5]),
      "frequencies_hz: allowed are finite frequencies above 0 Hz, not -5.000000"),
-    (lambda: varnel.standard_values(varnel.design(edges_hz=(1e3, 2e3)), "E7"),
-     "series: allowed are E6|E12|E24|E48|E96|E192, not 'E7'"),
     (lambda: varnel.check_scheme(varnel.design(edges_hz=(1e3, 2e3)), check_pass_db=3),
      "check_pass_db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '3'"),
     (lambda: varnel.tolerance_yield(varnel.design(edges_hz=(1e3, 2e3)), {"Q": 5}),
@@ -94,6 +92,14 @@ def test_module_arguments_are_refused_in_one_line(call, message):
     with pytest.raises(ValueError) as refused:
         call()
     assert str(refused.value) == message
+
+
+def test_a_series_is_refused_as_varnel_design_refuses_it(tool):
+    design = varnel.design(edges_hz=(1e3, 2e3))
+    for series in ("E7", "L=E12,C=E7"):
+        with pytest.raises(ValueError) as refused:
+            varnel.standard_values(design, series)
+        assert str(refused.value) == as_keyword(tool.refusal("--edges", "1k,2k", "--series", series))
 
 
 def test_positional_and_unknown_arguments_are_type_errors():

@@ -46,13 +46,15 @@ def test_joined_resonators_are_the_records(tool, name):
     assert repr(design.result).count(f"in {how} with the arm's other resonator") == 2
 
 
-@pytest.mark.parametrize("name", [
-    "passive chebyshev bandpass, 600 ohm", "passive elliptic lowpass, estimated even order",
-    "passive inverse-chebyshev bandpass Pi, 600 ohm", "active chebyshev lowpass, equal resistors"])
-def test_analysis_is_varnel_designs_own(tool, name):
+@pytest.mark.parametrize("name, series", [
+    ("passive chebyshev bandpass, 600 ohm", "E24"),
+    ("passive elliptic lowpass, estimated even order", "L=E12,C=E24"),
+    ("passive inverse-chebyshev bandpass Pi, 600 ohm", "e24"),
+    ("active chebyshev lowpass, equal resistors", "R=E96,C=E12")])
+def test_analysis_is_varnel_designs_own(tool, name, series):
     keywords, arguments = DESIGNS[name]
     tolerance = "C=5%,R=1%" if keywords.get("filter") == "active" else "L=5%,C=5%"
-    analysis = tool.record(*arguments, "--series", "E24", "--tolerance", tolerance, "--trials", "300",
+    analysis = tool.record(*arguments, "--series", series, "--tolerance", tolerance, "--trials", "300",
                            "--seed", "7", "--check-pass-db", "-1.5")["analysis"]
     design = varnel.design(**keywords)
 
@@ -62,7 +64,7 @@ def test_analysis_is_varnel_designs_own(tool, name):
         analysis["exact"]["worstPassDb"], analysis["exact"]["worstPassHz"], analysis["exact"]["leastStopDb"],
         analysis["exact"]["passMarginDb"], analysis["exact"]["stopMarginDb"], analysis["exact"]["passes"])
 
-    rounded = varnel.standard_values(design, "e24")
+    rounded = varnel.standard_values(design, series)
     assert [e.value for e in rounded.elements] == [e["standard"] for e in analysis["standardValues"]["elements"]]
     assert varnel.check_scheme(rounded, check_pass_db=-1.5).passes == analysis["standardValues"]["check"]["passes"]
 
