@@ -24,12 +24,6 @@ struct FrequencyResponse {
     Doubles frequencyHz, attenuationDb, phaseRad, groupDelaySeconds;
 };
 
-template <class Work>
-auto withCircuit(const filter::Design& design, Work&& work) {
-    if (const auto* ladder = std::get_if<Ladder>(&design.result)) return work(*ladder);
-    return work(std::get<SallenKeyChain>(design.result));
-}
-
 FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequencies) {
     if (frequencies.ndim() > 1) refuse("frequencies_hz: allowed is a sequence of frequencies, not a " +
                                        std::to_string(frequencies.ndim()) + "-dimensional array");
@@ -65,13 +59,6 @@ std::optional<double> limitOf(const std::optional<double>& db, const char* keywo
     return db;
 }
 
-CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> stopDb) {
-    CheckOptions options;
-    options.checkPassDb = limitOf(passDb, "check_pass_db");
-    options.checkStopDb = limitOf(stopDb, "check_stop_db");
-    return options;
-}
-
 SchemeCheck checkOf(const DesignHandle& handle, std::optional<double> passDb, std::optional<double> stopDb) {
     const CheckOptions options = checkOptionsOf(passDb, stopDb);
     py::gil_scoped_release unlocked;
@@ -79,17 +66,8 @@ SchemeCheck checkOf(const DesignHandle& handle, std::optional<double> passDb, st
                        [&](const auto& circuit) { return checkScheme(circuit, handle.design.requirements, options); });
 }
 
-// A series for every part (varnel.Series.E24 or "E24"), or one per kind of
-// part as varnel-design's --series takes it ("R=E96,C=E12"); a kind without
-// one keeps its exact values.
-std::optional<SeriesByKind> seriesByKindNamed(std::string_view name) { return parseSeriesByKind(name); }
-
 DesignHandle standardOf(const DesignHandle& handle, py::handle series) {
-    const auto chosen =
-        py::isinstance<Series>(series)
-            ? SeriesByKind{series.cast<Series>(), series.cast<Series>(), series.cast<Series>()}
-            : choiceOf(series, "series", seriesByKindNamed,
-                       "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
+    const SeriesByKind chosen = seriesByKindOf(series);
     DesignHandle rounded = handle;
     withCircuit(handle.design, [&](const auto& circuit) {
         rounded.design.result = roundToSeries(circuit, chosen);
@@ -98,35 +76,9 @@ DesignHandle standardOf(const DesignHandle& handle, py::handle series) {
     return rounded;
 }
 
-constexpr const char* kToleranceExample = "{'L': 5, 'C': 5, 'R': 1}";
-
-// A percentage for every part kind, or a mapping of "L", "C" and "R" to theirs.
-Tolerances tolerancesOf(py::handle given) {
-    const auto percentOf = [](py::handle value, const std::string& shown) {
-        const double percent = py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value)
-                                   ? value.cast<double>()
-                                   : std::nan("");
-        if (!(percent >= 0 && percent < 100))
-            refuse(std::string("tolerances: allowed are L, C and R with 0 <= percent < 100, such as ") +
-                   kToleranceExample + ", not " + shown);
-        return percent;
-    };
-    Tolerances tolerances;
-    if (!py::isinstance<py::dict>(given)) {
-        const double all = percentOf(given, py::repr(given).cast<std::string>());
-        return {all, all, all};
-    }
-    for (const auto& [key, value] : given.cast<py::dict>()) {
-        const std::string kind = py::isinstance<py::str>(key) ? key.cast<std::string>() : "";
-        const std::string shown = py::repr(key).cast<std::string>() + ": " + py::repr(value).cast<std::string>();
-        const double percent = percentOf(value, shown);
-        if (kind == "L" || kind == "l") tolerances.inductorPercent = percent;
-        else if (kind == "C" || kind == "c") tolerances.capacitorPercent = percent;
-        else if (kind == "R" || kind == "r") tolerances.resistorPercent = percent;
-        else percentOf(py::float_(-1.0), shown);
-    }
-    return tolerances;
-}
+// "E24" for every part, or "R=E96,C=E12" a series per kind of part; a kind
+// without one keeps its exact values.
+std::optional<SeriesByKind> seriesByKindNamed(std::string_view name) { return parseSeriesByKind(name); }
 
 std::optional<Distribution> distributionNamed(std::string_view name) {
     if (name == "uniform") return Distribution::Uniform;
@@ -211,6 +163,52 @@ void bindResults(py::module_& module) {
 }
 
 }  // namespace
+
+CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> stopDb) {
+    CheckOptions options;
+    options.checkPassDb = limitOf(passDb, "check_pass_db");
+    options.checkStopDb = limitOf(stopDb, "check_stop_db");
+    return options;
+}
+
+SeriesByKind seriesByKindOf(py::handle series) {
+    if (py::isinstance<Series>(series)) {
+        const auto every = series.cast<Series>();
+        return {every, every, every};
+    }
+    return choiceOf(series, "series", seriesByKindNamed,
+                    "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
+}
+
+constexpr const char* kToleranceExample = "{'L': 5, 'C': 5, 'R': 1}";
+
+// A percentage for every part kind, or a mapping of "L", "C" and "R" to theirs.
+Tolerances tolerancesOf(py::handle given) {
+    const auto percentOf = [](py::handle value, const std::string& shown) {
+        const double percent = py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value)
+                                   ? value.cast<double>()
+                                   : std::nan("");
+        if (!(percent >= 0 && percent < 100))
+            refuse(std::string("tolerances: allowed are L, C and R with 0 <= percent < 100, such as ") +
+                   kToleranceExample + ", not " + shown);
+        return percent;
+    };
+    Tolerances tolerances;
+    if (!py::isinstance<py::dict>(given)) {
+        const double all = percentOf(given, py::repr(given).cast<std::string>());
+        return {all, all, all};
+    }
+    for (const auto& [key, value] : given.cast<py::dict>()) {
+        const std::string kind = py::isinstance<py::str>(key) ? key.cast<std::string>() : "";
+        const std::string shown = py::repr(key).cast<std::string>() + ": " + py::repr(value).cast<std::string>();
+        const double percent = percentOf(value, shown);
+        if (kind == "L" || kind == "l") tolerances.inductorPercent = percent;
+        else if (kind == "C" || kind == "c") tolerances.capacitorPercent = percent;
+        else if (kind == "R" || kind == "r") tolerances.resistorPercent = percent;
+        else percentOf(py::float_(-1.0), shown);
+    }
+    return tolerances;
+}
 
 void bindAnalyses(py::module_& module) {
     bindResults(module);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "designer/record/design_inputs.h"
+#include "filter/analysis.h"
 #include "filter/design.h"
 
 namespace varnel::python {
@@ -28,9 +29,25 @@ void bindEnums(py::module_& module);
 void bindTypes(py::module_& module);
 void bindDesign(py::module_& module);
 void bindAnalyses(py::module_& module);
+void bindBuildable(py::module_& module);
 
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);
+
+// Calls `work` with the ladder or the chain of the design.
+template <class Work>
+auto withCircuit(const filter::Design& design, Work&& work) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) return work(*ladder);
+    return work(std::get<filter::SallenKeyChain>(design.result));
+}
+
+// The arguments the analyses share, each refused in one line naming its
+// keyword: limits as entered (-100 < dB < 0, none for the design's own), a
+// series for every part or per kind ("E24", "R=E96,C=E12"), and tolerances
+// in percent (one number, or {"L": 5, "C": 5, "R": 1}).
+filter::CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> stopDb);
+filter::SeriesByKind seriesByKindOf(py::handle series);
+filter::Tolerances tolerancesOf(py::handle given);
 
 // A choice given as one of the module's enum values or as its name in either
 // case (the names varnel-design takes); anything else is refused with the
