@@ -31,9 +31,19 @@ for name, candidate in (("exact", design), ("E96", rounded)):
     print(f"{name:5}: worst pass-band loss {check.worst_pass_attenuation_db:.3f} dB, "
           f"least stop-band loss {check.least_stop_attenuation_db:.2f} dB -> {'meets' if check.passes else 'misses'}")
 
-# %% The yield with 1 % inductors and capacitors.
-run = varnel.tolerance_yield(rounded, {"L": 1, "C": 1}, trials=2000, seed=1)
-print(f"yield {100 * run.yield_fraction:.1f} % (95 %: {100 * run.yield95[0]:.1f} .. {100 * run.yield95[1]:.1f} %)")
+# %% E96 values fitted to the scheme instead: each part may take a neighbour
+# of its nearest value, the combination with the best margin kept.
+fitted = varnel.fit_standard_values(design, "E96")
+print(f"fitted E96 ({fitted.search}): margin {fitted.margin_db:.3f} dB instead of {fitted.nearest_margin_db:.3f} dB "
+      f"-> {'meets' if fitted.check.passes else 'misses'}")
+for part in varnel.sensitivities(fitted.design)[:3]:
+    print(f"  {part.designator:3} {part.worst_pass_db_per_percent:+.3f} dB pass band per +1 %")
+
+# %% The yield with 1 % inductors and capacitors, nearest and fitted.
+for name, candidate in (("E96", rounded), ("fitted E96", fitted.design)):
+    run = varnel.tolerance_yield(candidate, {"L": 1, "C": 1}, trials=2000, seed=1)
+    print(f"{name}: yield {100 * run.yield_fraction:.1f} % "
+          f"(95 %: {100 * run.yield95[0]:.1f} .. {100 * run.yield95[1]:.1f} %)")
 
 # %% The response of both against the scheme, 2000 frequencies in one call each.
 hz = np.geomspace(300, 15e3, 2000)
