@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -20,6 +21,13 @@ using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
 constexpr int kMostTrials = 10'000'000;
 
+// The library's points are copied into the arrays a block at a time: the
+// vector of a block is small enough for malloc to keep and hand out again,
+// where the vector of a whole long response went back to the system and
+// came again as fresh pages on every call once NumPy shared the heap,
+// which took longer than the computation.
+constexpr std::size_t kPointsPerBlock = 512;
+
 struct FrequencyResponse {
     Doubles frequencyHz, attenuationDb, phaseRad, groupDelaySeconds;
 };
@@ -31,20 +39,22 @@ FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequenc
     for (const double f : hz)
         if (!(std::isfinite(f) && f > 0))
             refuse("frequencies_hz: allowed are finite frequencies above 0 Hz, not " + std::to_string(f));
-    std::vector<ResponsePoint> points;
-    {
-        py::gil_scoped_release unlocked;
-        points = withCircuit(handle.design, [&](const auto& circuit) { return filter::response(circuit, hz); });
-    }
-    const auto count = static_cast<py::ssize_t>(points.size());
+    const auto count = static_cast<py::ssize_t>(hz.size());
     FrequencyResponse out{Doubles(count), Doubles(count), Doubles(count), Doubles(count)};
     auto f = out.frequencyHz.mutable_unchecked<1>();
     auto a = out.attenuationDb.mutable_unchecked<1>();
     auto p = out.phaseRad.mutable_unchecked<1>();
     auto d = out.groupDelaySeconds.mutable_unchecked<1>();
-    for (py::ssize_t k = 0; k < count; ++k) {
-        const auto& point = points[static_cast<std::size_t>(k)];
-        f(k) = point.frequencyHz, a(k) = point.attenuationDb, p(k) = point.phaseRad, d(k) = point.groupDelaySeconds;
+    py::gil_scoped_release unlocked;
+    for (std::size_t first = 0; first < hz.size(); first += kPointsPerBlock) {
+        const auto block = hz.subspan(first, std::min(kPointsPerBlock, hz.size() - first));
+        const auto points =
+            withCircuit(handle.design, [&](const auto& circuit) { return filter::response(circuit, block); });
+        for (std::size_t j = 0; j < points.size(); ++j) {
+            const auto k = static_cast<py::ssize_t>(first + j);
+            f(k) = points[j].frequencyHz, a(k) = points[j].attenuationDb, p(k) = points[j].phaseRad,
+            d(k) = points[j].groupDelaySeconds;
+        }
     }
     return out;
 }
