@@ -84,7 +84,7 @@ def reference_gain(design, b, a):
 def test_loss_phase_and_delay_follow_the_closed_form(name):
     design = varnel.design(**DESIGNS[name][0])
     edges = design.requirements.edges_hz
-    hz = np.geomspace(edges[0] / 20, edges[-1] * 20, 400)
+    hz = np.geomspace(edges[0] / 20, edges[-1] * 20, 1300)  # more than two of the module's blocks of 512
     b, a = closed_form(design)
     h = transfer(b, a, hz) / reference_gain(design, b, a)
     got = varnel.response(design, hz)
@@ -93,8 +93,10 @@ def test_loss_phase_and_delay_follow_the_closed_form(name):
     # Gains, not dB: scipy's polynomials lose digits deep in a stop band,
     # where 1e-12 of the gain is far below any loss a filter is built for.
     np.testing.assert_allclose(10 ** (-got.attenuation_db / 20), np.abs(h), rtol=1e-7, atol=1e-12)
-    # Phases compared as unit phasors, so that a turn of 2 pi is no difference.
-    np.testing.assert_allclose(np.exp(1j * got.phase_rad), h / np.abs(h), atol=1e-6)
+    # Phases compared as unit phasors, so that a turn of 2 pi is no difference;
+    # on a transmission zero (a band-reject centre) there is no phase to compare.
+    defined = np.abs(h) > 1e-9
+    np.testing.assert_allclose(np.exp(1j * got.phase_rad[defined]), (h / np.abs(h))[defined], atol=1e-6)
     step = 1e-6
     above, below = transfer(b, a, hz * (1 + step)), transfer(b, a, hz * (1 - step))
     delay = -np.angle(above / below) / (2 * np.pi * hz * 2 * step)
