@@ -45,15 +45,17 @@ FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequenc
     auto a = out.attenuationDb.mutable_unchecked<1>();
     auto p = out.phaseRad.mutable_unchecked<1>();
     auto d = out.groupDelaySeconds.mutable_unchecked<1>();
-    py::gil_scoped_release unlocked;
-    for (std::size_t first = 0; first < hz.size(); first += kPointsPerBlock) {
-        const auto block = hz.subspan(first, std::min(kPointsPerBlock, hz.size() - first));
-        const auto points =
-            withCircuit(handle.design, [&](const auto& circuit) { return filter::response(circuit, block); });
-        for (std::size_t j = 0; j < points.size(); ++j) {
-            const auto k = static_cast<py::ssize_t>(first + j);
-            f(k) = points[j].frequencyHz, a(k) = points[j].attenuationDb, p(k) = points[j].phaseRad,
-            d(k) = points[j].groupDelaySeconds;
+    {
+        py::gil_scoped_release unlocked;
+        for (std::size_t first = 0; first < hz.size(); first += kPointsPerBlock) {
+            const auto block = hz.subspan(first, std::min(kPointsPerBlock, hz.size() - first));
+            const auto points =
+                withCircuit(handle.design, [&](const auto& circuit) { return filter::response(circuit, block); });
+            for (std::size_t j = 0; j < points.size(); ++j) {
+                const auto k = static_cast<py::ssize_t>(first + j);
+                f(k) = points[j].frequencyHz, a(k) = points[j].attenuationDb, p(k) = points[j].phaseRad,
+                d(k) = points[j].groupDelaySeconds;
+            }
         }
     }
     return out;
