@@ -7,6 +7,8 @@
 #include <array>
 #include <atomic>
 
+#include "filter/analysis/cascade_analysis.h"
+#include "filter/analysis/cascade_network.h"
 #include "filter/analysis/lossy_network.h"
 #include "filter/analysis/parallel.h"
 #include "filter/analysis/scheme_grid.h"
@@ -109,6 +111,17 @@ void perturb(const SallenKeyChain& nominal, SallenKeyChain& trial, PartDraw& dra
         const ChainPosition& position = nominal.positions[i];
         trial.positions[i].solved.value = position.solved.value * draw.factor(percentOf(position.solved, tolerances));
         trial.positions[i].common.value = position.common.value * draw.factor(percentOf(position.common, tolerances));
+    }
+}
+
+void perturb(const ActiveCascade& nominal, ActiveCascade& trial, PartDraw& draw, const Tolerances& tolerances) {
+    for (std::size_t k = 0; k < nominal.sections.size(); ++k) {
+        const auto& parts = nominal.sections[k].parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const double percent =
+                parts[i].kind == PartKind::Resistor ? tolerances.resistorPercent : tolerances.capacitorPercent;
+            trial.sections[k].parts[i].value = parts[i].value * draw.factor(percent);
+        }
     }
 }
 
@@ -276,6 +289,11 @@ std::vector<Ladder> drawTrials(const Ladder& nominal, const YieldOptions& option
 
 std::vector<SallenKeyChain> drawTrials(const SallenKeyChain& nominal, const YieldOptions& options) {
     return trialsOf(nominal, options);
+}
+
+YieldReport estimateYield(const ActiveCascade& cascade, const Requirements& requirements,
+                          const YieldOptions& options) {
+    return runTrials(cascade, requirements, options);
 }
 
 }  // namespace varnel::filter

@@ -12,6 +12,7 @@
 #include "tools/varnel_design/options.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
+#include "tools/varnel_design/cascade_run.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/record_file.h"
@@ -91,6 +92,7 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
 }  // namespace
 
 int runDesign(const Request& request) {
+    if (request.cascade) return runCascade(request);
     record::DesignInputs inputs = request.inputs;
     if (request.recordFile) {
         auto read = inputsFromRecordFile(*request.recordFile);

@@ -34,6 +34,10 @@ struct OptionTexts {
     std::string value;
     std::string sectionValues;
     std::string gain;   // empty: 1
+    std::string topology;
+    std::string gbw;
+    std::string slew;
+    std::string capSeries = "e6";
     std::string from;
     std::array<std::string, 5> outputs;
 };
@@ -56,7 +60,12 @@ constexpr std::array<OutputOption, 5> kOutputOptions{{
 }};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
-constexpr std::array<const char*, 4> kActiveOnly{"--equal", "--value", "--section-values", "--gain"};
+constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
+                                                 "--topology", "--gbw",   "--slew",           "--cap-series"};
+// Options of designer's Sallen-Key chain, and of the cascades.
+constexpr std::array<const char*, 3> kChainOnly{"--equal", "--section-values", "--gain"};
+constexpr std::array<const char*, 3> kCascadeOnly{"--gbw", "--slew", "--cap-series"};
+constexpr std::array<std::string_view, 2> kVoltsPerMicrosecond{"V/us", "V/\u00b5s"};
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -98,14 +107,15 @@ int wholeNumber(const std::string& text) {
 
 void declareRequirements(CLI::App& app, OptionTexts& texts) {
     const char* group = "Requirements";
-    app.add_option("--filter", texts.filter, "passive LC ladder or active Sallen-Key chain (default passive)")
+    app.add_option("--filter", texts.filter, "passive LC ladder or active op-amp filter (default passive)")
         ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
     app.add_option("--approximation", texts.approximation,
-                   "the filter family (default chebyshev); the last four for passive filters only")
+                   "the filter family (default chebyshev); the Sallen-Key chain takes the first two only")
         ->type_name("chebyshev|butterworth|inverse-chebyshev|elliptic|bessel|legendre")
         ->transform(oneOf({"chebyshev", "butterworth", "inverse-chebyshev", "elliptic", "bessel", "legendre"}))
         ->group(group);
-    app.add_option("--response", texts.response, "active filters: lowpass or highpass (default lowpass)")
+    app.add_option("--response", texts.response,
+                   "(default lowpass; the Sallen-Key chain takes lowpass or highpass only)")
         ->type_name("lowpass|highpass|bandpass|bandreject")
         ->transform(oneOf({"lowpass", "highpass", "bandpass", "bandreject"}))->group(group);
     app.add_option("--pass-db", texts.passDb, "largest loss in the pass band, -100 < DB < 0 (default -1)")
@@ -117,7 +127,8 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
                    "f1,f2,f3,f4 (band-pass: stop, pass, pass, stop; band-reject: pass, stop, stop, pass); "
                    "below 1 GHz passive, 1 MHz active; required")
         ->type_name("F1,F2[,F3,F4]")->check(quantity(kHertz, "1k,2k or 1kHz,2.5kHz", true))->group(group);
-    app.add_option("--order", texts.order, "order instead of the estimate: 1..20 passive, 2..6 active")
+    app.add_option("--order", texts.order,
+                   "order instead of the estimate: 1..20 passive, 2..6 Sallen-Key chain, 1..20 active cascade")
         ->type_name("N")->check(CLI::Validator(
             [](std::string& text) {
                 return wholeNumber(text) > 0 ? std::string()
@@ -137,16 +148,35 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "high-pass at gain 1, which reach any Q; c with --gain)")
         ->type_name("c|r")->transform(oneOf({"c", "r"}))->group(group);
     app.add_option("--value", texts.value,
-                   "common value of section 1 (and of the others without --section-values) in farad or ohm, "
-                   "0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default 10n for c, 10k for r)")
+                   "Sallen-Key chain: common value of section 1 (and of the others without --section-values) in "
+                   "farad or ohm, 0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default 10n for c, 10k for r); "
+                   "cascade: the capacitor every section starts from (default: from its frequency)")
         ->type_name("VALUE")->check(quantity(kFaradOrOhm, "10n, 4.7nF or 22k"))->group(group);
     app.add_option("--section-values", texts.sectionValues,
                    "common values of sections 2 and 3, 0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default: --value)")
         ->type_name("V2[,V3]")->check(quantity(kFaradOrOhm, "22n,47n", true))->group(group);
     app.add_option("--gain", texts.gain,
-                   "gain A of every op amp, 0 < A < 10000 (default 1); A = 1 + RF/RG, the gain resistors "
-                   "listed with RG = 10 kohm")
+                   "Sallen-Key chain: gain A of every op amp, 0 < A < 10000 (default 1); A = 1 + RF/RG, the gain "
+                   "resistors listed with RG = 10 kohm")
         ->type_name("A")->check(quantity(kNoUnit, "1 or 2.5"))->group(group);
+    app.add_option("--topology", texts.topology,
+                   "the sections of an active filter: auto (by response and Q), sallen-key (unity gain), "
+                   "sallen-key-equal (equal parts, gain 3 - 1/Q), mfb (multiple feedback), biquad (Tow-Thomas), "
+                   "or designer's sallen-key-chain, which --equal, --section-values and --gain select as well "
+                   "(default auto)")
+        ->type_name("auto|sallen-key|sallen-key-equal|mfb|biquad|sallen-key-chain")
+        ->transform(oneOf({"auto", "sallen-key", "sallen-key-equal", "mfb", "biquad", "sallen-key-chain"}))
+        ->group(group);
+    app.add_option("--gbw", texts.gbw,
+                   "gain-bandwidth product of the op-amps of a cascade, analysed and simulated as a single pole "
+                   "(default: ideal op-amps)")
+        ->type_name("HZ")->check(quantity(kHertz, "1MHz or 10M"))->group(group);
+    app.add_option("--slew", texts.slew,
+                   "slew rate of the op-amps of a cascade in V/\u00b5s: a warning for every section where it "
+                   "limits a 10 V peak output at the section's f0 (default: not checked)")
+        ->type_name("V/us")->check(quantity(kVoltsPerMicrosecond, "0.5 or 13V/us"))->group(group);
+    app.add_option("--cap-series", texts.capSeries, "cascade: the series the capacitors are chosen from (default E6)")
+        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
 }
 
 void declareOutputs(CLI::App& app, OptionTexts& texts) {
@@ -160,9 +190,9 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 13> kDesignOptions{
-    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order",
-    "--source", "--ladder", "--equal", "--value", "--section-values", "--gain"};
+constexpr std::array<const char*, 17> kDesignOptions{
+    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
+    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--slew", "--cap-series"};
 
 std::string firstDesignOption(const CLI::App& app) {
     for (const char* name : kDesignOptions)
@@ -235,6 +265,70 @@ std::string readActive(const OptionTexts& texts, filter::Response response, filt
     return {};
 }
 
+// designer's Sallen-Key chain: asked by name or by one of its own options.
+bool chainAsked(const CLI::App& app, const OptionTexts& texts) {
+    if (texts.topology == "sallen-key-chain") return true;
+    return std::any_of(kChainOnly.begin(), kChainOnly.end(), [&](const char* name) { return app.count(name) > 0; });
+}
+
+filter::TopologyChoice topologyOf(const std::string& name) {
+    if (name == "sallen-key") return filter::TopologyChoice::SallenKey;
+    if (name == "sallen-key-equal") return filter::TopologyChoice::SallenKeyEqual;
+    if (name == "mfb") return filter::TopologyChoice::MultipleFeedback;
+    if (name == "biquad") return filter::TopologyChoice::Biquad;
+    return filter::TopologyChoice::Auto;
+}
+
+// The scheme within the limits of the active dialog, any response.
+std::string cascadeSchemeProblem(const filter::Requirements& requirements) {
+    if (!(requirements.passAttenuationDb > -100 && requirements.passAttenuationDb < 0))
+        return "--pass-db: allowed is between -100 and 0 dB, both excluded";
+    if (!(requirements.stopAttenuationDb > -100 && requirements.stopAttenuationDb < requirements.passAttenuationDb))
+        return "--stop-db: allowed is between -100 dB and the pass-band loss, both excluded";
+    double previousHz = 0;
+    const int count = record::edgeCount(requirements.response);
+    for (int k = 0; k < count; ++k) {
+        const double hz = requirements.edgeHz[static_cast<std::size_t>(k)];
+        if (!(hz > previousHz && hz < 1e6))
+            return "--edges: allowed is " + std::to_string(count) + " increasing frequencies above 0 and below 1 MHz";
+        previousHz = hz;
+    }
+    return {};
+}
+
+std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
+                                                    const filter::Requirements& requirements) {
+    if (const std::string problem = cascadeSchemeProblem(requirements); !problem.empty()) return problem;
+    CascadeRequest cascade;
+    cascade.options.topology = topologyOf(texts.topology);
+    if (!texts.order.empty()) {
+        cascade.order = wholeNumber(texts.order);
+        if (cascade.order > filter::kHighestCascadeOrder)
+            return "--order: allowed is 1 to 20 for an active cascade";
+    }
+    if (!texts.value.empty()) {
+        const auto farad = parseQuantity(texts.value, kFarad);
+        if (!farad || !(*farad > 0 && *farad < 10e-3))
+            return "--value: a cascade's capacitors take farads above 0 and below 10 mF, such as 10n or 4.7nF";
+        cascade.options.capacitorFarad = *farad;
+    }
+    const auto series = filter::parseSeries(texts.capSeries);
+    if (!series) return "--cap-series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.capSeries + "'";
+    cascade.options.capacitorSeries = *series;
+    if (!texts.gbw.empty()) {
+        const double hz = *parseQuantity(texts.gbw, kHertz);
+        if (!(hz > 0 && hz < 1e12)) return "--gbw: allowed is above 0 and below 1 THz";
+        cascade.options.gbwHz = hz;
+    }
+    if (!texts.slew.empty()) {
+        const double voltsPerMicrosecond = *parseQuantity(texts.slew, kVoltsPerMicrosecond);
+        if (!(voltsPerMicrosecond > 0 && voltsPerMicrosecond < 1e6))
+            return "--slew: allowed is above 0 and below 1000000 V/\u00b5s";
+        cascade.options.slewVoltsPerSecond = voltsPerMicrosecond * 1e6;
+    }
+    return cascade;
+}
+
 std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
     record::DesignInputs inputs;
     auto& requirements = inputs.requirements;
@@ -285,6 +379,37 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
     }
     if (outputs.empty()) outputs.push_back({OutputKind::Report, "report", "-"});
     return outputs;
+}
+
+// The requirements as for any filter, then the cascade's own choices.
+std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const OptionTexts& texts, Request request) {
+    auto& requirements = request.inputs.requirements;
+    requirements.kind = filter::FilterKind::Active;
+    requirements.approximation = *record::approximationNamed(texts.approximation);
+    requirements.response = *record::responseNamed(texts.response);
+    requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
+    requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
+    const int count = record::edgeCount(requirements.response);
+    const auto edges = parseQuantityList(texts.edges, kHertz);
+    if (texts.edges.empty() || static_cast<int>(edges->size()) != count)
+        return EarlyEnd{2, "--edges: a " + texts.response + " filter needs " + std::to_string(count) +
+                               " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k")};
+    std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    if (const std::string misplaced = optionOfOtherKind(app, filter::FilterKind::Active); !misplaced.empty())
+        return EarlyEnd{2, misplaced + ": only for a passive filter"};
+    auto cascade = cascadeOf(texts, requirements);
+    if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
+    request.cascade = std::get<CascadeRequest>(std::move(cascade));
+    if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+    if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
+    if (request.analysis.fit)
+        return EarlyEnd{2, "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)"};
+    request.inputs.frequencyUnit = record::naturalUnit(requirements);
+    for (const auto& output : request.outputs)
+        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
+            return EarlyEnd{2, output.option + ": designer's result screen shows the Sallen-Key chain only "
+                                               "(--topology sallen-key-chain)"};
+    return request;
 }
 
 // The number of single-letter edits from one text to the other.
@@ -344,7 +469,7 @@ std::string pictureRefused(const std::vector<OutputRequest>& outputs, const reco
 
 std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     CLI::App app("varnel-design: designs a passive LC ladder (Chebyshev, Butterworth, inverse Chebyshev, "
-                 "elliptic, Bessel or Legendre) or an active Sallen-Key filter (Chebyshev or Butterworth) from a "
+                 "elliptic, Bessel or Legendre) or an active filter of op-amp sections (any family) from a "
                  "tolerance scheme, and writes it as a report, a design record, a SPICE "
                  "netlist, designer's result picture or a parts list.\n"
                  "Numbers take an SI prefix as SI writes it (p, n, u or \u00b5, m milli, k, M mega, G; also meg) and "
@@ -384,6 +509,10 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
         request.recordFile = texts.from;
         return request;
     }
+    if (texts.filter == "active" && !chainAsked(app, texts)) return cascadeRequestOf(app, texts, std::move(request));
+    const std::string other = texts.filter == "active" ? "the Sallen-Key chain" : "a passive filter";
+    for (const char* name : kCascadeOnly)
+        if (app.count(name) > 0) return EarlyEnd{2, std::string(name) + ": only for an active cascade, not " + other};
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));

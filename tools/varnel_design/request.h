@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "designer/record/design_inputs.h"
+#include "filter/active_cascade.h"
 #include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {
@@ -30,11 +31,19 @@ inline std::filesystem::path outputIdentity(const std::filesystem::path& path) {
     return (error ? path : absolute).lexically_normal();
 }
 
+// An active filter as a cascade of op-amp sections (every request for an
+// active filter but the Sallen-Key chain of designer's dialog).
+struct CascadeRequest {
+    filter::CascadeOptions options;
+    int order = 0;  // 0: the estimated order
+};
+
 struct Request {
     record::DesignInputs inputs;
     std::optional<std::filesystem::path> recordFile;  // --from: the inputs are read from it
     std::vector<OutputRequest> outputs;               // never empty: the report when nothing else is asked
     AnalysisRequest analysis;
+    std::optional<CascadeRequest> cascade;  // the design is a cascade, not inputs' ladder or chain
 };
 
 }  // namespace varnel::tools

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "designer/record/design_inputs.h"
+#include "filter/analysis/cascade_analysis.h"
+#include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {
@@ -57,6 +59,16 @@ std::string titleOf(const filter::Design& design) {
         title += ladder->form == filter::LadderForm::T ? ", T ladder" : ", Pi ladder";
     else
         title += ", Sallen-Key chain";
+    return title;
+}
+
+std::string titleOf(const CascadeDesign& design) {
+    const auto& requirements = design.cascade.requirements;
+    const std::size_t sections = design.cascade.sections.size();
+    std::string title = "Active " + familyName(requirements.approximation) + " ";
+    title += responseWords(requirements.response) + " filter of order " + std::to_string(design.order) + ", " +
+             std::to_string(sections) + (sections == 1 ? " section" : " sections");
+    if (design.cascade.gbwHz > 0) title += ", GBW " + engineeringTrimmed(design.cascade.gbwHz, "Hz");
     return title;
 }
 
@@ -183,6 +195,16 @@ struct Curves {
     std::vector<filter::ResponsePoint> lossy;     // empty without lossy parts
 };
 
+// What the plot draws of a ladder, a chain or a cascade: its losses from the
+// reference of its check (a chain's or cascade's largest pass-band gain).
+struct Plotted {
+    std::string title;
+    filter::Requirements requirements;
+    filter::SchemeCheck check;  // of the exact values: the limits drawn
+    Curves curves;
+    const filter::YieldReport* trials = nullptr;  // its envelope over the plot's frequencies
+};
+
 std::vector<double> attenuations(const std::vector<filter::ResponsePoint>& points) {
     std::vector<double> db;
     for (const auto& point : points) db.push_back(-point.attenuationDb);
@@ -222,10 +244,13 @@ void legend(const Curves& curves, bool trials) {
              symbolScales.data(), symbolNumbers.data(), symbols.data());
 }
 
+bool hasTrials(const Plotted& plotted) { return plotted.trials && !plotted.trials->envelopeHz.empty(); }
+
 // The green band from the least to the largest attenuation of the tolerance trials.
-void drawTrials(const DesignAnalysis& analysis, const Curves& curves) {
-    if (analysis.tolerance && !analysis.tolerance->report.envelopeHz.empty()) {
-        const auto& report = analysis.tolerance->report;
+void drawTrials(const Plotted& plotted) {
+    if (hasTrials(plotted)) {
+        const auto& report = *plotted.trials;
+        const Curves& curves = plotted.curves;
         std::vector<double> least, most;
         for (double db : report.envelopeMinDb) most.push_back(-db);
         for (double db : report.envelopeMaxDb) least.push_back(-db);
@@ -236,26 +261,25 @@ void drawTrials(const DesignAnalysis& analysis, const Curves& curves) {
 
 // What the full view and the pass-band detail both show: the scheme, the
 // trials' envelope, the edges and every attenuation curve.
-void drawAttenuations(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
-                      const Axes& axes, double axisWidth) {
+void drawAttenuations(const Plotted& plotted, const Axes& axes, double axisWidth) {
+    const Curves& curves = plotted.curves;
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    drawScheme(design.requirements, analysis.exact, axes);
-    drawTrials(analysis, curves);
+    drawScheme(plotted.requirements, plotted.check, axes);
+    drawTrials(plotted);
     frequencyAxis(axes, axisWidth);
-    markEdges(design.requirements, axes, true);
+    markEdges(plotted.requirements, axes, true);
     line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
     if (!curves.lossy.empty()) line(curves.logHz, attenuations(curves.lossy), Lossy, 2);
 }
 
-void attenuationPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
-                      const Axes& axes) {
+void attenuationPanel(const Plotted& plotted, const Axes& axes) {
     viewport(kAttenuationViewport);
-    drawAttenuations(design, analysis, curves, axes, 0);
+    drawAttenuations(plotted, axes, 0);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
-    plmtex("t", 2.4, 0.0, 0.0, titleOf(design).c_str());
-    legend(curves, analysis.tolerance && !analysis.tolerance->report.envelopeHz.empty());
+    plmtex("t", 2.4, 0.0, 0.0, plotted.title.c_str());
+    legend(plotted.curves, hasTrials(plotted));
 }
 
 // The pass bands and a little on either side, and the attenuation from just
@@ -274,17 +298,17 @@ Axes detailAxes(const filter::Requirements& requirements, const filter::SchemeCh
             kDetailHeadroom * limit};
 }
 
-void detailPanel(const filter::Design& design, const DesignAnalysis& analysis, const Curves& curves,
-                 const Axes& axes) {
+void detailPanel(const Plotted& plotted, const Axes& axes) {
     viewport(kDetailViewport);
-    drawAttenuations(design, analysis, curves, axes, kDetailViewport.right - kDetailViewport.left);
+    drawAttenuations(plotted, axes, kDetailViewport.right - kDetailViewport.left);
     plcol0(Ink);
     plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB)");
     plmtex("t", 2.4, 0.5, 0.5, "Pass band in detail");
 }
 
 // The group delay in the unit that suits its largest value.
-void delayPanel(const filter::Design& design, const Curves& curves, Axes axes) {
+void delayPanel(const Plotted& plotted, Axes axes) {
+    const Curves& curves = plotted.curves;
     double longest = 0;
     for (const auto& point : curves.exact) longest = std::max(longest, point.groupDelaySeconds);
     const std::array<std::pair<double, const char*>, 4> units{
@@ -305,7 +329,7 @@ void delayPanel(const filter::Design& design, const Curves& curves, Axes axes) {
     viewport(kDelayViewport);
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
     frequencyAxis(axes, kDelayViewport.right - kDelayViewport.left);
-    markEdges(design.requirements, axes, false);
+    markEdges(plotted.requirements, axes, false);
     line(curves.logHz, scaled(curves.exact), Exact, 2.5);
     if (!curves.standard.empty()) line(curves.logHz, scaled(curves.standard), Standard, 2);
     if (!curves.lossy.empty()) line(curves.logHz, scaled(curves.lossy), Lossy, 2);
@@ -320,6 +344,39 @@ Axes axesOf(const std::vector<double>& hz, const filter::SchemeCheck& check) {
     return {std::log10(hz.front()), std::log10(hz.back()), 10 * std::floor(stopDb * 1.5 / 10), 5};
 }
 
+Curves curvesAt(const std::vector<double>& hz) {
+    Curves curves;
+    for (double f : hz) curves.logHz.push_back(std::log10(f));
+    return curves;
+}
+
+// Losses from the reference of the check: a chain's largest pass-band gain.
+std::vector<filter::ResponsePoint> fromReference(std::vector<filter::ResponsePoint> points,
+                                                 const filter::SchemeCheck& check) {
+    for (auto& point : points) point.attenuationDb -= check.referenceLossDb;
+    return points;
+}
+
+bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
+              const Plotted& plotted, const std::vector<double>& hz) {
+    if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
+    else return false;
+    plsdev(deviceOf(format));
+    plsfnam(file.c_str());
+    const PageSize page = pageSizeOf(format, paper);
+    plspage(0, 0, page.width, page.height, 0, 0);
+    setColours();
+    plinit();
+    pladv(0);
+    plschr(0, 0.62);
+    const Axes axes = axesOf(hz, plotted.check);
+    attenuationPanel(plotted, axes);
+    detailPanel(plotted, detailAxes(plotted.requirements, plotted.check, axes));
+    delayPanel(plotted, axes);
+    plend();
+    return true;
+}
+
 }  // namespace
 
 PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper) {
@@ -329,41 +386,33 @@ PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper) {
 
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
-    if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
-    else return false;
-    Curves curves;
-    for (double f : hz) curves.logHz.push_back(std::log10(f));
-    // Losses from the reference of the check: a chain's largest pass-band gain.
-    const auto fromReference = [](std::vector<filter::ResponsePoint> points, const filter::SchemeCheck& check) {
-        for (auto& point : points) point.attenuationDb -= check.referenceLossDb;
-        return points;
-    };
-    curves.exact = fromReference(responseOf(design, hz), analysis.exact);
+    Plotted plotted{titleOf(design), design.requirements, analysis.exact, curvesAt(hz), nullptr};
+    plotted.curves.exact = fromReference(responseOf(design, hz), analysis.exact);
     if (analysis.fitted)
-        curves.standard = fromReference(responseOf(analysis.fitted->design, hz), analysis.fitted->check);
+        plotted.curves.standard = fromReference(responseOf(analysis.fitted->design, hz), analysis.fitted->check);
     else if (analysis.standard)
-        curves.standard = fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check);
-    if (analysis.lossy) curves.lossy = filter::response(analysis.lossy->ladder, hz);
-    plsdev(deviceOf(format));
-    plsfnam(file.c_str());
-    const PageSize page = pageSizeOf(format, paper);
-    plspage(0, 0, page.width, page.height, 0, 0);
-    setColours();
-    plinit();
-    pladv(0);
-    plschr(0, 0.62);
-    const Axes axes = axesOf(hz, analysis.exact);
-    attenuationPanel(design, analysis, curves, axes);
-    detailPanel(design, analysis, curves, detailAxes(design.requirements, analysis.exact, axes));
-    delayPanel(design, curves, axes);
-    plend();
-    return true;
+        plotted.curves.standard = fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check);
+    if (analysis.lossy) plotted.curves.lossy = filter::response(analysis.lossy->ladder, hz);
+    if (analysis.tolerance) plotted.trials = &analysis.tolerance->report;
+    return drawPlot(file, format, paper, plotted, hz);
+}
+
+bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
+                       const CascadeDesign& design, const std::vector<double>& hz) {
+    const CascadeAnalysis& analysis = *design.analysis;
+    Plotted plotted{titleOf(design), design.cascade.requirements, analysis.exact, curvesAt(hz), nullptr};
+    plotted.curves.exact = fromReference(filter::response(design.cascade, hz), analysis.exact);
+    if (analysis.standard)
+        plotted.curves.standard = fromReference(filter::response(*analysis.standard, hz), *analysis.standardCheck);
+    if (analysis.yield) plotted.trials = &*analysis.yield;
+    return drawPlot(file, format, paper, plotted, hz);
 }
 
 }  // namespace varnel::tools
 
 // The module's entry, found by name when a plot is asked for.
 extern "C" bool varnel_write_response_plot(const varnel::tools::PlotJob* job) {
+    if (job->cascade) return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->cascade, *job->hz);
     return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->design, *job->analysis,
                                             *job->hz);
 }

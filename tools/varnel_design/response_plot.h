@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/varnel_design/analysis_run.h"
+#include "tools/varnel_design/cascade_outputs.h"
 
 namespace varnel::tools {
 
@@ -46,6 +47,9 @@ constexpr double kDetailDepth = 1.75;
 // .svg or .pdf); false when it cannot be written.
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz);
+// An active cascade with its analysis (the response of its op-amp model).
+bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
+                       const CascadeDesign& design, const std::vector<double>& hz);
 
 // What the module's entry varnel_write_response_plot takes.
 struct PlotJob {
@@ -55,6 +59,7 @@ struct PlotJob {
     const filter::Design* design;
     const DesignAnalysis* analysis;
     const std::vector<double>* hz;
+    const CascadeDesign* cascade = nullptr;  // instead of design and analysis
 };
 
 // Loads the module and writes the plot through it; false when either fails.

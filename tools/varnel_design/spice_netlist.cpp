@@ -193,6 +193,8 @@ std::string titleOf(const filter::Design& design) {
     return title;
 }
 
+}  // namespace
+
 // The sweep for a plot, and the gain at every band edge from an AC analysis
 // at exactly that frequency: a value read off the sweep would be
 // interpolated, which is not exact where the response is steep.
@@ -212,8 +214,6 @@ void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirem
     }
     out << ".endc\n";
 }
-
-}  // namespace
 
 std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses) {
     std::ostringstream out;

@@ -5,6 +5,7 @@
 // an AC analysis at that frequency alone. The op amps are ideal
 // voltage-controlled voltage sources of gain A.
 
+#include <sstream>
 #include <string>
 
 #include "filter/analysis/lossy_parts.h"
@@ -19,5 +20,8 @@ constexpr int kSweepPointsPerDecade = 200;
 // With the losses of a ladder's elements (lossy_parts.h): a resistor RLn in
 // series with every lossy Ln and RCn across every lossy Cn.
 std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses = {});
+
+// The sweep and the gain of v(load) at every band edge (att_f1, att_f2, ...).
+void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirements, const std::string& load);
 
 }  // namespace varnel::tools

@@ -159,7 +159,8 @@ const std::vector<std::string> kBandReject{"--response", "bandreject", "--approx
                                            "--ladder", "pi", "--edges", "1k,1.8k,2.2k,4k"};
 const std::vector<std::string> kActiveLowPass{"--filter", "active", "--edges", "1k,2.5k", "--pass-db", "-0.5",
                                               "--stop-db", "-50", "--order", "6", "--equal", "r", "--value", "10k"};
-const std::vector<std::string> kActiveHighPass{"--filter", "active", "--response", "highpass", "--approximation",
+const std::vector<std::string> kActiveHighPass{"--filter", "active", "--topology", "sallen-key-chain", "--response",
+                                               "highpass", "--approximation",
                                                "butterworth", "--edges", "300,1k"};
 
 INSTANTIATE_TEST_SUITE_P(

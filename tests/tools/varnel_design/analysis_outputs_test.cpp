@@ -103,6 +103,26 @@ TEST_F(PlotRuns, SeveralPlotsInOneRunAndAPdfOnLetterPaper) {
     EXPECT_NE(testing::fileText(directory_ / "b.pdf").find("/MediaBox [ 0 0 792 612 ]"), std::string::npos);
 }
 
+// A cascade's plot draws its standard values, its trials and the response
+// of its op-amps: a slow one changes the curves.
+TEST_F(PlotRuns, CascadeDrawsTheResponseOfItsOpAmps) {
+    const std::vector<std::string> cascade{"--filter", "active", "--approximation", "elliptic", "--series", "E96",
+                                           "--tolerance", "R=1%,C=5%", "--trials", "100"};
+    auto ideal = cascade;
+    ideal.insert(ideal.end(), {"--plot", "ideal.svg"});
+    auto slow = cascade;
+    slow.insert(slow.end(), {"--gbw", "50k", "--plot", "slow.svg"});
+    for (const auto& arguments : {ideal, slow}) {
+        const auto run = design(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string idealSvg = testing::fileText(directory_ / "ideal.svg");
+    const std::string slowSvg = testing::fileText(directory_ / "slow.svg");
+    EXPECT_GT(idealSvg.size(), 10000u);
+    EXPECT_GT(slowSvg.size(), 10000u);
+    EXPECT_NE(idealSvg, slowSvg);
+}
+
 // The horizontal runs of the scheme's walls (drawn 2 pt wide) as
 // {height, from, to} in points. PLplot's SVG draws from the lower left
 // corner of the page: its groups turn the y axis upwards.

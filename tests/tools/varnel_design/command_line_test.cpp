@@ -126,6 +126,24 @@ TEST_F(CommandLine, ValuesBeyondWhatCanBeBoughtAreWarnedOf) {
     EXPECT_NE(quiet.err.find("varnel-design: Warning: L3 = 23.88 kH"), std::string::npos) << quiet.err;
 }
 
+// The poles of a second-order Butterworth low-pass 3.0103 dB down at 10 kHz
+// are at 10 kHz, where a 10 V peak sine slews at 2 pi x 10 kHz x 10 V =
+// 0.6283 V/us; 0.6 V/us reach 0.6 / (2 pi x 10 V) = 9.549 kHz.
+TEST_F(CommandLine, CascadeReportWarnsOfASlowSlewRate) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--approximation", "butterworth", "--pass-db",
+                                             "-3.0103", "--order", "2", "--edges", "10k,100k", "--slew", "0.6V/us"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Warning: section 1: the op-amp's slew rate 0.6 V/\u00b5s limits a 10 V peak output at "
+                           "f0 to 9.549 kHz; it needs 0.6283 V/\u00b5s\n"),
+              std::string::npos)
+        << run.out;
+    const auto fast = testing::runDesignTool({"--filter", "active", "--approximation", "butterworth", "--pass-db",
+                                              "-3.0103", "--order", "2", "--edges", "10k,100k", "--slew", "0.7"},
+                                             directory_);
+    EXPECT_EQ(fast.out.find("Warning"), std::string::npos) << fast.out;
+}
+
 TEST_F(CommandLine, VersionNamesTheProgram) {
     const auto run = testing::runDesignTool({"--version"}, directory_);
     EXPECT_EQ(run.status, 0);
@@ -204,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--order: allowed is 1 to 20 for a passive filter"},
         Refusal{"ActiveOrderBelowTwo",
-                {"--filter", "active", "--order", "1", "--edges", "1k,2k"},
+                {"--filter", "active", "--topology", "sallen-key-chain", "--order", "1", "--edges", "1k,2k"},
                 2,
                 "--order: allowed is 2 to 6 for an active filter"},
         Refusal{"OrderThatIsNoWholeNumber",
@@ -212,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--order: '2.5' is no order; allowed are 1..20 passive, 2..6 active"},
         Refusal{"ActiveBandPass",
-                {"--filter", "active", "--response", "bandpass", "--edges", "1k,2k,3k,4k"},
+                {"--filter", "active", "--topology", "sallen-key-chain", "--response", "bandpass", "--edges", "1k,2k,3k,4k"},
                 2,
                 "--response: allowed is lowpass or highpass for an active filter"},
         Refusal{"SourceImpedanceAtItsLimit",
@@ -277,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--value: allowed is 0.9 ohm < R < 10 Gohm with equal resistors, not '10n'"},
         Refusal{"FaradsForTheEqualResistorsOfALowPass",
-                {"--filter", "active", "--value", "10n", "--edges", "1k,2k"},
+                {"--filter", "active", "--topology", "sallen-key-chain", "--value", "10n", "--edges", "1k,2k"},
                 2,
                 "--value: allowed is 0.9 ohm < R < 10 Gohm with equal resistors (chosen for this filter; --equal c "
                 "takes farads), not '10n'"},
@@ -338,7 +356,8 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--picture: designer's result screen draws only Chebyshev and Butterworth filters"},
         Refusal{"ActiveElliptic",
-                {"--filter", "active", "--approximation", "elliptic", "--edges", "1k,2k"},
+                {"--filter", "active", "--topology", "sallen-key-chain", "--approximation", "elliptic", "--edges",
+                 "1k,2k"},
                 2,
                 "--approximation: allowed is chebyshev or butterworth for an active filter"},
         Refusal{"LossyPartsInArmsOfTwoJoinedResonators",
@@ -352,6 +371,40 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "the inverse Chebyshev function of order 13 has no LC ladder with positive elements (element 13 is "
                 "not positive); choose another order"},
+        Refusal{"CascadeOrderAboveTwenty",
+                {"--filter", "active", "--order", "21", "--edges", "1k,2k"},
+                2,
+                "--order: allowed is 1 to 20 for an active cascade"},
+        // acosh(sqrt((10^4 - 1) / (10^0.1 - 1))) / acosh(1.001) = 133.5
+        Refusal{"CascadeBeyondTheHighestOrder",
+                {"--filter", "active", "--edges", "1k,1.001k"},
+                1,
+                "the scheme needs order 134, more than the 20 an active cascade offers; choose one with --order"},
+        Refusal{"GbwForTheChain",
+                {"--filter", "active", "--equal", "r", "--gbw", "1M", "--edges", "1k,2k"},
+                2,
+                "--gbw: only for an active cascade, not the Sallen-Key chain"},
+        Refusal{"SlewForTheChain",
+                {"--filter", "active", "--topology", "sallen-key-chain", "--slew", "1", "--edges", "1k,2k"},
+                2,
+                "--slew: only for an active cascade, not the Sallen-Key chain"},
+        Refusal{"SlewOfNothing",
+                {"--filter", "active", "--slew", "0V/us", "--edges", "1k,2k"},
+                2,
+                "--slew: allowed is above 0 and below 1000000 V/\u00b5s"},
+        Refusal{"CascadePicture",
+                {"--filter", "active", "--edges", "1k,2k", "--picture", "p.png"},
+                2,
+                "--picture: designer's result screen shows the Sallen-Key chain only (--topology "
+                "sallen-key-chain)"},
+        Refusal{"CascadeLossyParts",
+                {"--filter", "active", "--edges", "1k,2k", "--q", "C=1000"},
+                2,
+                "--q: only for a passive filter"},
+        Refusal{"CascadeFit",
+                {"--filter", "active", "--edges", "1k,2k", "--series", "E24", "--fit"},
+                2,
+                "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)"},
         Refusal{"RecordThatIsNoJson", {"--from", "record.json"}, 1, "record.json: not JSON"},
         Refusal{"RecordOfAnotherFormat",
                 {"--from", "record.json"},

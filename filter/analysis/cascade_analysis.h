@@ -1,0 +1,36 @@
+#pragma once
+// The analyses of an active cascade: its response from the component values
+// (ideal op-amps, or the single-pole model when the cascade has a GBW), the
+// scheme check, standard values and the tolerance yield. Losses are measured
+// from the cascade's reference gain, so the pass band reads as the
+// normalised function's loss (0 dB at its peak).
+#include <complex>
+#include <span>
+#include <vector>
+
+#include "filter/active_cascade.h"
+#include "filter/analysis/response.h"
+#include "filter/analysis/scheme_check.h"
+#include "filter/analysis/standard_values.h"
+#include "filter/analysis/tolerance_yield.h"
+
+namespace varnel::filter {
+
+std::vector<ResponsePoint> response(const ActiveCascade& cascade, std::span<const double> frequenciesHz);
+
+// H / referenceGain.
+std::complex<double> transfer(const ActiveCascade& cascade, double frequencyHz);
+
+SchemeCheck checkScheme(const ActiveCascade& cascade, const Requirements& requirements,
+                        const CheckOptions& options = {});
+
+// Every R and C to the series; the targets stay those of the design.
+ActiveCascade roundToSeries(ActiveCascade cascade, Series series);
+// Resistors and capacitors each to the series of their kind (where given).
+ActiveCascade roundToSeries(ActiveCascade cascade, const SeriesByKind& series);
+
+// Resistors and capacitors drawn per YieldOptions; op-amps are not varied.
+YieldReport estimateYield(const ActiveCascade& cascade, const Requirements& requirements,
+                          const YieldOptions& options);
+
+}  // namespace varnel::filter

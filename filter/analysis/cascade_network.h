@@ -1,0 +1,68 @@
+#pragma once
+// The active cascade as the analysis walks it: with ideal op-amps every
+// section reduces to the coefficients of its transfer function (from the node
+// equations of its topology, see coefficientsOf); with single-pole op-amps
+// of a finite gain-bandwidth product every section is solved by its full
+// nodal equations at each frequency.
+#include <array>
+#include <complex>
+#include <vector>
+
+#include "filter/active_cascade.h"
+#include "filter/analysis/network_evaluation.h"
+
+namespace varnel::filter {
+
+// The op-amp of the finite-GBW model: A(s) = A0 / (1 + s A0 / (2 pi GBW)),
+// a single pole with this DC gain (100 dB).
+constexpr double kAmplifierDcGain = 1e5;
+
+struct CascadeNetwork {
+    std::vector<SectionCoefficients> sections;
+    double referenceGain = 1;
+    double gbwHz = 0;
+    int lowPassOrder = 0;  // of the normalised function: the ripples the scheme check resolves
+    const ActiveCascade* circuit = nullptr;  // the circuits, for the finite-GBW model
+};
+
+void fillNetwork(const ActiveCascade& cascade, CascadeNetwork& network);
+CascadeNetwork networkOf(const ActiveCascade& cascade);
+
+// As for the Sallen-Key chain (scheme_grid.h): the check samples the ripples
+// of the normalised low-pass, and the loss is taken from the cascade's
+// largest gain in the pass bands, so that a trial's gain error alone does
+// not fail it.
+inline int orderOf(const CascadeNetwork& network) { return network.lowPassOrder; }
+constexpr bool lossFromPeakGain(const CascadeNetwork&) { return true; }
+
+// The modified nodal equations of one section (node voltages and op-amp
+// output currents) with its input at 1 V: its output voltage. gbwHz 0 makes
+// every op-amp ideal (equal input voltages).
+std::complex<double> solveSection(const ActiveSection& section, std::complex<double> s, double gbwHz);
+
+// H of the cascade at s.
+std::complex<double> cascadeTransferAt(const CascadeNetwork& network, std::complex<double> s);
+
+inline LossBlock lossPowerRatios(const CascadeNetwork& network, const AngularFrequency* w) {
+    LossBlock ratio;
+    const double reference = network.referenceGain * network.referenceGain;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
+        if (network.gbwHz > 0) {
+            ratio[k] = reference / std::norm(cascadeTransferAt(network, {0, w[k].radPerS}));
+            continue;
+        }
+        const double x = w[k].radPerS * w[k].radPerS;
+        double value = reference;
+        for (const SectionCoefficients& h : network.sections) {
+            const auto& n = h.numerator;
+            const auto& d = h.denominator;
+            const double nRe = n[0] - n[2] * x, nIm = n[1] * w[k].radPerS;
+            const double dRe = d[0] - d[2] * x, dIm = d[1] * w[k].radPerS;
+            value *= (dRe * dRe + dIm * dIm) / (nRe * nRe + nIm * nIm);
+        }
+        ratio[k] = value;
+    }
+    return ratio;
+}
+
+}  // namespace varnel::filter

@@ -1,0 +1,346 @@
+#include "tools/varnel_design/cascade_outputs.h"
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <numbers>
+#include <sstream>
+
+#include "designer/record/design_inputs.h"
+#include "filter/analysis/cascade_network.h"
+#include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/spice_netlist.h"
+
+namespace varnel::tools {
+namespace {
+
+using filter::SectionShape;
+using filter::SectionTopology;
+
+std::string familyWords(filter::Approximation approximation) {
+    switch (approximation) {
+        case filter::Approximation::Chebyshev:
+            return "Chebyshev";
+        case filter::Approximation::Butterworth:
+            return "Butterworth";
+        case filter::Approximation::InverseChebyshev:
+            return "inverse Chebyshev";
+        case filter::Approximation::Elliptic:
+            return "elliptic";
+        case filter::Approximation::Bessel:
+            return "Bessel";
+        default:
+            return "Legendre";
+    }
+}
+
+std::string responseWords(filter::Response response) {
+    switch (response) {
+        case filter::Response::LowPass:
+            return "low-pass";
+        case filter::Response::HighPass:
+            return "high-pass";
+        case filter::Response::BandPass:
+            return "band-pass";
+        default:
+            return "band-reject";
+    }
+}
+
+std::string topologyWords(SectionTopology topology) {
+    switch (topology) {
+        case SectionTopology::SallenKeyUnity:
+            return "Sallen-Key";
+        case SectionTopology::SallenKeyEqual:
+            return "equal-component Sallen-Key";
+        case SectionTopology::MultipleFeedback:
+            return "multiple-feedback";
+        case SectionTopology::TowThomas:
+            return "Tow-Thomas";
+        default:
+            return "buffered RC";
+    }
+}
+
+std::string shapeWords(SectionShape shape) {
+    switch (shape) {
+        case SectionShape::LowPass:
+            return "low-pass";
+        case SectionShape::HighPass:
+            return "high-pass";
+        case SectionShape::BandPass:
+            return "band-pass";
+        case SectionShape::Notch:
+            return "notch";
+        case SectionShape::FirstOrderLowPass:
+            return "first-order low-pass";
+        default:
+            return "first-order high-pass";
+    }
+}
+
+std::string unitOf(const filter::SectionPart& part) { return part.kind == filter::PartKind::Resistor ? "\u03a9" : "F"; }
+
+std::string number(double value, const char* format) {
+    char text[48];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string decibels(double db) { return number(std::abs(db) < 5e-5 ? 0.0 : db, "%.4f dB"); }
+
+std::string titleOf(const filter::ActiveCascade& cascade, int order) {
+    const auto& requirements = cascade.requirements;
+    return "Active " + familyWords(requirements.approximation) + " " + responseWords(requirements.response) +
+           " filter of order " + std::to_string(order) + ", " + std::to_string(cascade.sections.size()) +
+           " op-amp sections";
+}
+
+// The designator of a part: its name with the section number, "R1.3".
+std::string designatorOf(const filter::SectionPart& part, std::size_t section) {
+    return part.name + "." + std::to_string(section + 1);
+}
+
+void writeSection(std::ostringstream& out, const filter::ActiveSection& section, std::size_t k) {
+    const filter::SectionTarget& t = section.target;
+    out << "Section " << k + 1 << ": " << sectionWords(section) << ", f0 "
+        << engineering(t.poleRadPerS / (2 * std::numbers::pi), "Hz", 6);
+    if (!filter::isFirstOrder(t.shape)) out << ", Q " << number(t.q, "%.4f");
+    if (t.shape == SectionShape::Notch)
+        out << ", notch " << engineering(t.zeroRadPerS / (2 * std::numbers::pi), "Hz", 6);
+    out << ", gain " << number(t.gain, "%.4f") << "\n";
+    for (const filter::SectionPart& part : section.parts)
+        out << "  " << padded(designatorOf(part, k), 6) << " = " << engineering(part.value, unitOf(part)) << "\n";
+}
+
+}  // namespace
+
+std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade) {
+    std::vector<std::string> lines;
+    for (const filter::CascadeNote& note : filter::cascadeNotes(cascade)) {
+        std::ostringstream out;
+        out << "Warning: section " << note.section << ": ";
+        if (note.kind == filter::CascadeNoteKind::ResistorRange)
+            out << note.part << " = " << engineering(note.value, "\u03a9", 4)
+                << " is outside 1 k\u03a9 .. 1 M\u03a9; choose another capacitor (--value, --cap-series)";
+        else if (note.kind == filter::CascadeNoteKind::GainBandwidth)
+            out << "the op-amp's GBW " << engineering(cascade.gbwHz, "Hz", 4) << " is short of the "
+                << engineering(note.value, "Hz", 4) << " (100 f0 Q gain) the section asks for; its response shifts";
+        else
+            out << "the op-amp's slew rate " << number(cascade.slewVoltsPerSecond * 1e-6, "%.4g")
+                << " V/\u00b5s limits a " << number(filter::kFullScalePeakVolts, "%g") << " V peak output at f0 to "
+                << engineering(cascade.slewVoltsPerSecond / (2 * std::numbers::pi * filter::kFullScalePeakVolts), "Hz", 4)
+                << "; it needs " << number(note.value * 1e-6, "%.4g") << " V/\u00b5s";
+        lines.push_back(out.str());
+    }
+    return lines;
+}
+
+namespace {
+
+void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
+    out << "  worst pass-band attenuation " << padded(decibels(-check.worstPassAttenuationDb), 12) << " at "
+        << padded(engineering(check.worstPassHz, "Hz", 6), 14) << " margin " << decibels(check.passMarginDb) << "\n";
+    out << "  least stop-band attenuation " << padded(decibels(-check.leastStopAttenuationDb), 12) << " at "
+        << padded(engineering(check.leastStopHz, "Hz", 6), 14) << " margin " << decibels(check.stopMarginDb) << "\n";
+    out << "  " << (check.passes ? "PASS" : "FAIL") << "\n";
+}
+
+std::string percent(double share) { return number(100 * share, "%.2f %%"); }
+
+void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    out << "Scheme check: pass band at most " << decibels(-a.exact.passLimitDb) << ", stop band at least "
+        << decibels(-a.exact.stopLimitDb) << "\n";
+    writeCheck(out, a.exact);
+    if (a.standard) {
+        out << "Scheme check with the " << filter::seriesByKindName(*a.series) << " values:\n";
+        writeCheck(out, *a.standardCheck);
+    }
+    if (a.yield) {
+        const auto& r = *a.yield;
+        const auto& t = a.toleranceRequest->tolerances;
+        out << "Tolerance yield on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
+            << " values: " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
+            << " %, seed " << a.toleranceRequest->seed << "\n";
+        out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
+            << percent(r.yield95.lower) << " .. " << percent(r.yield95.upper) << "\n";
+    }
+}
+
+nlohmann::ordered_json checkRecord(const filter::SchemeCheck& check) {
+    return {{"worstPassDb", -check.worstPassAttenuationDb},
+            {"worstPassHz", check.worstPassHz},
+            {"leastStopDb", -check.leastStopAttenuationDb},
+            {"leastStopHz", check.leastStopHz},
+            {"passMarginDb", check.passMarginDb},
+            {"stopMarginDb", check.stopMarginDb},
+            {"passes", check.passes}};
+}
+
+nlohmann::ordered_json sectionsRecord(const filter::ActiveCascade& cascade) {
+    nlohmann::ordered_json sections = nlohmann::ordered_json::array();
+    for (const filter::ActiveSection& section : cascade.sections) {
+        nlohmann::ordered_json parts = nlohmann::ordered_json::array();
+        for (const filter::SectionPart& part : section.parts)
+            parts.push_back({{"name", part.name},
+                             {"value", part.value},
+                             {"unit", part.kind == filter::PartKind::Resistor ? "ohm" : "F"}});
+        const filter::SectionTarget& t = section.target;
+        sections.push_back({{"topology", topologyWords(section.topology)},
+                            {"shape", shapeWords(t.shape)},
+                            {"f0Hz", t.poleRadPerS / (2 * std::numbers::pi)},
+                            {"q", t.q},
+                            {"notchHz", t.zeroRadPerS / (2 * std::numbers::pi)},
+                            {"gain", t.gain},
+                            {"parts", parts}});
+    }
+    return sections;
+}
+
+// Node names: the cascade's input "in", its output "out", a section's own
+// nodes "s<section>_<node>".
+std::string sectionNode(std::size_t sectionNumber, int node) {
+    std::string name = std::to_string(sectionNumber);
+    name.insert(0, 1, 's');
+    name += '_';
+    name += std::to_string(node);
+    return name;
+}
+
+std::string nodeName(int node, std::size_t section, std::size_t sections, const filter::ActiveSection& s) {
+    if (node == 0) return "0";
+    if (node == 1) return section == 0 ? "in" : sectionNode(section, 0);
+    if (node == s.outputNode) return section + 1 == sections ? "out" : sectionNode(section + 1, 0);
+    return sectionNode(section + 1, node);
+}
+
+}  // namespace
+
+std::string sectionWords(const filter::ActiveSection& section) {
+    return topologyWords(section.topology) + " " + shapeWords(section.target.shape);
+}
+
+std::string cascadeReport(const CascadeDesign& design) {
+    const filter::ActiveCascade& cascade = design.built();
+    const auto& requirements = cascade.requirements;
+    std::ostringstream out;
+    out << titleOf(cascade, design.order) << "\n";
+    out << "Scheme: pass band at most " << fullPrecision(-requirements.passAttenuationDb)
+        << " dB loss, stop band at least " << fullPrecision(-requirements.stopAttenuationDb) << " dB; edges";
+    for (int k = 0; k < record::edgeCount(requirements.response); ++k)
+        out << " f" << k + 1 << " = " << engineeringTrimmed(requirements.edgeHz[static_cast<std::size_t>(k)], "Hz");
+    out << "\n";
+    out << "Estimated order " << design.estimate.order << " (" << number(design.estimate.realOrder, "%.3f") << ")\n";
+    out << "Op-amps: "
+        << (cascade.gbwHz > 0 ? "single pole, GBW " + engineering(cascade.gbwHz, "Hz", 4) : std::string("ideal"))
+        << (cascade.slewVoltsPerSecond > 0
+                ? ", slew rate " + number(cascade.slewVoltsPerSecond * 1e-6, "%.4g") + " V/\u00b5s"
+                : std::string())
+        << "; pass-band gain " << number(20 * std::log10(cascade.referenceGain), "%.4f") << " dB\n";
+    if (design.analysis && design.analysis->standard)
+        out << "Values: " << filter::seriesByKindName(*design.analysis->series) << "\n";
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k);
+    for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
+    if (design.analysis) writeAnalysis(out, design);
+    return out.str();
+}
+
+std::string cascadeRecord(const CascadeDesign& design) {
+    const filter::ActiveCascade& cascade = design.cascade;
+    const auto& requirements = cascade.requirements;
+    nlohmann::ordered_json edges = nlohmann::ordered_json::array();
+    for (int k = 0; k < record::edgeCount(requirements.response); ++k)
+        edges.push_back(requirements.edgeHz[static_cast<std::size_t>(k)]);
+    nlohmann::ordered_json out = {{"filter", "active cascade"},
+                                  {"approximation", familyWords(requirements.approximation)},
+                                  {"response", std::string(record::nameOf(requirements.response))},
+                                  {"passDb", requirements.passAttenuationDb},
+                                  {"stopDb", requirements.stopAttenuationDb},
+                                  {"edgesHz", edges},
+                                  {"order", design.order},
+                                  {"estimatedOrder", design.estimate.order},
+                                  {"gbwHz", cascade.gbwHz},
+                                  {"slewVoltsPerSecond", cascade.slewVoltsPerSecond},
+                                  {"referenceGain", cascade.referenceGain},
+                                  {"sections", sectionsRecord(cascade)}};
+    if (design.analysis) {
+        const CascadeAnalysis& a = *design.analysis;
+        nlohmann::ordered_json analysis = {{"exact", checkRecord(a.exact)}};
+        if (a.standard) {
+            analysis["standardValues"] = {{"series", filter::seriesByKindName(*a.series)},
+                                          {"sections", sectionsRecord(*a.standard)},
+                                          {"check", checkRecord(*a.standardCheck)}};
+        }
+        if (a.yield) {
+            analysis["yield"] = {{"trials", a.yield->trials},
+                                 {"passing", a.yield->passing},
+                                 {"yield", a.yield->yield},
+                                 {"yield95", {a.yield->yield95.lower, a.yield->yield95.upper}}};
+        }
+        out["analysis"] = analysis;
+    }
+    return out.dump(2) + "\n";
+}
+
+std::string cascadeNetlist(const filter::ActiveCascade& cascade) {
+    std::ostringstream out;
+    const auto& requirements = cascade.requirements;
+    out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
+        << ", active cascade of " << cascade.sections.size() << " sections\n";
+    out << "* The source is scaled by the pass-band gain, so that v(out) is 0 dB at it:\n"
+           "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+    if (cascade.gbwHz > 0) {
+        out << "* Op-amps: a single pole, DC gain " << fullPrecision(filter::kAmplifierDcGain) << ", GBW "
+            << fullPrecision(cascade.gbwHz) << " Hz\n";
+        out << ".subckt opamp plus minus output\n"
+            << "G1 0 x plus minus 1\n"
+            << "R1 x 0 " << fullPrecision(filter::kAmplifierDcGain) << "\n"
+            << "C1 x 0 " << fullPrecision(1 / (2 * std::numbers::pi * cascade.gbwHz)) << "\n"
+            << "E1 output 0 x 0 1\n"
+            << ".ends\n";
+    } else {
+        out << "* Op-amps: ideal, a voltage-controlled source of gain 1e9\n";
+    }
+    out << "Vsource in 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
+    const std::size_t count = cascade.sections.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const filter::ActiveSection& s = cascade.sections[k];
+        out << "* section " << k + 1 << ": " << sectionWords(s) << "\n";
+        for (const filter::SectionPart& part : s.parts)
+            out << (part.kind == filter::PartKind::Resistor ? "R" : "C") << part.name.substr(1) << "_" << k + 1 << " "
+                << nodeName(part.from, k, count, s) << " " << nodeName(part.to, k, count, s) << " "
+                << fullPrecision(part.value) << "\n";
+        for (std::size_t a = 0; a < s.amplifiers.size(); ++a) {
+            const filter::SectionAmplifier& amp = s.amplifiers[a];
+            const std::string plus = nodeName(amp.plus, k, count, s);
+            const std::string minus = nodeName(amp.minus, k, count, s);
+            const std::string output = nodeName(amp.output, k, count, s);
+            if (cascade.gbwHz > 0)
+                out << "X" << a + 1 << "_" << k + 1 << " " << plus << " " << minus << " " << output << " opamp\n";
+            else
+                out << "E" << a + 1 << "_" << k + 1 << " " << output << " 0 " << plus << " " << minus << " 1e9\n";
+        }
+    }
+    writeAnalyses(out, requirements, "out");
+    out << ".end\n";
+    return out.str();
+}
+
+std::string cascadePartsList(const filter::ActiveCascade& cascade) {
+    std::string csv = "designator,value,unit,role\r\n";
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k) {
+        const filter::ActiveSection& s = cascade.sections[k];
+        for (const filter::SectionPart& part : s.parts)
+            csv += designatorOf(part, k) + "," + fullPrecision(part.value) + "," +
+                   (part.kind == filter::PartKind::Resistor ? "ohm" : "F") + ",\"section " + std::to_string(k + 1) +
+                   ", " + sectionWords(s) + "\"\r\n";
+        std::string amplifiers = std::to_string(k + 1);
+        amplifiers.insert(0, 1, 'U');
+        csv += amplifiers + "," + std::to_string(s.amplifiers.size()) + ",op-amps,\"section " + std::to_string(k + 1) +
+               "\"\r\n";
+    }
+    return csv;
+}
+
+}  // namespace varnel::tools

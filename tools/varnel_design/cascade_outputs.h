@@ -1,0 +1,47 @@
+#pragma once
+// The outputs of an active cascade: the report, the design record, the SPICE
+// netlist (op-amps ideal, or the single-pole model of the cascade's GBW) and
+// the parts list, each from the cascade and its analysis.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "filter/analysis/cascade_analysis.h"
+#include "tools/varnel_design/analysis_request.h"
+
+namespace varnel::tools {
+
+struct CascadeAnalysis {
+    filter::SchemeCheck exact;
+    std::optional<filter::SeriesByKind> series;
+    std::optional<filter::ActiveCascade> standard;  // every part rounded to the series
+    std::optional<filter::SchemeCheck> standardCheck;
+    std::optional<ToleranceRequest> toleranceRequest;
+    std::optional<filter::YieldReport> yield;  // on the standard values when a series was asked for
+};
+
+struct CascadeDesign {
+    filter::OrderEstimate estimate;
+    int order = 0;
+    filter::ActiveCascade cascade;
+    std::optional<CascadeAnalysis> analysis;  // when asked for
+    // The values the netlist and parts list give: the standard ones when asked.
+    const filter::ActiveCascade& built() const {
+        return analysis && analysis->standard ? *analysis->standard : cascade;
+    }
+};
+
+std::string cascadeReport(const CascadeDesign& design);
+std::string cascadeRecord(const CascadeDesign& design);
+std::string cascadeNetlist(const filter::ActiveCascade& cascade);
+std::string cascadePartsList(const filter::ActiveCascade& cascade);
+
+// The warning lines of the report: resistors out of range, a short GBW or
+// slew rate.
+std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade);
+
+// "multiple-feedback band-pass", "Tow-Thomas notch".
+std::string sectionWords(const filter::ActiveSection& section);
+
+}  // namespace varnel::tools

@@ -1,0 +1,105 @@
+#include "tools/varnel_design/cascade_run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "tools/varnel_design/analysis_run.h"
+#include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/response_plot.h"
+#include "tools/varnel_design/staged_files.h"
+
+namespace varnel::tools {
+namespace {
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    return 1;
+}
+
+CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
+                        const std::vector<double>& plotHz) {
+    filter::CheckOptions check;
+    check.checkPassDb = request.checkPassDb;
+    check.checkStopDb = request.checkStopDb;
+    CascadeAnalysis analysis;
+    analysis.exact = filter::checkScheme(cascade, cascade.requirements, check);
+    if (request.series) {
+        analysis.series = request.series;
+        analysis.standard = filter::roundToSeries(cascade, *request.series);
+        analysis.standardCheck = filter::checkScheme(*analysis.standard, cascade.requirements, check);
+    }
+    if (request.tolerance) {
+        filter::YieldOptions options;
+        options.tolerances = request.tolerance->tolerances;
+        options.distribution = request.tolerance->distribution;
+        options.trials = request.tolerance->trials;
+        options.seed = request.tolerance->seed;
+        options.check = check;
+        options.envelopeHz = plotHz;
+        analysis.toleranceRequest = request.tolerance;
+        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
+        analysis.yield = filter::estimateYield(built, cascade.requirements, options);
+    }
+    return analysis;
+}
+
+FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
+    switch (kind) {
+        case OutputKind::Json:
+            return bytesProducer(cascadeRecord(design));
+        case OutputKind::Spice:
+            return bytesProducer(cascadeNetlist(design.built()));
+        case OutputKind::Parts:
+            return bytesProducer(cascadePartsList(design.built()));
+        default:
+            return bytesProducer(cascadeReport(design));
+    }
+}
+
+}  // namespace
+
+int runCascade(const Request& request) {
+    const filter::Requirements& requirements = request.inputs.requirements;
+    CascadeDesign design;
+    design.estimate = filter::estimateOrder(requirements);
+    design.order = request.cascade->order > 0 ? request.cascade->order : design.estimate.order;
+    if (design.order > filter::kHighestCascadeOrder)
+        return fail("the scheme needs order " + std::to_string(design.order) +
+                    ", more than the 20 an active cascade offers; choose one with --order");
+    try {
+        design.cascade = filter::designCascade(requirements, design.estimate, design.order, request.cascade->options);
+    } catch (const std::invalid_argument& error) {
+        return fail(std::string("no cascade for these requirements: ") + error.what());
+    }
+    const auto& plots = request.analysis.plots;
+    if (!plots.empty())
+        if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
+            return fail("--plot: " + problem);
+    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
+    if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis, plotHz);
+    std::vector<StagedFile> files;
+    bool reportToStandardOutput = false;
+    for (const auto& output : request.outputs) {
+        files.push_back({output.path, producerOf(output.kind, design), output.option});
+        reportToStandardOutput = reportToStandardOutput || output.toStandardOutput();
+    }
+    for (const auto& plot : plots)
+        files.push_back({plot,
+                         [plot, paper = request.analysis.paper, &design, &plotHz](const std::filesystem::path& file) {
+                             return writeResponsePlotWithModule(
+                                 {&file, &plot, paper, nullptr, nullptr, &plotHz, &design});
+                         },
+                         "--plot"});
+    const bool reported = std::any_of(request.outputs.begin(), request.outputs.end(),
+                                      [](const OutputRequest& output) { return output.kind == OutputKind::Report; });
+    if (request.analysis.asked() && !reportToStandardOutput)
+        files.push_back({"-", bytesProducer(cascadeReport(design)), "report"});
+    if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    if (!reported && !request.analysis.asked())
+        for (const std::string& warning : cascadeWarnings(design.built()))
+            std::fprintf(stderr, "varnel-design: %s\n", warning.c_str());
+    return 0;
+}
+
+}  // namespace varnel::tools
