@@ -32,7 +32,9 @@ struct FrequencyResponse {
     Doubles frequencyHz, attenuationDb, phaseRad, groupDelaySeconds;
 };
 
-FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequencies) {
+// The response at the frequencies, `compute` giving the points of a block.
+template <class Compute>
+FrequencyResponse responseFrom(const Doubles& frequencies, Compute&& compute) {
     if (frequencies.ndim() > 1) refuse("frequencies_hz: allowed is a sequence of frequencies, not a " +
                                        std::to_string(frequencies.ndim()) + "-dimensional array");
     const std::span<const double> hz(frequencies.data(), static_cast<std::size_t>(frequencies.size()));
@@ -48,9 +50,7 @@ FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequenc
     {
         py::gil_scoped_release unlocked;
         for (std::size_t first = 0; first < hz.size(); first += kPointsPerBlock) {
-            const auto block = hz.subspan(first, std::min(kPointsPerBlock, hz.size() - first));
-            const auto points =
-                withCircuit(handle.design, [&](const auto& circuit) { return filter::response(circuit, block); });
+            const auto points = compute(hz.subspan(first, std::min(kPointsPerBlock, hz.size() - first)));
             for (std::size_t j = 0; j < points.size(); ++j) {
                 const auto k = static_cast<py::ssize_t>(first + j);
                 f(k) = points[j].frequencyHz, a(k) = points[j].attenuationDb, p(k) = points[j].phaseRad,
@@ -59,6 +59,17 @@ FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequenc
         }
     }
     return out;
+}
+
+FrequencyResponse responseOf(const DesignHandle& handle, const Doubles& frequencies) {
+    return responseFrom(frequencies, [&](std::span<const double> block) {
+        return withCircuit(handle.design, [&](const auto& circuit) { return filter::response(circuit, block); });
+    });
+}
+
+FrequencyResponse cascadeResponseOf(const CascadeHandle& handle, const Doubles& frequencies) {
+    return responseFrom(frequencies,
+                        [&](std::span<const double> block) { return filter::response(handle.cascade, block); });
 }
 
 // A limit as entered, -100 < DB < 0, or none for the design's own.
@@ -76,6 +87,19 @@ SchemeCheck checkOf(const DesignHandle& handle, std::optional<double> passDb, st
     py::gil_scoped_release unlocked;
     return withCircuit(handle.design,
                        [&](const auto& circuit) { return checkScheme(circuit, handle.design.requirements, options); });
+}
+
+SchemeCheck cascadeCheckOf(const CascadeHandle& handle, std::optional<double> passDb, std::optional<double> stopDb) {
+    const CheckOptions options = checkOptionsOf(passDb, stopDb);
+    py::gil_scoped_release unlocked;
+    return checkScheme(handle.cascade, handle.cascade.requirements, options);
+}
+
+CascadeHandle cascadeStandardOf(const CascadeHandle& handle, py::handle series) {
+    const SeriesByKind chosen = seriesByKindOf(series);
+    CascadeHandle rounded = handle;
+    rounded.cascade = roundToSeries(handle.cascade, chosen);
+    return rounded;
 }
 
 DesignHandle standardOf(const DesignHandle& handle, py::handle series) {
@@ -98,8 +122,8 @@ std::optional<Distribution> distributionNamed(std::string_view name) {
     return std::nullopt;
 }
 
-YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
-                    py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
+YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t seed, py::handle distribution,
+                            std::optional<double> passDb, std::optional<double> stopDb) {
     YieldOptions options;
     options.tolerances = tolerancesOf(tolerances);
     if (trials < 1 || trials > kMostTrials)
@@ -108,10 +132,24 @@ YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trial
     options.seed = seed;
     options.distribution = choiceOf(distribution, "distribution", distributionNamed, "uniform|normal");
     options.check = checkOptionsOf(passDb, stopDb);
+    return options;
+}
+
+YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
+                    py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
+    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
     py::gil_scoped_release unlocked;
     return withCircuit(handle.design, [&](const auto& circuit) {
         return estimateYield(circuit, handle.design.requirements, options);
     });
+}
+
+// The cascade's op-amps are not varied.
+YieldReport cascadeYieldOf(const CascadeHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
+                           py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
+    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+    py::gil_scoped_release unlocked;
+    return estimateYield(handle.cascade, handle.cascade.requirements, options);
 }
 
 void bindResults(py::module_& module) {
@@ -251,6 +289,15 @@ void bindAnalyses(py::module_& module) {
                "Monte Carlo yield: every part drawn around its value (tolerances in percent: one number for all "
                "parts, or {'L': 5, 'C': 5, 'R': 1}), each trial checked against the scheme. The same seed gives "
                "the same trials.");
+    // An active cascade takes the same analyses; its losses are measured
+    // from its pass-band gain, its op-amps as designed (ideal or single-pole).
+    module.def("response", &cascadeResponseOf, py::arg("design"), py::arg("frequencies_hz"));
+    module.def("check_scheme", &cascadeCheckOf, py::arg("design"), py::kw_only(),
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
+    module.def("standard_values", &cascadeStandardOf, py::arg("design"), py::arg("series") = "E24");
+    module.def("tolerance_yield", &cascadeYieldOf, py::arg("design"), py::arg("tolerances"), py::kw_only(),
+               py::arg("trials") = 1000, py::arg("seed") = 1, py::arg("distribution") = "uniform",
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
 }
 
 }  // namespace varnel::python

@@ -9,9 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "designer/record/design_inputs.h"
+#include "filter/active_cascade.h"
 #include "filter/analysis.h"
+#include "filter/analysis/cascade_analysis.h"
 #include "filter/design.h"
 
 namespace varnel::python {
@@ -25,14 +28,29 @@ struct DesignHandle {
     filter::Design design;
 };
 
+// An active cascade with the order it was designed for and the estimate.
+struct CascadeHandle {
+    filter::ActiveCascade cascade;
+    filter::OrderEstimate estimate;
+    int order = 0;
+};
+
 void bindEnums(py::module_& module);
 void bindTypes(py::module_& module);
 void bindDesign(py::module_& module);
 void bindAnalyses(py::module_& module);
 void bindBuildable(py::module_& module);
+void bindCascade(py::module_& module);
 
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);
+// Inputs that give no filter: varnel.DesignError with the one-line reason.
+[[noreturn]] void raiseDesignError(const std::string& message);
+
+// A number, or anything Python turns into one (a NumPy scalar), but no text;
+// a sequence of them.
+double numberOf(py::handle value, const std::string& keyword);
+std::vector<double> numbersOf(py::handle values, const std::string& keyword);
 
 // Calls `work` with the ladder or the chain of the design.
 template <class Work>

@@ -63,24 +63,6 @@ DesignHandle designed(const DesignInputs& inputs) {
 
 bool isGiven(const py::dict& given, const char* keyword) { return !given[keyword].is_none(); }
 
-// A number, or anything Python turns into one (a NumPy scalar), but no text.
-double numberOf(py::handle value, const std::string& keyword) {
-    if (!py::isinstance<py::str>(value) && !py::isinstance<py::bytes>(value)) {
-        const double number = PyFloat_AsDouble(value.ptr());
-        if (!PyErr_Occurred()) return number;
-        PyErr_Clear();
-    }
-    refuse(keyword + ": allowed is a number, not " + py::repr(value).cast<std::string>());
-}
-
-std::vector<double> numbersOf(py::handle values, const std::string& keyword) {
-    if (!py::isinstance<py::iterable>(values) || py::isinstance<py::str>(values))
-        refuse(keyword + ": allowed is a sequence of numbers, not " + py::repr(values).cast<std::string>());
-    std::vector<double> numbers;
-    for (const auto value : values) numbers.push_back(numberOf(value, keyword));
-    return numbers;
-}
-
 // Options of the other filter kind are refused rather than ignored.
 void refuseOtherKind(filter::FilterKind kind, const py::dict& given) {
     static constexpr std::array<const char*, 2> kPassiveOnly{"source_ohm", "ladder"};
@@ -214,7 +196,9 @@ std::string designText(const DesignHandle& handle) {
 constexpr const char* kDesignDoc = R"(Designs a filter from a tolerance scheme, as varnel-design does.
 
 Keyword arguments (each as varnel-design's option of the same name):
-  filter         "passive" (LC ladder, default) or "active" (Sallen-Key chain)
+  filter         "passive" (LC ladder, default) or "active" (designer's
+                 Sallen-Key chain, varnel-design's --topology sallen-key-chain;
+                 design_cascade() designs the active cascades)
   approximation  "chebyshev" (default), "butterworth", "inverse-chebyshev",
                  "elliptic", "bessel" or "legendre"; active filters:
                  chebyshev or butterworth
@@ -248,6 +232,25 @@ section equations of an active filter have no solution.)";
 }  // namespace
 
 void refuse(const std::string& message) { throw py::value_error(message); }
+
+void raiseDesignError(const std::string& message) { raise(designError, message); }
+
+double numberOf(py::handle value, const std::string& keyword) {
+    if (!py::isinstance<py::str>(value) && !py::isinstance<py::bytes>(value)) {
+        const double number = PyFloat_AsDouble(value.ptr());
+        if (!PyErr_Occurred()) return number;
+        PyErr_Clear();
+    }
+    refuse(keyword + ": allowed is a number, not " + py::repr(value).cast<std::string>());
+}
+
+std::vector<double> numbersOf(py::handle values, const std::string& keyword) {
+    if (!py::isinstance<py::iterable>(values) || py::isinstance<py::str>(values))
+        refuse(keyword + ": allowed is a sequence of numbers, not " + py::repr(values).cast<std::string>());
+    std::vector<double> numbers;
+    for (const auto value : values) numbers.push_back(numberOf(value, keyword));
+    return numbers;
+}
 
 void bindDesign(py::module_& module) {
     designError = PyErr_NewExceptionWithDoc("varnel.DesignError",

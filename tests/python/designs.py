@@ -2,8 +2,12 @@
 Pi, every family, odd and even orders, chosen orders beyond designer's ten,
 the arms of two joined resonators of elliptic and inverse Chebyshev band
 filters; active chains with equal capacitors and resistors, one to three
-section values. Each as the module's keyword arguments and as
-varnel-design's options."""
+section values (varnel-design's --topology sallen-key-chain, which
+varnel.design's active filters are). Each as the module's keyword
+arguments and as varnel-design's options."""
+
+# varnel-design's options for designer's Sallen-Key chain.
+CHAIN = ["--filter", "active", "--topology", "sallen-key-chain"]
 
 DESIGNS = {
     "passive chebyshev lowpass T": (dict(edges_hz=(1e3, 2e3)), ["--edges", "1k,2k"]),
@@ -51,21 +55,21 @@ DESIGNS = {
         ["--approximation", "legendre", "--response", "highpass", "--edges", "1k,2k", "--ladder", "pi"]),
     "active chebyshev lowpass, equal resistors": (
         dict(filter="active", edges_hz=(1e3, 2e3), equal="r", value=10e3, section_values=(22e3,)),
-        ["--filter", "active", "--edges", "1k,2k", "--equal", "r", "--value", "10k", "--section-values", "22k"]),
+        [*CHAIN, "--edges", "1k,2k", "--equal", "r", "--value", "10k", "--section-values", "22k"]),
     "active chebyshev lowpass, parts chosen for it": (
         dict(filter="active", edges_hz=(1e3, 2e3)),
-        ["--filter", "active", "--edges", "1k,2k"]),
+        [*CHAIN, "--edges", "1k,2k"]),
     "active chebyshev highpass, parts chosen for it": (
         dict(filter="active", response="highpass", edges_hz=(1e3, 2e3)),
-        ["--filter", "active", "--response", "highpass", "--edges", "1k,2k"]),
+        [*CHAIN, "--response", "highpass", "--edges", "1k,2k"]),
     "active chebyshev highpass, order 6, gain 2": (
         dict(filter="active", response="highpass", pass_db=-0.5, stop_db=-50, edges_hz=(1e3, 2e3), order=6,
              value=10e-9, section_values=(22e-9, 47e-9), gain=2),
-        ["--filter", "active", "--response", "highpass", "--pass-db", "-0.5", "--stop-db", "-50", "--edges",
+        [*CHAIN, "--response", "highpass", "--pass-db", "-0.5", "--stop-db", "-50", "--edges",
          "1k,2k", "--order", "6", "--value", "10n", "--section-values", "22n,47n", "--gain", "2"]),
     "active butterworth highpass, order 4": (
         dict(filter="active", approximation="butterworth", response="highpass", edges_hz=(100, 400), order=4,
              gain=1.5, value=100e-9, section_values=[47e-9]),
-        ["--filter", "active", "--approximation", "butterworth", "--response", "highpass", "--edges", "100,400",
+        [*CHAIN, "--approximation", "butterworth", "--response", "highpass", "--edges", "100,400",
          "--order", "4", "--gain", "1.5", "--value", "100n", "--section-values", "47n"]),
 }

@@ -6,6 +6,8 @@ import json
 import pytest
 import varnel
 
+from designs import CHAIN
+
 # The same mistake as keyword arguments and as varnel-design's options.
 REFUSED = [
     (dict(pass_db=0, edges_hz=(1e3, 2e3)), ["--pass-db", "0", "--edges", "1k,2k"]),
@@ -15,15 +17,15 @@ REFUSED = [
     (dict(order=21, edges_hz=(1e3, 2e3)), ["--order", "21", "--edges", "1k,2k"]),
     (dict(source_ohm=10e3, edges_hz=(1e3, 2e3)), ["--source", "10k", "--edges", "1k,2k"]),
     (dict(filter="active", response="bandpass", edges_hz=(1e3, 2e3, 3e3, 4e3)),
-     ["--filter", "active", "--response", "bandpass", "--edges", "1k,2k,3k,4k"]),
+     [*CHAIN, "--response", "bandpass", "--edges", "1k,2k,3k,4k"]),
     (dict(filter="active", approximation="elliptic", edges_hz=(1e3, 2e3)),
-     ["--filter", "active", "--approximation", "elliptic", "--edges", "1k,2k"]),
-    (dict(filter="active", order=7, edges_hz=(1e3, 2e3)), ["--filter", "active", "--order", "7", "--edges", "1k,2k"]),
-    (dict(filter="active", gain=0, edges_hz=(1e3, 2e3)), ["--filter", "active", "--gain", "0", "--edges", "1k,2k"]),
+     [*CHAIN, "--approximation", "elliptic", "--edges", "1k,2k"]),
+    (dict(filter="active", order=7, edges_hz=(1e3, 2e3)), [*CHAIN, "--order", "7", "--edges", "1k,2k"]),
+    (dict(filter="active", gain=0, edges_hz=(1e3, 2e3)), [*CHAIN, "--gain", "0", "--edges", "1k,2k"]),
     (dict(filter="active", section_values=(1e-13,), edges_hz=(1e3, 2e3)),
-     ["--filter", "active", "--section-values", "0.1p", "--edges", "1k,2k"]),
+     [*CHAIN, "--section-values", "0.1p", "--edges", "1k,2k"]),
     (dict(filter="active", source_ohm=50, edges_hz=(1e3, 2e3)),
-     ["--filter", "active", "--source", "50", "--edges", "1k,2k"]),
+     [*CHAIN, "--source", "50", "--edges", "1k,2k"]),
     (dict(gain=2, edges_hz=(1e3, 2e3)), ["--gain", "2", "--edges", "1k,2k"]),
 ]
 
