@@ -56,9 +56,10 @@ set(CPACK_DEBIAN_LIBRARY_DESCRIPTION "analogue filter design library for C++
 The filter library of VARNEL: from a tolerance scheme (pass-band and
 stop-band attenuation, band edges) to the element values of a doubly
 terminated LC ladder (Chebyshev, Butterworth, inverse Chebyshev, elliptic,
-Bessel or Legendre) or a chain of Sallen-Key sections (Chebyshev or
-Butterworth); the exact response of a designed filter, the check against its
-scheme, rounding to E-series values and the yield under part tolerances.
+Bessel or Legendre), a chain of Sallen-Key sections (Chebyshev or
+Butterworth) or a cascade of op-amp sections of any family; the exact
+response of a designed filter, the check against its scheme, rounding to
+E-series values and the yield under part tolerances.
 .
 This package holds the shared library; libvarnel-dev has what programs
 need to be built with it.")
@@ -70,9 +71,10 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "analogue filter design library for C++
 The filter library of VARNEL: from a tolerance scheme (pass-band and
 stop-band attenuation, band edges) to the element values of a doubly
 terminated LC ladder (Chebyshev, Butterworth, inverse Chebyshev, elliptic,
-Bessel or Legendre) or a chain of Sallen-Key sections (Chebyshev or
-Butterworth); the exact response of a designed filter, the check against its
-scheme, rounding to E-series values and the yield under part tolerances.
+Bessel or Legendre), a chain of Sallen-Key sections (Chebyshev or
+Butterworth) or a cascade of op-amp sections of any family; the exact
+response of a designed filter, the check against its scheme, rounding to
+E-series values and the yield under part tolerances.
 .
 This package holds the C++20 headers, the static library, the link to the
 shared one, a CMake package (find_package(varnel), target varnel::filter) and a
@@ -83,11 +85,12 @@ set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${VARNEL_PYTHON_DEPENDS}")
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "analogue filter design for Python
 The Python module varnel: designs a doubly terminated LC ladder (Chebyshev,
-Butterworth, inverse Chebyshev, elliptic, Bessel or Legendre) or a chain of
-Sallen-Key sections (Chebyshev or Butterworth) from a tolerance scheme, and
-analyses it: the response as NumPy arrays (loss, phase, group delay),
-the check against the scheme, rounding to E-series values and the yield
-under part tolerances. A design is written and read as the same JSON
-record as varnel-design's.")
+Butterworth, inverse Chebyshev, elliptic, Bessel or Legendre), a chain of
+Sallen-Key sections (Chebyshev or Butterworth) or a cascade of op-amp
+sections of any family from a tolerance scheme, and analyses it: the
+response as NumPy arrays (loss, phase, group delay), the check against the
+scheme, standard values rounded or fitted to the scheme, the parts that
+matter most and the yield under part tolerances. A ladder or chain is
+written and read as the same JSON record as varnel-design's.")
 
 include(CPack)
