@@ -45,6 +45,11 @@ constexpr std::array kShapes{
     Named<SectionShape>{"first-order low-pass", "FirstOrderLowPass", SectionShape::FirstOrderLowPass},
     Named<SectionShape>{"first-order high-pass", "FirstOrderHighPass", SectionShape::FirstOrderHighPass}};
 
+constexpr std::array kNoteKinds{
+    Named<CascadeNoteKind>{"resistor range", "ResistorRange", CascadeNoteKind::ResistorRange},
+    Named<CascadeNoteKind>{"gain-bandwidth", "GainBandwidth", CascadeNoteKind::GainBandwidth},
+    Named<CascadeNoteKind>{"slew rate", "SlewRate", CascadeNoteKind::SlewRate}};
+
 template <class Enum, std::size_t N>
 std::string wordsOf(const std::array<Named<Enum>, N>& table, Enum value) {
     for (const auto& entry : table)
@@ -182,6 +187,24 @@ void bindSections(py::module_& module) {
     bindEnum(module, "SectionTopology", "The circuit of a cascade section.", kTopologies);
     bindEnum(module, "SectionShape", "What a cascade section realises.", kShapes);
 
+    bindEnum(module, "CascadeNoteKind", "What a note of a cascade is about.", kNoteKinds);
+
+    py::class_<CascadeNote>(module, "CascadeNote",
+                            "A resistor outside about 1 kohm .. 1 Mohm (value in ohm), an op-amp whose GBW is short "
+                            "of 100 f0 Q K (value: the GBW needed in Hz) or whose slew rate cannot swing a 10 V peak "
+                            "sine at f0 (value: the slew rate needed in V/s).")
+        .def_readonly("kind", &CascadeNote::kind)
+        .def_readonly("section", &CascadeNote::section, "1 at the input")
+        .def_readonly("part", &CascadeNote::part)
+        .def_readonly("value", &CascadeNote::value)
+        .def("__repr__", [](const CascadeNote& n) {
+            std::ostringstream text;
+            text << "CascadeNote(" << wordsOf(kNoteKinds, n.kind) << ", section " << n.section;
+            if (!n.part.empty()) text << ", " << n.part;
+            text << ", " << n.value << ")";
+            return text.str();
+        });
+
     py::class_<SectionPart>(module, "SectionPart", "A resistor (ohm) or a capacitor (farad) of a section.")
         .def_readonly("name", &SectionPart::name)
         .def_readonly("kind", &SectionPart::kind)
@@ -214,6 +237,8 @@ void bindSections(py::module_& module) {
                                "the op-amps' gain-bandwidth product, 0 for ideal op-amps")
         .def_property_readonly("slew_v_per_us",
                                [](const CascadeHandle& h) { return h.cascade.slewVoltsPerSecond * 1e-6; })
+        .def_property_readonly("notes", [](const CascadeHandle& h) { return cascadeNotes(h.cascade); },
+                               "what an engineer should see: resistors out of range, slow op-amps")
         .def("__str__", &cascadeText)
         .def("__repr__", [](const CascadeHandle& h) {
             const std::string text = cascadeText(h);

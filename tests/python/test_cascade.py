@@ -128,3 +128,15 @@ def test_a_scheme_beyond_order_20_is_a_design_error(tool):
         varnel.design_cascade(edges_hz=(1e3, 1.01e3), stop_db=-90)
     refusal = tool.refusal("--filter", "active", "--edges", "1k,1.01k", "--stop-db", "-90")
     assert str(failed.value) == refusal.replace("--order", "order=")
+
+
+def test_notes_are_varnel_designs_warnings(tool):
+    cascade = varnel.design_cascade(approximation="elliptic", edges_hz=(1e3, 1.5e3), gbw_hz=1e6, slew_v_per_us=0.01)
+    report = tool.run("--filter", "active", "--approximation", "elliptic", "--edges", "1k,1.5k", "--gbw", "1MHz",
+                      "--slew", "0.01").stdout
+    warnings = [line for line in report.splitlines() if line.startswith("Warning: section ")]
+    kinds = {varnel.CascadeNoteKind.GainBandwidth: "GBW", varnel.CascadeNoteKind.SlewRate: "slew rate",
+             varnel.CascadeNoteKind.ResistorRange: "resistor"}
+    assert len(cascade.notes) == len(warnings) >= 2
+    for note, warning in zip(cascade.notes, warnings):
+        assert warning.startswith(f"Warning: section {note.section}: ") and kinds[note.kind] in warning
