@@ -230,10 +230,9 @@ SeriesByKind seriesByKindOf(py::handle series) {
                     "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
 }
 
-constexpr const char* kToleranceExample = "{'L': 5, 'C': 5, 'R': 1}";
-
 // A percentage for every part kind, or a mapping of "L", "C" and "R" to theirs.
 Tolerances tolerancesOf(py::handle given) {
+    static constexpr const char* kToleranceExample = "{'L': 5, 'C': 5, 'R': 1}";
     const auto percentOf = [](py::handle value, const std::string& shown) {
         const double percent = py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value)
                                    ? value.cast<double>()
