@@ -6,6 +6,10 @@
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+# What no rule assigns elsewhere belongs to the programs' package (varnel);
+# the library's development files and the Python module have packages of
+# their own (components development and python).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
 
 set(VARNEL_INSTALLED_PROGRAMS designer picprint obr2png escp2png)
 if(TARGET varnel-design)
@@ -18,5 +22,21 @@ if(TARGET varnel_plot)
 endif()
 install(TARGETS ${VARNEL_INSTALLED_MODULES} LIBRARY DESTINATION ${VARNEL_MODULE_DIR})
 
+include(cmake/Development.cmake)
+
 set(VARNEL_MAINTAINER "VARNEL maintainers <maintainers@users.noreply.c-seed-2fd85164.example>")
 add_subdirectory(packaging obj/packaging)
+
+# The library's packages carry the copyright notice and the changelog in a
+# documentation folder of their own, as every Debian package does.
+set(VARNEL_LIBRARY_PACKAGES "${VARNEL_LIBRARY_PACKAGE}=library" "libvarnel-dev=development")
+if(TARGET varnel_python)
+  list(APPEND VARNEL_LIBRARY_PACKAGES "python3-varnel=python")
+endif()
+foreach(entry ${VARNEL_LIBRARY_PACKAGES})
+  string(REPLACE "=" ";" entry ${entry})
+  list(GET entry 0 package)
+  list(GET entry 1 component)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endforeach()

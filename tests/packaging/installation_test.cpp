@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/packaging/installed_files.h"
+#include "tests/packaging/library_use.h"
 #include "tests/packaging/shell_command.h"
 #include "tests/support/program_run.h"
 #include "tests/support/tmux_session.h"
@@ -46,6 +47,22 @@ TEST_F(InstalledTree, HoldsEveryPartAndNoModuleBesideThePrograms) {
         EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file << " is not installed";
     EXPECT_FALSE(fs::exists(prefix_ / "bin" / "libvarnel_terminal.so"));
     EXPECT_FALSE(fs::exists(prefix_ / "bin" / "glyphgen")) << "a build tool is installed";
+}
+
+TEST_F(InstalledTree, TheReadmeExampleBuildsWithCMakeAndWithPkgConfig) {
+    if (VARNEL_SANITIZED) GTEST_SKIP() << "a library built with the sanitizers needs them in its users too";
+    for (const auto& run : {testing::exampleBuiltWithCMake(prefix_), testing::exampleBuiltWithPkgConfig(prefix_)}) {
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+        EXPECT_EQ(run.out, testing::kExampleOutput) << run.err;
+    }
+}
+
+TEST_F(InstalledTree, ThePythonModuleDesignsTheLadder) {
+    if (std::string(VARNEL_PYTHON_MODULE).empty()) GTEST_SKIP() << "the build has no Python module";
+    const auto run = testing::pythonWithModule(prefix_, "import varnel; print(varnel.design(edges_hz=(1e3, 2e3)))");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "chebyshev lowpass T ladder, order 5 (estimate 4.53611)");
+    EXPECT_NE(run.out.find("  L1   16.99 mH\n"), std::string::npos) << run.out;
 }
 
 TEST_F(InstalledTree, DesignerRunsAScriptedDesign) {

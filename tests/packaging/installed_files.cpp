@@ -26,6 +26,19 @@ std::vector<std::filesystem::path> installedFiles() {
         files.push_back(std::filesystem::path("share/icons/hicolor") / size / "apps/varnel.png");
     for (const auto& module : names(VARNEL_INSTALLED_MODULES))
         files.push_back(std::filesystem::path(VARNEL_MODULE_DIR) / ("lib" + module + ".so"));
+    const std::filesystem::path library = VARNEL_LIBRARY_DIR, include = VARNEL_INCLUDE_DIR;
+    for (const char* file : {"libvarnel_filter.a", "libvarnel_filter.so", "libvarnel_filter.so.1",
+                             "cmake/varnel/varnelConfig.cmake", "cmake/varnel/varnelConfigVersion.cmake",
+                             "pkgconfig/varnel.pc"})
+        files.push_back(library / file);
+    files.push_back(include / "filter/design.h");
+    files.push_back(include / "filter/analysis/response.h");
+    files.push_back("share/doc/libvarnel-dev/copyright");
+    files.push_back("share/doc/libvarnel-filter1/copyright");
+    if (!std::string(VARNEL_PYTHON_MODULE).empty()) {
+        files.push_back(std::filesystem::path(VARNEL_PYTHON_DIR) / VARNEL_PYTHON_MODULE);
+        files.push_back("share/doc/python3-varnel/copyright");
+    }
     for (const auto& program : installedPrograms()) {
         files.push_back(std::filesystem::path("bin") / program);
         files.push_back(std::filesystem::path("share/man/man1") / (program + ".1.gz"));

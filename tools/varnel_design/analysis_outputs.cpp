@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "designer/record/design_record.h"
+#include "designer/record/gain_resistors.h"
 #include "tools/varnel_design/analysis_report.h"
-#include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/report.h"
@@ -30,7 +30,7 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
         case OutputKind::Report:
             return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis));
         case OutputKind::Json: {
-            auto record = recordWithGainResistors(record::recordOf(inputs, design), design);
+            auto record = record::recordWithGainResistors(record::recordOf(inputs, design), design);
             record["analysis"] = analysisRecord(design, analysis);
             return bytesProducer(record.dump(2) + "\n");
         }

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
+#include "designer/record/gain_resistors.h"
 #include "filter/ladder_synthesis.h"
 #include "shared/printable_text.h"
 #include "tools/varnel_design/options.h"
@@ -12,7 +14,6 @@
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_run.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/record_file.h"
 #include "tools/varnel_design/report.h"
@@ -60,25 +61,6 @@ std::string noSolutionText(const filter::NoSolution& failure, const record::Desi
            "elements (--value, --section-values).";
 }
 
-// The estimate stops counting at 32767; the real order beyond it is not
-// worth a number (edges that close lose its digits).
-std::string neededOrder(const filter::OrderEstimate& estimate) {
-    if (estimate.order < filter::kLargestEstimatedOrder) return "order " + std::to_string(estimate.order);
-    return "an order of more than " + std::to_string(filter::kLargestEstimatedOrder);
-}
-
-// The highest order the filter kind offers, when the scheme needs more and
-// no order was chosen.
-std::string orderBeyondLimit(const record::DesignInputs& inputs) {
-    if (inputs.options.order != 0) return {};
-    const bool active = inputs.requirements.kind == filter::FilterKind::Active;
-    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestFunctionOrder;
-    const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
-    if (estimate.order <= highest) return {};
-    return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
-           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
-}
-
 // A chosen order may fall short of the scheme; the estimated one meets it.
 void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Design& design) {
     if (inputs.options.order == 0) return;
@@ -97,7 +79,7 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
         case OutputKind::Report:
             return bytesProducer(designReport(inputs, design) + schemeCheckReport(design, exactCheck(design, {})));
         case OutputKind::Json:
-            return bytesProducer(recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
+            return bytesProducer(record::recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
         case OutputKind::Picture:
@@ -121,7 +103,7 @@ int runDesign(const Request& request) {
         std::fprintf(stderr, "varnel-design: %s\n", refused.c_str());
         return 2;
     }
-    if (const std::string problem = orderBeyondLimit(inputs); !problem.empty()) return fail(problem);
+    if (const auto problem = record::orderBeyondLimit(inputs)) return fail(*problem);
     filter::Design design;
     try {
         design = filter::design(inputs.requirements, inputs.options);

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <optional>
 #include <set>
 #include <span>
 
+#include "designer/record/active_parts.h"
 #include "filter/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/quantity.h"
@@ -222,22 +224,15 @@ std::string optionOfOtherKind(const CLI::App& app, filter::FilterKind kind) {
     return {};
 }
 
-// With no parts chosen, the equal parts that reach any Q at unity gain:
-// resistors in a low-pass (the capacitor ratio sets Q), capacitors in a
-// high-pass; at another gain equal capacitors, whose Q the gain raises. A
+// With no parts chosen, the filter's own (record::defaultEqualParts); a
 // --value written with its unit decides by the unit.
 filter::EqualParts defaultEqualParts(const OptionTexts& texts, filter::Response response) {
     if (!texts.value.empty() && !parseQuantity(texts.value, kNoUnit)) {
         if (parseQuantity(texts.value, kFarad)) return filter::EqualParts::Capacitors;
         if (parseQuantity(texts.value, kOhm)) return filter::EqualParts::Resistors;
     }
-    if (!texts.gain.empty() && *parseQuantity(texts.gain, kNoUnit) != 1) return filter::EqualParts::Capacitors;
-    return response == filter::Response::HighPass ? filter::EqualParts::Capacitors : filter::EqualParts::Resistors;
+    return record::defaultEqualParts(response, texts.gain.empty() ? 1 : *parseQuantity(texts.gain, kNoUnit));
 }
-
-// The smallest common value a later section takes, in designer's dialog.
-constexpr double kLaterFloorFarad = 0.9e-12;
-constexpr double kLaterFloorOhm = 0.9;
 
 // The common values are farads for equal capacitors and ohms for equal
 // resistors; a value with the other unit is refused. Without
@@ -248,17 +243,15 @@ std::string readActive(const OptionTexts& texts, filter::Response response, filt
                                        : (texts.equal == "r" ? filter::EqualParts::Resistors
                                                              : filter::EqualParts::Capacitors);
     const bool resistors = active.equal == filter::EqualParts::Resistors;
-    const std::string chosenBy = texts.equal.empty() ? std::string(" (chosen for this filter; --equal ") +
-                                                           (resistors ? "c takes farads)" : "r takes ohms)")
-                                                     : "";
+    const std::string chosenBy = texts.equal.empty() ? record::chosenPartsNote(active.equal, "--equal c", "--equal r") : "";
     const UnitNames units = resistors ? UnitNames(kOhm) : UnitNames(kFarad);
-    const auto first = parseQuantity(texts.value.empty() ? (resistors ? "10k" : "10n") : texts.value, units);
+    const auto first =
+        texts.value.empty() ? std::optional(record::defaultCommonValue(active.equal)) : parseQuantity(texts.value, units);
     if (!first) return resistors ? "--value: equal resistors take ohms, such as 10k or 22kohm" + chosenBy
                                  : "--value: equal capacitors take farads, such as 10n or 4.7nF" + chosenBy;
-    if (texts.sectionValues.empty() && *first <= (resistors ? kLaterFloorOhm : kLaterFloorFarad))
-        return std::string("--value: allowed is ") +
-               (resistors ? "0.9 ohm < R < 10 Gohm with equal resistors" : "0.9 pF < C < 10 mF with equal capacitors") +
-               chosenBy + ", not '" + texts.value + "'";
+    if (texts.sectionValues.empty() && record::belowLaterSectionFloor(active.equal, *first))
+        return "--value: allowed is " + record::commonValueRange(active.equal) + chosenBy + ", not '" + texts.value +
+               "'";
     active.sectionValue.fill(*first);
     if (!texts.sectionValues.empty()) {
         const auto later = parseQuantityList(texts.sectionValues, units);

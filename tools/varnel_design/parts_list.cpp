@@ -1,8 +1,8 @@
 #include "tools/varnel_design/parts_list.h"
 
 #include "designer/record/element_list.h"
+#include "designer/record/gain_resistors.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -23,7 +23,7 @@ std::string partsList(const filter::Design& design) {
                ",\"" + roleOf(element) + "\"\r\n";
     }
     if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result))
-        for (const auto& resistor : gainResistors(*chain))
+        for (const auto& resistor : record::gainResistors(*chain))
             csv += resistor.designator() + "," + fullPrecision(resistor.valueOhm) + ",ohm,\"" + resistor.role() +
                    "\"\r\n";
     return csv;

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "designer/record/element_list.h"
+#include "designer/record/gain_resistors.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -99,10 +99,10 @@ void writeResult(std::ostringstream& out, const filter::SallenKeyChain& chain) {
         << "\n";
     out << "Elements, from the output (section 1) to the input:\n";
     writeElements(out, record::namedElements(chain));
-    const auto resistors = gainResistors(chain);
+    const auto resistors = record::gainResistors(chain);
     if (resistors.empty()) return;
     out << "Gain resistors of every op amp, A = 1 + RF/RG with RG chosen " +
-               engineeringTrimmed(kDefaultGainGroundOhm, "\u03a9") + ":\n";
+               engineeringTrimmed(record::kDefaultGainGroundOhm, "\u03a9") + ":\n";
     for (const auto& resistor : resistors)
         out << "  " << padded(resistor.designator(), 4) << " = " << padded(engineering(resistor.valueOhm, "\u03a9"), 15)
             << "  " << resistor.role() << "\n";

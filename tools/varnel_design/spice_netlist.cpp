@@ -8,9 +8,9 @@
 
 #include "designer/record/design_inputs.h"
 #include "designer/record/element_list.h"
+#include "designer/record/gain_resistors.h"
 #include "filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
-#include "tools/varnel_design/gain_resistors.h"
 
 namespace varnel::tools {
 namespace {
@@ -194,8 +194,8 @@ constexpr double kOpenLoopGain = 1e8;
 
 void writeAmplifier(std::ostringstream& out, const filter::SallenKeyChain& chain, int section,
                     const std::string& input, const std::string& output) {
-    std::vector<GainResistor> resistors;
-    for (const auto& resistor : gainResistors(chain))
+    std::vector<record::GainResistor> resistors;
+    for (const auto& resistor : record::gainResistors(chain))
         if (resistor.section == section) resistors.push_back(resistor);
     if (resistors.empty()) {
         out << "E" << section << " " << output << " 0 " << input << " 0 " << fullPrecision(chain.gain) << "\n";

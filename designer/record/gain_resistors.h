@@ -12,7 +12,7 @@
 
 #include "filter/design.h"
 
-namespace varnel::tools {
+namespace varnel::record {
 
 constexpr double kDefaultGainGroundOhm = 10e3;
 
@@ -34,4 +34,4 @@ std::vector<GainResistor> gainResistors(const filter::SallenKeyChain& chain,
 // the chain has any.
 nlohmann::ordered_json recordWithGainResistors(nlohmann::ordered_json record, const filter::Design& design);
 
-}  // namespace varnel::tools
+}  // namespace varnel::record

@@ -1,6 +1,6 @@
-#include "tools/varnel_design/gain_resistors.h"
+#include "designer/record/gain_resistors.h"
 
-namespace varnel::tools {
+namespace varnel::record {
 
 std::string GainResistor::designator() const {
     return std::string(feedback ? "RF" : "RG") + std::to_string(section);
@@ -34,4 +34,4 @@ nlohmann::ordered_json recordWithGainResistors(nlohmann::ordered_json record, co
     return record;
 }
 
-}  // namespace varnel::tools
+}  // namespace varnel::record

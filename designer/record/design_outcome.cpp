@@ -1,0 +1,51 @@
+#include "designer/record/design_outcome.h"
+
+#include "filter/approximation.h"
+
+namespace varnel::record {
+namespace {
+
+std::string noSolutionText(const filter::NoSolution& failure) {
+    std::string why;
+    switch (failure.reason) {
+        case filter::NoSolutionReason::StepLimit: why = "the iteration did not settle within 200 steps"; break;
+        case filter::NoSolutionReason::SingularJacobian: why = "the section equations became singular"; break;
+        default: why = "an element value overflowed or vanished"; break;
+    }
+    return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
+}
+
+// The estimate stops counting at 32767; the real order beyond it is not
+// worth a number (edges that close lose its digits).
+std::string neededOrder(const filter::OrderEstimate& estimate) {
+    if (estimate.order < filter::kLargestEstimatedOrder) return "order " + std::to_string(estimate.order);
+    return "an order of more than " + std::to_string(filter::kLargestEstimatedOrder);
+}
+
+}  // namespace
+
+std::optional<std::string> orderBeyondLimit(const DesignInputs& inputs) {
+    if (inputs.options.order != 0) return std::nullopt;
+    const bool active = inputs.requirements.kind == filter::FilterKind::Active;
+    const int highest = active ? filter::kHighestActiveOrder : filter::kHighestFunctionOrder;
+    const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
+    if (estimate.order <= highest) return std::nullopt;
+    return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
+           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+}
+
+std::optional<std::string> designFailure(const filter::Design& design) {
+    if (const auto* failure = std::get_if<filter::NoSolution>(&design.result)) return noSolutionText(*failure);
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
+        return "the element values overflow or vanish for these requirements; no ladder can be built";
+    return std::nullopt;
+}
+
+DesignOutcome designOf(const DesignInputs& inputs) {
+    if (auto problem = orderBeyondLimit(inputs)) return {std::nullopt, std::move(*problem)};
+    filter::Design design = filter::design(inputs.requirements, inputs.options);
+    if (auto problem = designFailure(design)) return {std::nullopt, std::move(*problem)};
+    return {std::move(design), {}};
+}
+
+}  // namespace varnel::record
