@@ -35,6 +35,11 @@ struct CascadeHandle {
     int order = 0;
 };
 
+// The cascade varnel.design_cascade designs, its arguments as given there.
+CascadeHandle designCascadeOf(py::handle approximation, py::handle response, py::handle passDb, py::handle stopDb,
+                              py::handle edgesHz, py::handle order, py::handle topology, py::handle value,
+                              py::handle capSeries, py::handle gbwHz, py::handle slewVoltsPerMicrosecond);
+
 void bindEnums(py::module_& module);
 void bindTypes(py::module_& module);
 void bindDesign(py::module_& module);

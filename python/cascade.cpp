@@ -11,6 +11,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
+#include "designer/record/cascade_record.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -239,6 +242,9 @@ void bindSections(py::module_& module) {
                                [](const CascadeHandle& h) { return h.cascade.slewVoltsPerSecond * 1e-6; })
         .def_property_readonly("notes", [](const CascadeHandle& h) { return cascadeNotes(h.cascade); },
                                "what an engineer should see: resistors out of range, slow op-amps")
+        .def("to_json",
+             [](const CascadeHandle& h) { return record::cascadeRecordOf(h.cascade, h.estimate, h.order).dump(2) + "\n"; },
+             "The design record, exactly as varnel-design --json writes it for the cascade.")
         .def("__str__", &cascadeText)
         .def("__repr__", [](const CascadeHandle& h) {
             const std::string text = cascadeText(h);
@@ -247,7 +253,9 @@ void bindSections(py::module_& module) {
 }
 
 constexpr const char* kCascadeDoc = R"(Designs an active filter as a cascade of op-amp sections, as
-varnel-design --filter active does (without --topology sallen-key-chain).
+varnel-design --filter active does (without --topology sallen-key-chain), and
+as design(filter="active") does without equal, gain, section_values or
+topology="sallen-key-chain".
 
 Keyword arguments (each as varnel-design's option of the same name):
   approximation  any family: "chebyshev" (default), "butterworth",
@@ -268,16 +276,16 @@ the scheme needs more than order 20.)";
 
 }  // namespace
 
+CascadeHandle designCascadeOf(py::handle approximation, py::handle response, py::handle passDb, py::handle stopDb,
+                              py::handle edgesHz, py::handle order, py::handle topology, py::handle value,
+                              py::handle capSeries, py::handle gbwHz, py::handle slewVoltsPerMicrosecond) {
+    const Requirements requirements = requirementsOf(approximation, response, passDb, stopDb, edgesHz);
+    return designed(requirements, order, optionsOf(topology, value, capSeries, gbwHz, slewVoltsPerMicrosecond));
+}
+
 void bindCascade(py::module_& module) {
     bindSections(module);
-    module.def(
-        "design_cascade",
-        [](py::object approximation, py::object response, py::object passDb, py::object stopDb, py::object edgesHz,
-           py::object order, py::object topology, py::object value, py::object capSeries, py::object gbwHz,
-           py::object slew) {
-            const Requirements requirements = requirementsOf(approximation, response, passDb, stopDb, edgesHz);
-            return designed(requirements, order, optionsOf(topology, value, capSeries, gbwHz, slew));
-        },
+    module.def("design_cascade", &designCascadeOf,
         py::kw_only(), py::arg("approximation") = "chebyshev", py::arg("response") = "lowpass",
         py::arg("pass_db") = -1.0, py::arg("stop_db") = -40.0, py::arg("edges_hz"), py::arg("order") = py::none(),
         py::arg("topology") = "auto", py::arg("value") = py::none(), py::arg("cap_series") = "E6",

@@ -12,7 +12,10 @@
 #include <span>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "designer/record/active_parts.h"
+#include "designer/record/cascade_record.h"
 #include "designer/record/design_outcome.h"
 #include "designer/record/design_record.h"
 #include "designer/record/element_list.h"
@@ -138,10 +141,50 @@ DesignInputs inputsOf(const py::dict& given) {
     return inputs;
 }
 
-DesignHandle designFromRecord(const std::string& text) {
-    auto inputs = record::inputsOfRecordText(text);
+// A cascade's record gives the cascade it describes, part for part; the
+// other records give their inputs designed again.
+py::object designFromRecord(const std::string& text) {
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) refuse("not JSON");
+    if (record::isCascadeRecord(json)) {
+        auto read = record::cascadeOfRecord(json);
+        if (const auto* problem = std::get_if<record::RecordProblem>(&read)) refuse(problem->reason);
+        auto& result = std::get<record::CascadeResult>(read);
+        return py::cast(CascadeHandle{std::move(result.cascade), result.estimate, result.order});
+    }
+    auto inputs = record::inputsOfRecord(json);
     if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) refuse(problem->reason);
-    return designed(std::get<DesignInputs>(inputs));
+    return py::cast(designed(std::get<DesignInputs>(inputs)));
+}
+
+constexpr std::array<const char*, 4> kCascadeOnly{"topology", "cap_series", "gbw_hz", "slew_v_per_us"};
+constexpr std::array<const char*, 3> kChainOnly{"equal", "section_values", "gain"};
+
+// As varnel-design: an active filter is the cascade unless the chain's
+// own options (or topology="sallen-key-chain") ask for designer's chain.
+py::object designAsAsked(const py::dict& given) {
+    const bool active =
+        choiceOf(given["filter"], "filter", filterKindNamed, filterKindNames()) == filter::FilterKind::Active;
+    const py::handle topology = given["topology"];
+    const bool chainTopology =
+        py::isinstance<py::str>(topology) && topology.cast<std::string>() == "sallen-key-chain";
+    const bool chain =
+        chainTopology || std::any_of(kChainOnly.begin(), kChainOnly.end(),
+                                     [&given](const char* name) { return isGiven(given, name); });
+    if (active && !chain) {
+        for (const char* name : {"source_ohm", "ladder"})
+            if (isGiven(given, name)) refuse(std::string(name) + ": only for a passive filter");
+        const py::object topologyAsked = isGiven(given, "topology") ? given["topology"] : py::str("auto");
+        const py::object capSeries = isGiven(given, "cap_series") ? given["cap_series"] : py::str("E6");
+        return py::cast(designCascadeOf(given["approximation"], given["response"], given["pass_db"],
+                                        given["stop_db"], given["edges_hz"], given["order"], topologyAsked,
+                                        given["value"], capSeries, given["gbw_hz"], given["slew_v_per_us"]));
+    }
+    for (const char* name : kCascadeOnly)
+        if (isGiven(given, name) && !(active && chainTopology && std::string_view(name) == "topology"))
+            refuse(std::string(name) + ": only for an active cascade, not " +
+                   (active ? "the Sallen-Key chain" : "a passive filter"));
+    return py::cast(designed(inputsOf(given)));
 }
 
 std::vector<record::NamedElement> elementsOf(const DesignHandle& handle) {
@@ -196,25 +239,31 @@ std::string designText(const DesignHandle& handle) {
 constexpr const char* kDesignDoc = R"(Designs a filter from a tolerance scheme, as varnel-design does.
 
 Keyword arguments (each as varnel-design's option of the same name):
-  filter         "passive" (LC ladder, default) or "active" (designer's
-                 Sallen-Key chain, varnel-design's --topology sallen-key-chain;
-                 design_cascade() designs the active cascades)
+  filter         "passive" (LC ladder, default) or "active": a cascade of
+                 op-amp sections of any family, response and order, as
+                 design_cascade() designs it (then topology, value,
+                 cap_series, gbw_hz and slew_v_per_us are design_cascade's);
+                 designer's Sallen-Key chain with topology="sallen-key-chain"
+                 or any of equal, section_values, gain
   approximation  "chebyshev" (default), "butterworth", "inverse-chebyshev",
-                 "elliptic", "bessel" or "legendre"; active filters:
+                 "elliptic", "bessel" or "legendre"; the Sallen-Key chain:
                  chebyshev or butterworth
   response       "lowpass" (default), "highpass", "bandpass" or "bandreject";
-                 active filters: lowpass or highpass
+                 the Sallen-Key chain: lowpass or highpass
   pass_db        largest loss in the pass band, -100 < pass_db < 0 (default -1)
   stop_db        smallest loss in the stop band, -100 < stop_db < pass_db (default -40)
   edges_hz       band edges in Hz, increasing (required): (f1, f2) for low-pass
                  (pass, stop) and high-pass (stop, pass); (f1, f2, f3, f4) for
                  band-pass (stop, pass, pass, stop) and band-reject (pass, stop,
                  stop, pass); below 1 GHz passive, 1 MHz active
-  order          the order instead of the estimate: 1..20 passive, 2..6 active
+  order          the order instead of the estimate: 1..20 passive and
+                 cascade, 2..6 Sallen-Key chain
 Passive filters only:
   source_ohm     source resistance Rin, 0 < source_ohm < 10000 (default 50)
   ladder         "T" (series arm first, default) or "Pi" (shunt arm first)
-Active filters only:
+Designer's Sallen-Key chain only:
+  topology       "sallen-key-chain" (the cascade takes "auto", "sallen-key",
+                 "sallen-key-equal", "mfb" or "biquad")
   equal          "c" (equal capacitors) or "r" (equal resistors) in every section;
                  default: "r" for a low-pass and "c" for a high-pass at gain 1,
                  which reach any Q, and "c" at another gain
@@ -224,7 +273,7 @@ Active filters only:
   gain           gain A of every op amp, 0 < gain < 10000 (default 1)
 
 The choices take the enum values as well (varnel.Approximation.Butterworth).
-Returns a Design. Raises ValueError for a bad argument, DesignError when the
+Returns a Design (ladder or chain) or a Cascade. Raises ValueError for a bad argument, DesignError when the
 scheme needs a higher order than the filter kind offers or the values
 overflow, and NoSolutionError (a DesignError, with .no_solution) when the
 section equations of an active filter have no solution.)";
@@ -306,23 +355,27 @@ void bindDesign(py::module_& module) {
         "design",
         [](py::object filter, py::object approximation, py::object response, py::object passDb, py::object stopDb,
            py::object edgesHz, py::object order, py::object sourceOhm, py::object ladder, py::object equal,
-           py::object value, py::object sectionValues, py::object gain) {
+           py::object value, py::object sectionValues, py::object gain, py::object topology, py::object capSeries,
+           py::object gbwHz, py::object slew) {
             py::dict given;
             given["filter"] = filter, given["approximation"] = approximation, given["response"] = response;
             given["pass_db"] = passDb, given["stop_db"] = stopDb, given["edges_hz"] = edgesHz;
             given["order"] = order, given["source_ohm"] = sourceOhm, given["ladder"] = ladder;
             given["equal"] = equal, given["value"] = value, given["section_values"] = sectionValues;
-            given["gain"] = gain;
-            return designed(inputsOf(given));
+            given["gain"] = gain, given["topology"] = topology, given["cap_series"] = capSeries;
+            given["gbw_hz"] = gbwHz, given["slew_v_per_us"] = slew;
+            return designAsAsked(given);
         },
         py::kw_only(), py::arg("filter") = "passive", py::arg("approximation") = "chebyshev",
         py::arg("response") = "lowpass", py::arg("pass_db") = -1.0, py::arg("stop_db") = -40.0, py::arg("edges_hz"),
         py::arg("order") = py::none(), py::arg("source_ohm") = py::none(), py::arg("ladder") = py::none(),
         py::arg("equal") = py::none(), py::arg("value") = py::none(), py::arg("section_values") = py::none(),
-        py::arg("gain") = py::none(), kDesignDoc);
+        py::arg("gain") = py::none(), py::arg("topology") = py::none(), py::arg("cap_series") = py::none(),
+        py::arg("gbw_hz") = py::none(), py::arg("slew_v_per_us") = py::none(), kDesignDoc);
     module.def("from_json", &designFromRecord, py::arg("text"),
-               "The design of a record written by Design.to_json(), varnel-design --json or designer (NAME.JSON): "
-               "its inputs designed again.");
+               "The design of a record written by to_json(), varnel-design --json or designer (NAME.JSON): "
+               "a ladder's or a Sallen-Key chain's inputs designed again (a Design), or a cascade's sections "
+               "with the recorded part values (a Cascade).");
 }
 
 }  // namespace varnel::python

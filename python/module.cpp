@@ -5,8 +5,8 @@
 PYBIND11_MODULE(varnel, module) {
     module.doc() =
         "Analogue filter design: a doubly terminated LC ladder or designer's chain of Sallen-Key sections "
-        "(varnel.design) or an active cascade of op-amp sections (varnel.design_cascade) from a tolerance "
-        "scheme, its response as NumPy arrays (varnel.response), the check against "
+        "or an active cascade of op-amp sections (varnel.design; varnel.design_cascade for the cascade alone) from "
+        "a tolerance scheme, its response as NumPy arrays (varnel.response), the check against "
         "the scheme (varnel.check_scheme), E-series values (varnel.standard_values, varnel.fit_standard_values), "
         "the parts that matter (varnel.sensitivities, varnel.worst_case) and the yield under part tolerances "
         "(varnel.tolerance_yield). Values are in SI base units: Hz, ohm, H, F, s; losses in dB.";

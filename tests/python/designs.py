@@ -3,7 +3,7 @@ Pi, every family, odd and even orders, chosen orders beyond designer's ten,
 the arms of two joined resonators of elliptic and inverse Chebyshev band
 filters; active chains with equal capacitors and resistors, one to three
 section values (varnel-design's --topology sallen-key-chain, which
-varnel.design's active filters are). Each as the module's keyword
+varnel.design's topology="sallen-key-chain" or the chain's own keywords ask for). Each as the module's keyword
 arguments and as varnel-design's options."""
 
 # varnel-design's options for designer's Sallen-Key chain.
@@ -57,10 +57,10 @@ DESIGNS = {
         dict(filter="active", edges_hz=(1e3, 2e3), equal="r", value=10e3, section_values=(22e3,)),
         [*CHAIN, "--edges", "1k,2k", "--equal", "r", "--value", "10k", "--section-values", "22k"]),
     "active chebyshev lowpass, parts chosen for it": (
-        dict(filter="active", edges_hz=(1e3, 2e3)),
+        dict(filter="active", topology="sallen-key-chain", edges_hz=(1e3, 2e3)),
         [*CHAIN, "--edges", "1k,2k"]),
     "active chebyshev highpass, parts chosen for it": (
-        dict(filter="active", response="highpass", edges_hz=(1e3, 2e3)),
+        dict(filter="active", topology="sallen-key-chain", response="highpass", edges_hz=(1e3, 2e3)),
         [*CHAIN, "--response", "highpass", "--edges", "1k,2k"]),
     "active chebyshev highpass, order 6, gain 2": (
         dict(filter="active", response="highpass", pass_db=-0.5, stop_db=-50, edges_hz=(1e3, 2e3), order=6,

@@ -3,6 +3,8 @@
 targets and parts to the last digit, the same analysis; the response of
 ideal op-amps is scipy's closed form of the approximation."""
 
+import json
+
 import numpy as np
 import pytest
 import varnel
@@ -140,3 +142,63 @@ def test_notes_are_varnel_designs_warnings(tool):
     assert len(cascade.notes) == len(warnings) >= 2
     for note, warning in zip(cascade.notes, warnings):
         assert warning.startswith(f"Warning: section {note.section}: ") and kinds[note.kind] in warning
+
+
+@pytest.mark.parametrize("name", CASCADES)
+def test_design_of_an_active_filter_is_varnel_designs_cascade_and_its_record(tool, name):
+    keywords, arguments = CASCADES[name]
+    text = tool.record_text("--filter", "active", *arguments)
+    cascade = varnel.design(filter="active", **keywords)
+    assert isinstance(cascade, varnel.Cascade)
+    assert cascade.to_json() == varnel.design_cascade(**keywords).to_json() == text
+    read = varnel.from_json(text)
+    assert isinstance(read, varnel.Cascade) and read.to_json() == text
+    assert sections_as_recorded(read) == sections_as_recorded(cascade)
+    hz = np.geomspace(100, 100e3, 50)
+    np.testing.assert_array_equal(varnel.response(read, hz).attenuation_db, varnel.response(cascade, hz).attenuation_db)
+
+
+def test_a_record_gives_its_own_part_values_not_designed_again(tool):
+    record = tool.record("--filter", "active", "--order", "2", "--edges", "1k,2k")
+    record["sections"][0]["parts"][0]["value"] = 10e3
+    cascade = varnel.from_json(json.dumps(record))
+    assert cascade.sections[0].parts[0].value == 10e3
+    assert json.loads(cascade.to_json()) == record
+
+
+@pytest.mark.parametrize("keywords, kind", [
+    (dict(filter="active", edges_hz=(1e3, 2e3)), varnel.Cascade),
+    (dict(filter="active", topology="mfb", edges_hz=(1e3, 2e3)), varnel.Cascade),
+    (dict(filter="active", value=22e-9, gbw_hz=1e6, edges_hz=(1e3, 2e3)), varnel.Cascade),
+    (dict(filter="active", topology="sallen-key-chain", edges_hz=(1e3, 2e3)), varnel.Design),
+    (dict(filter="active", gain=2, edges_hz=(1e3, 2e3)), varnel.Design),
+    (dict(filter="active", equal="c", value=10e-9, response="highpass", edges_hz=(1e3, 2e3)), varnel.Design),
+    (dict(edges_hz=(1e3, 2e3)), varnel.Design),
+])
+def test_active_filters_are_cascades_unless_the_chain_is_asked_for(keywords, kind):
+    assert type(varnel.design(**keywords)) is kind
+
+
+@pytest.mark.parametrize("keywords, arguments", [
+    (dict(gbw_hz=1e6, edges_hz=(1e3, 2e3)), ["--gbw", "1M", "--edges", "1k,2k"]),
+    (dict(filter="active", gain=2, cap_series="E12", edges_hz=(1e3, 2e3)),
+     ["--filter", "active", "--gain", "2", "--cap-series", "E12", "--edges", "1k,2k"]),
+    (dict(filter="active", source_ohm=600, edges_hz=(1e3, 2e3)),
+     ["--filter", "active", "--source", "600", "--edges", "1k,2k"]),
+])
+def test_options_of_another_kind_are_refused_as_varnel_design_refuses_them(tool, keywords, arguments):
+    with pytest.raises(ValueError) as refused:
+        varnel.design(**keywords)
+    keyword = {"--gbw": "gbw_hz", "--cap-series": "cap_series", "--source": "source_ohm"}
+    option, colon, rest = tool.refusal(*arguments).partition(": ")
+    assert str(refused.value) == keyword[option] + colon + rest
+
+
+def test_a_record_of_no_cascade_is_refused_as_varnel_design_refuses_it(tool, tmp_path):
+    record = tool.record("--filter", "active", "--order", "2", "--edges", "1k,2k")
+    record["sections"][0]["parts"][0]["name"] = "RQ"
+    path = tmp_path / "record.json"
+    path.write_text(json.dumps(record))
+    with pytest.raises(ValueError) as refused:
+        varnel.from_json(path.read_text())
+    assert f"{path}: {refused.value}" == tool.refusal("--from", str(path))

@@ -16,15 +16,15 @@ REFUSED = [
     (dict(edges_hz=(1e3, 2e9)), ["--edges", "1k,2G"]),
     (dict(order=21, edges_hz=(1e3, 2e3)), ["--order", "21", "--edges", "1k,2k"]),
     (dict(source_ohm=10e3, edges_hz=(1e3, 2e3)), ["--source", "10k", "--edges", "1k,2k"]),
-    (dict(filter="active", response="bandpass", edges_hz=(1e3, 2e3, 3e3, 4e3)),
+    (dict(filter="active", topology="sallen-key-chain", response="bandpass", edges_hz=(1e3, 2e3, 3e3, 4e3)),
      [*CHAIN, "--response", "bandpass", "--edges", "1k,2k,3k,4k"]),
-    (dict(filter="active", approximation="elliptic", edges_hz=(1e3, 2e3)),
+    (dict(filter="active", topology="sallen-key-chain", approximation="elliptic", edges_hz=(1e3, 2e3)),
      [*CHAIN, "--approximation", "elliptic", "--edges", "1k,2k"]),
-    (dict(filter="active", order=7, edges_hz=(1e3, 2e3)), [*CHAIN, "--order", "7", "--edges", "1k,2k"]),
+    (dict(filter="active", topology="sallen-key-chain", order=7, edges_hz=(1e3, 2e3)), [*CHAIN, "--order", "7", "--edges", "1k,2k"]),
     (dict(filter="active", gain=0, edges_hz=(1e3, 2e3)), [*CHAIN, "--gain", "0", "--edges", "1k,2k"]),
     (dict(filter="active", section_values=(1e-13,), edges_hz=(1e3, 2e3)),
      [*CHAIN, "--section-values", "0.1p", "--edges", "1k,2k"]),
-    (dict(filter="active", source_ohm=50, edges_hz=(1e3, 2e3)),
+    (dict(filter="active", topology="sallen-key-chain", source_ohm=50, edges_hz=(1e3, 2e3)),
      [*CHAIN, "--source", "50", "--edges", "1k,2k"]),
     (dict(gain=2, edges_hz=(1e3, 2e3)), ["--gain", "2", "--edges", "1k,2k"]),
 ]
@@ -68,7 +68,7 @@ def test_section_equations_without_solution_say_why():
     (lambda: varnel.design(filter="active", section_values=(1e-9, 2e-9, 3e-9), edges_hz=(1e3, 2e3)),
      'section_values: one or two resistances, such as (22e3, 47e3) (chosen for this filter; equal="c" takes '
      'farads)'),
-    (lambda: varnel.design(filter="active", value=20e-3, edges_hz=(1e3, 2e3)),
+    (lambda: varnel.design(filter="active", topology="sallen-key-chain", value=20e-3, edges_hz=(1e3, 2e3)),
      'value: allowed is 0.9 ohm < R < 10 Gohm with equal resistors (chosen for this filter; equal="c" takes '
      'farads), not 0.02'),
     (lambda: varnel.design(filter="active", equal="c", section_values=(1e-9, 2e-9, 3e-9), edges_hz=(1e3, 2e3)),

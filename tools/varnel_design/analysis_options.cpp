@@ -313,4 +313,11 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     return request;
 }
 
+std::string cascadeQualityProblem(const AnalysisRequest& request) {
+    if (!request.quality) return {};
+    if (request.quality->inductorQ) return "--q: an active cascade has no inductors; only C=Q";
+    if (request.quality->inductorSeriesOhm > 0) return "--esr: an active cascade has no inductors; only C=R";
+    return {};
+}
+
 }  // namespace varnel::tools

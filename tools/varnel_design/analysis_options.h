@@ -38,4 +38,8 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);
 std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
                                                       const std::vector<OutputRequest>& outputs);
 
+// Why an active cascade, which has capacitors only, cannot take the lossy
+// parts asked for; empty when it can.
+std::string cascadeQualityProblem(const AnalysisRequest& request);
+
 }  // namespace varnel::tools

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "designer/record/cascade_record.h"
 #include "designer/record/design_inputs.h"
 #include "filter/analysis/cascade_network.h"
 #include "tools/varnel_design/element_text.h"
@@ -17,22 +18,9 @@ namespace {
 using filter::SectionShape;
 using filter::SectionTopology;
 
-std::string familyWords(filter::Approximation approximation) {
-    switch (approximation) {
-        case filter::Approximation::Chebyshev:
-            return "Chebyshev";
-        case filter::Approximation::Butterworth:
-            return "Butterworth";
-        case filter::Approximation::InverseChebyshev:
-            return "inverse Chebyshev";
-        case filter::Approximation::Elliptic:
-            return "elliptic";
-        case filter::Approximation::Bessel:
-            return "Bessel";
-        default:
-            return "Legendre";
-    }
-}
+using record::familyWords;
+using record::shapeWords;
+using record::topologyWords;
 
 std::string responseWords(filter::Response response) {
     switch (response) {
@@ -44,38 +32,6 @@ std::string responseWords(filter::Response response) {
             return "band-pass";
         default:
             return "band-reject";
-    }
-}
-
-std::string topologyWords(SectionTopology topology) {
-    switch (topology) {
-        case SectionTopology::SallenKeyUnity:
-            return "Sallen-Key";
-        case SectionTopology::SallenKeyEqual:
-            return "equal-component Sallen-Key";
-        case SectionTopology::MultipleFeedback:
-            return "multiple-feedback";
-        case SectionTopology::TowThomas:
-            return "Tow-Thomas";
-        default:
-            return "buffered RC";
-    }
-}
-
-std::string shapeWords(SectionShape shape) {
-    switch (shape) {
-        case SectionShape::LowPass:
-            return "low-pass";
-        case SectionShape::HighPass:
-            return "high-pass";
-        case SectionShape::BandPass:
-            return "band-pass";
-        case SectionShape::Notch:
-            return "notch";
-        case SectionShape::FirstOrderLowPass:
-            return "first-order low-pass";
-        default:
-            return "first-order high-pass";
     }
 }
 
@@ -216,26 +172,6 @@ nlohmann::ordered_json checkRecord(const filter::SchemeCheck& check) {
             {"passes", check.passes}};
 }
 
-nlohmann::ordered_json sectionsRecord(const filter::ActiveCascade& cascade) {
-    nlohmann::ordered_json sections = nlohmann::ordered_json::array();
-    for (const filter::ActiveSection& section : cascade.sections) {
-        nlohmann::ordered_json parts = nlohmann::ordered_json::array();
-        for (const filter::SectionPart& part : section.parts)
-            parts.push_back({{"name", part.name},
-                             {"value", part.value},
-                             {"unit", part.kind == filter::PartKind::Resistor ? "ohm" : "F"}});
-        const filter::SectionTarget& t = section.target;
-        sections.push_back({{"topology", topologyWords(section.topology)},
-                            {"shape", shapeWords(t.shape)},
-                            {"f0Hz", t.poleRadPerS / (2 * std::numbers::pi)},
-                            {"q", t.q},
-                            {"notchHz", t.zeroRadPerS / (2 * std::numbers::pi)},
-                            {"gain", t.gain},
-                            {"parts", parts}});
-    }
-    return sections;
-}
-
 // Node names: the cascade's input "in", its output "out", a section's own
 // nodes "s<section>_<node>".
 std::string sectionNode(std::size_t sectionNumber, int node) {
@@ -285,29 +221,13 @@ std::string cascadeReport(const CascadeDesign& design) {
 }
 
 std::string cascadeRecord(const CascadeDesign& design) {
-    const filter::ActiveCascade& cascade = design.cascade;
-    const auto& requirements = cascade.requirements;
-    nlohmann::ordered_json edges = nlohmann::ordered_json::array();
-    for (int k = 0; k < record::edgeCount(requirements.response); ++k)
-        edges.push_back(requirements.edgeHz[static_cast<std::size_t>(k)]);
-    nlohmann::ordered_json out = {{"filter", "active cascade"},
-                                  {"approximation", familyWords(requirements.approximation)},
-                                  {"response", std::string(record::nameOf(requirements.response))},
-                                  {"passDb", requirements.passAttenuationDb},
-                                  {"stopDb", requirements.stopAttenuationDb},
-                                  {"edgesHz", edges},
-                                  {"order", design.order},
-                                  {"estimatedOrder", design.estimate.order},
-                                  {"gbwHz", cascade.gbwHz},
-                                  {"slewVoltsPerSecond", cascade.slewVoltsPerSecond},
-                                  {"referenceGain", cascade.referenceGain},
-                                  {"sections", sectionsRecord(cascade)}};
+    nlohmann::ordered_json out = record::cascadeRecordOf(design.cascade, design.estimate, design.order);
     if (design.analysis) {
         const CascadeAnalysis& a = *design.analysis;
         nlohmann::ordered_json analysis = {{"exact", checkRecord(a.exact)}};
         if (a.standard) {
             analysis["standardValues"] = {{"series", filter::seriesByKindName(*a.series)},
-                                          {"sections", sectionsRecord(*a.standard)},
+                                          {"sections", record::sectionsRecordOf(*a.standard)},
                                           {"check", checkRecord(*a.standardCheck)}};
         }
         if (a.quality) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/response_plot.h"
@@ -63,21 +64,20 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
     }
 }
 
-}  // namespace
+// What a record's cascade cannot give, as the options of a cascade refuse it.
+std::string cascadeRefusal(const Request& request) {
+    if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty()) return problem;
+    if (request.analysis.touchstone) return "--touchstone: only for a passive filter";
+    if (request.analysis.fit) return "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)";
+    for (const auto& output : request.outputs)
+        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
+            return output.option + ": designer's result screen shows the Sallen-Key chain only";
+    return {};
+}
 
-int runCascade(const Request& request) {
-    const filter::Requirements& requirements = request.inputs.requirements;
-    CascadeDesign design;
-    design.estimate = filter::estimateOrder(requirements);
-    design.order = request.cascade->order > 0 ? request.cascade->order : design.estimate.order;
-    if (design.order > filter::kHighestCascadeOrder)
-        return fail("the scheme needs order " + std::to_string(design.order) +
-                    ", more than the 20 an active cascade offers; choose one with --order");
-    try {
-        design.cascade = filter::designCascade(requirements, design.estimate, design.order, request.cascade->options);
-    } catch (const std::invalid_argument& error) {
-        return fail(std::string("no cascade for these requirements: ") + error.what());
-    }
+// Every output of a designed or read cascade, each written whole or none.
+int writeCascade(CascadeDesign& design, const Request& request) {
+    const filter::Requirements& requirements = design.cascade.requirements;
     const auto& plots = request.analysis.plots;
     if (!plots.empty())
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
@@ -106,6 +106,36 @@ int runCascade(const Request& request) {
         for (const std::string& warning : cascadeWarnings(design.built()))
             std::fprintf(stderr, "varnel-design: %s\n", warning.c_str());
     return 0;
+}
+
+}  // namespace
+
+int runCascade(const Request& request) {
+    const filter::Requirements& requirements = request.inputs.requirements;
+    CascadeDesign design;
+    design.estimate = filter::estimateOrder(requirements);
+    design.order = request.cascade->order > 0 ? request.cascade->order : design.estimate.order;
+    if (design.order > filter::kHighestCascadeOrder)
+        return fail("the scheme needs order " + std::to_string(design.order) +
+                    ", more than the 20 an active cascade offers; choose one with --order");
+    try {
+        design.cascade = filter::designCascade(requirements, design.estimate, design.order, request.cascade->options);
+    } catch (const std::invalid_argument& error) {
+        return fail(std::string("no cascade for these requirements: ") + error.what());
+    }
+    return writeCascade(design, request);
+}
+
+int runCascadeFromRecord(const Request& request, record::CascadeResult read) {
+    if (const std::string refused = cascadeRefusal(request); !refused.empty()) {
+        std::fprintf(stderr, "varnel-design: --from: %s\n", refused.c_str());
+        return 2;
+    }
+    CascadeDesign design;
+    design.estimate = read.estimate;
+    design.order = read.order;
+    design.cascade = std::move(read.cascade);
+    return writeCascade(design, request);
 }
 
 }  // namespace varnel::tools

@@ -2,11 +2,15 @@
 // One run of varnel-design for an active cascade: the design, its analysis
 // when asked for, and every output.
 
+#include "designer/record/cascade_record.h"
 #include "tools/varnel_design/request.h"
 
 namespace varnel::tools {
 
 // The exit status as runDesign's.
 int runCascade(const Request& request);
+
+// The same outputs for the cascade of a record (--from), its parts as recorded.
+int runCascadeFromRecord(const Request& request, record::CascadeResult read);
 
 }  // namespace varnel::tools

@@ -95,8 +95,10 @@ int runDesign(const Request& request) {
     if (request.cascade) return runCascade(request);
     record::DesignInputs inputs = request.inputs;
     if (request.recordFile) {
-        auto read = inputsFromRecordFile(*request.recordFile);
+        auto read = readRecordFile(*request.recordFile);
         if (const auto* problem = std::get_if<std::string>(&read)) return fail(*problem);
+        if (auto* cascade = std::get_if<record::CascadeResult>(&read))
+            return runCascadeFromRecord(request, std::move(*cascade));
         inputs = std::get<record::DesignInputs>(read);
     }
     if (const std::string refused = pictureRefused(request.outputs, inputs); !refused.empty()) {

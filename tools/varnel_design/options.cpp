@@ -400,10 +400,8 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     auto cascade = cascadeOf(texts, requirements);
     if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
     request.cascade = std::get<CascadeRequest>(std::move(cascade));
-    if (const auto& quality = request.analysis.quality) {
-        if (quality->inductorQ) return EarlyEnd{2, "--q: an active cascade has no inductors; only C=Q"};
-        if (quality->inductorSeriesOhm > 0) return EarlyEnd{2, "--esr: an active cascade has no inductors; only C=R"};
-    }
+    if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty())
+        return EarlyEnd{2, problem};
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     if (request.analysis.fit)
         return EarlyEnd{2, "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)"};

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "designer/record/design_record.h"
 
 namespace varnel::tools {
@@ -43,7 +45,8 @@ std::string readBounded(int descriptor, std::string& text) {
 
 }  // namespace
 
-std::variant<record::DesignInputs, std::string> inputsFromRecordFile(const std::filesystem::path& path) {
+std::variant<record::DesignInputs, record::CascadeResult, std::string> readRecordFile(
+    const std::filesystem::path& path) {
     const bool standardInput = path == "-";
     const std::string name = standardInput ? "standard input" : path.string();
     // Not blocking on the open: a named pipe without a writer is refused below.
@@ -54,7 +57,14 @@ std::variant<record::DesignInputs, std::string> inputsFromRecordFile(const std::
     if (reason.empty()) reason = readBounded(descriptor, text);
     if (!standardInput) ::close(descriptor);
     if (!reason.empty()) return name + ": " + reason;
-    auto inputs = record::inputsOfRecordText(text);
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded()) return name + ": not JSON";
+    if (record::isCascadeRecord(json)) {
+        auto cascade = record::cascadeOfRecord(json);
+        if (const auto* problem = std::get_if<record::RecordProblem>(&cascade)) return name + ": " + problem->reason;
+        return std::get<record::CascadeResult>(std::move(cascade));
+    }
+    auto inputs = record::inputsOfRecord(json);
     if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) return name + ": " + problem->reason;
     return std::get<record::DesignInputs>(inputs);
 }

@@ -10,13 +10,16 @@
 #include <string>
 #include <variant>
 
+#include "designer/record/cascade_record.h"
 #include "designer/record/design_inputs.h"
 
 namespace varnel::tools {
 
 constexpr std::size_t kLargestRecordBytes = std::size_t{1} << 20;
 
-// The inputs of the record, or one line saying why there are none.
-std::variant<record::DesignInputs, std::string> inputsFromRecordFile(const std::filesystem::path& path);
+// The inputs of a ladder's or a chain's record, the cascade of a cascade's
+// record, or one line saying why there is neither.
+std::variant<record::DesignInputs, record::CascadeResult, std::string> readRecordFile(
+    const std::filesystem::path& path);
 
 }  // namespace varnel::tools

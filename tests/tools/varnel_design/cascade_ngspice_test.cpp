@@ -144,11 +144,12 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
 // The netlist as written prints the gain at every band edge (att_fN, from an
 // AC analysis at the edge itself): pass edges within the pass-band loss,
 // stop edges beyond the stop-band loss (to 1e-4 dB: the op-amps of the
-// netlist have a gain of 1e9, not an infinite one).
-TEST_P(CascadeNgspice, NetlistAsWrittenMeetsTheSchemeAtItsEdges) {
+// netlist have a gain of 1e9, not an infinite one). Only with ideal
+// op-amps: a slow op-amp may miss the scheme, its agreement is tested above.
+class IdealCascadeNgspice : public CascadeNgspice {};
+
+TEST_P(IdealCascadeNgspice, NetlistAsWrittenMeetsTheSchemeAtItsEdges) {
     const CascadeCase& c = GetParam();
-    if (c.gbwHz > 0 || !c.lossy.empty())
-        GTEST_SKIP() << "a slow op-amp or lossy capacitors may miss the scheme; their agreement is tested above";
     const auto run = testing::runDesignTool(argumentsOf(c), directory_);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto measured = testing::ngspiceMeasures(directory_ / "filter.cir");
@@ -173,9 +174,8 @@ using filter::Approximation;
 using filter::Response;
 using filter::TopologyChoice;
 
-INSTANTIATE_TEST_SUITE_P(
-    Cascades, CascadeNgspice,
-    ::testing::Values(
+std::vector<CascadeCase> cascadeCases() {
+    return {
         CascadeCase{"EllipticLowPassAuto",
                     scheme(Approximation::Elliptic, Response::LowPass, -0.5, -60, {1e3, 1.2e3, 0, 0}),
                     TopologyChoice::Auto, "auto", 0, 0.001},
@@ -220,8 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
                     TopologyChoice::Auto, "auto", 0, 0.001},
         CascadeCase{"EllipticBandRejectNotchGbw",
                     scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
-                    TopologyChoice::Auto, "auto", 1e6, 0.01}),
-    [](const auto& info) { return std::string(info.param.name); });
+                    TopologyChoice::Auto, "auto", 1e6, 0.01}};
+}
+
+std::vector<CascadeCase> idealOpAmpCases() {
+    std::vector<CascadeCase> ideal;
+    for (const CascadeCase& c : cascadeCases())
+        if (c.gbwHz == 0) ideal.push_back(c);
+    return ideal;
+}
+
+const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Cascades, CascadeNgspice, ::testing::ValuesIn(cascadeCases()), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Cascades, IdealCascadeNgspice, ::testing::ValuesIn(idealOpAmpCases()), kCaseName);
 
 filter::PartQuality capacitorQuality(std::optional<double> q, std::optional<double> fixedAtHz, double seriesOhm) {
     filter::PartQuality quality{{}, q, fixedAtHz};
@@ -244,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(
                     scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
                     TopologyChoice::Auto, "auto", 1e6, 0.01, 0, {"--q", "C=200", "--esr", "C=5"},
                     capacitorQuality(200.0, {}, 5)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    kCaseName);
 
 }  // namespace
 }  // namespace varnel

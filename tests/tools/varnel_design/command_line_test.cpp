@@ -180,6 +180,15 @@ const std::string kRecordStart = R"({"format": "varnel-design-record", "version"
 const std::string kPassiveRequirements =
     R"("requirements": {"filter": "passive", "approximation": "chebyshev", "response": "lowpass",
        "passAttenuationDb": -1, "stopAttenuationDb": -40, "edgesHz": [1000, 2000]}, )";
+// A first-order cascade with the part named by the caller first.
+std::string cascadeRecord(const std::string& firstPart) {
+    return kRecordStart + R"("filter": "active cascade", "approximation": "Butterworth", "response": "lowpass",
+        "passDb": -1.0, "stopDb": -40.0, "edgesHz": [1000.0, 2000.0], "order": 1, "estimatedOrder": 8,
+        "gbwHz": 0.0, "slewVoltsPerSecond": 0.0, "referenceGain": 1.0, "sections": [{"topology": "buffered RC",
+        "shape": "first-order low-pass", "f0Hz": 1965.2, "q": 0.0, "notchHz": 0.0, "gain": 1.0,
+        "parts": [{"name": ")" + firstPart + R"(", "value": 11909.6, "unit": "ohm"},
+                  {"name": "C1", "value": 6.8e-09, "unit": "F"}]}]})";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refusals,
@@ -436,6 +445,16 @@ INSTANTIATE_TEST_SUITE_P(
                 kRecordStart + kPassiveRequirements +
                     R"("choices": {"order": -9223372036854775808, "frequencyUnit": "kHz", "sourceOhm": 50,
                        "ladder": "T"}})"},
+        Refusal{"CascadeRecordWithAPartOfAnotherCircuit",
+                {"--from", "record.json"},
+                1,
+                "record.json: field sections[0].parts[0].name must be \"R1\"",
+                cascadeRecord("RQ")},
+        Refusal{"CascadeRecordAsPicture",
+                {"--from", "record.json", "--picture", "p.png"},
+                2,
+                "--from: --picture: designer's result screen shows the Sallen-Key chain only",
+                cascadeRecord("R1")},
         Refusal{"RecordLargerThanAnyRecord",
                 {"--from", "record.json"},
                 1,
