@@ -21,10 +21,24 @@ double groupDelayAt(const CascadeNetwork& network, double radPerS) {
     return -std::arg(above / below) / (2 * step);
 }
 
-}  // namespace
+CapacitorLoss capacitorLossOf(const PartQuality& quality) {
+    CapacitorLoss loss;
+    loss.seriesOhm = quality.capacitorSeriesOhm;
+    if (quality.capacitorQ && quality.fixedAtHz)
+        loss.parallelSiemensPerFarad = 2 * std::numbers::pi * *quality.fixedAtHz / *quality.capacitorQ;
+    else if (quality.capacitorQ)
+        loss.lossTangent = 1 / *quality.capacitorQ;
+    return loss;
+}
 
-std::vector<ResponsePoint> response(const ActiveCascade& cascade, std::span<const double> frequenciesHz) {
-    const CascadeNetwork network = networkOf(cascade);
+CascadeNetwork networkOf(const ActiveCascade& cascade, const PartQuality& quality) {
+    CascadeNetwork network = networkOf(cascade);
+    network.capacitorLoss = capacitorLossOf(quality);
+    return network;
+}
+
+std::vector<ResponsePoint> responseOf(const CascadeNetwork& network, std::span<const double> frequenciesHz) {
+    const ActiveCascade& cascade = *network.circuit;
     std::vector<ResponsePoint> points;
     points.reserve(frequenciesHz.size());
     for (const double hz : frequenciesHz) {
@@ -38,6 +52,24 @@ std::vector<ResponsePoint> response(const ActiveCascade& cascade, std::span<cons
         points.push_back(point);
     }
     return points;
+}
+
+}  // namespace
+
+std::vector<ResponsePoint> response(const ActiveCascade& cascade, std::span<const double> frequenciesHz) {
+    return responseOf(networkOf(cascade), frequenciesHz);
+}
+
+std::vector<ResponsePoint> response(const ActiveCascade& cascade, const PartQuality& quality,
+                                    std::span<const double> frequenciesHz) {
+    return responseOf(networkOf(cascade, quality), frequenciesHz);
+}
+
+SchemeCheck checkScheme(const ActiveCascade& cascade, const PartQuality& quality, const Requirements& requirements,
+                        const CheckOptions& options) {
+    const CascadeNetwork network = networkOf(cascade, quality);
+    const SchemeGrid grid = schemeGrid(requirements, orderOf(network), options);
+    return judge(bandExtremes(network, grid), grid);
 }
 
 Complex transfer(const ActiveCascade& cascade, double frequencyHz) {

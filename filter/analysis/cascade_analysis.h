@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filter/active_cascade.h"
+#include "filter/analysis/lossy_parts.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/analysis/standard_values.h"
@@ -22,6 +23,14 @@ std::vector<ResponsePoint> response(const ActiveCascade& cascade, std::span<cons
 std::complex<double> transfer(const ActiveCascade& cascade, double frequencyHz);
 
 SchemeCheck checkScheme(const ActiveCascade& cascade, const Requirements& requirements,
+                        const CheckOptions& options = {});
+
+// With lossy capacitors, the capacitor part of `quality` (lossy_parts.h; a
+// cascade has no inductors), the op-amps as above. Losses from the same
+// reference gain, so the capacitors' dissipation shows in the pass band.
+std::vector<ResponsePoint> response(const ActiveCascade& cascade, const PartQuality& quality,
+                                    std::span<const double> frequenciesHz);
+SchemeCheck checkScheme(const ActiveCascade& cascade, const PartQuality& quality, const Requirements& requirements,
                         const CheckOptions& options = {});
 
 // Every R and C to the series; the targets stay those of the design.

@@ -56,7 +56,16 @@ CascadeNetwork networkOf(const ActiveCascade& cascade) {
 // current per op-amp. Node 1 is the source (1 V) and moves to the right-hand
 // side. Each op-amp adds its output current to the KCL of its output node
 // and the equation V_out = A (V+ - V-), or V+ = V- when ideal.
-Complex solveSection(const ActiveSection& section, Complex s, double gbwHz) {
+// Y = j omega C + omega C tan(delta) + G, in series with the ESR.
+Complex capacitorAdmittance(double farad, Complex s, const CapacitorLoss& loss) {
+    const double omega = s.imag();
+    const Complex lossless = s * farad;
+    if (!loss.any()) return lossless;
+    const Complex y = lossless + omega * farad * loss.lossTangent + farad * loss.parallelSiemensPerFarad;
+    return 1.0 / (1.0 / y + loss.seriesOhm);
+}
+
+Complex solveSection(const ActiveSection& section, Complex s, double gbwHz, const CapacitorLoss& loss) {
     const int nodes = section.nodeCount - 2;
     const int n = nodes + static_cast<int>(section.amplifiers.size());
     const int width = n + 1;
@@ -69,7 +78,8 @@ Complex solveSection(const ActiveSection& section, Complex s, double gbwHz) {
             m[row * width + n] -= value;  // times the source's 1 V, to the right-hand side
     };
     for (const SectionPart& part : section.parts) {
-        const Complex y = part.kind == PartKind::Resistor ? Complex(1 / part.value) : s * part.value;
+        const Complex y =
+            part.kind == PartKind::Resistor ? Complex(1 / part.value) : capacitorAdmittance(part.value, s, loss);
         if (part.from >= 2) {
             add(unknown(part.from), part.from, y);
             add(unknown(part.from), part.to, -y);
@@ -99,9 +109,9 @@ Complex solveSection(const ActiveSection& section, Complex s, double gbwHz) {
 
 Complex cascadeTransferAt(const CascadeNetwork& network, Complex s) {
     Complex product = 1;
-    if (network.gbwHz > 0) {
+    if (solvedByNodes(network)) {
         for (const ActiveSection& section : network.circuit->sections)
-            product *= solveSection(section, s, network.gbwHz);
+            product *= solveSection(section, s, network.gbwHz, network.capacitorLoss);
         return product;
     }
     for (const SectionCoefficients& h : network.sections)

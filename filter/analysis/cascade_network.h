@@ -17,10 +17,25 @@ namespace varnel::filter {
 // a single pole with this DC gain (100 dB).
 constexpr double kAmplifierDcGain = 1e5;
 
+// The losses of every capacitor of the cascade (the part model of
+// lossy_parts.h): a loss tangent 1 / QC (constant Q), a parallel conductance
+// per farad 2 pi f0 / QC (Q fixed at f0) and a series resistance (ESR).
+struct CapacitorLoss {
+    double lossTangent = 0;
+    double parallelSiemensPerFarad = 0;
+    double seriesOhm = 0;
+
+    bool any() const { return lossTangent > 0 || parallelSiemensPerFarad > 0 || seriesOhm > 0; }
+};
+
+// The admittance of a capacitor of `farad` at s = j omega with its losses.
+std::complex<double> capacitorAdmittance(double farad, std::complex<double> s, const CapacitorLoss& loss);
+
 struct CascadeNetwork {
     std::vector<SectionCoefficients> sections;
     double referenceGain = 1;
     double gbwHz = 0;
+    CapacitorLoss capacitorLoss;  // lossy capacitors are solved by the nodal equations
     int lowPassOrder = 0;  // of the normalised function: the ripples the scheme check resolves
     const ActiveCascade* circuit = nullptr;  // the circuits, for the finite-GBW model
 };
@@ -38,7 +53,12 @@ constexpr bool lossFromPeakGain(const CascadeNetwork&) { return true; }
 // The modified nodal equations of one section (node voltages and op-amp
 // output currents) with its input at 1 V: its output voltage. gbwHz 0 makes
 // every op-amp ideal (equal input voltages).
-std::complex<double> solveSection(const ActiveSection& section, std::complex<double> s, double gbwHz);
+std::complex<double> solveSection(const ActiveSection& section, std::complex<double> s, double gbwHz,
+                                  const CapacitorLoss& loss = {});
+
+// Whether the cascade is evaluated by the nodal equations of its sections
+// rather than by their ideal coefficients.
+inline bool solvedByNodes(const CascadeNetwork& network) { return network.gbwHz > 0 || network.capacitorLoss.any(); }
 
 // H of the cascade at s.
 std::complex<double> cascadeTransferAt(const CascadeNetwork& network, std::complex<double> s);
@@ -47,7 +67,7 @@ inline LossBlock lossPowerRatios(const CascadeNetwork& network, const AngularFre
     LossBlock ratio;
     const double reference = network.referenceGain * network.referenceGain;
     for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
-        if (network.gbwHz > 0) {
+        if (solvedByNodes(network)) {
             ratio[k] = reference / std::norm(cascadeTransferAt(network, {0, w[k].radPerS}));
             continue;
         }

@@ -10,12 +10,20 @@
 
 namespace varnel::filter {
 
-struct LossyBranch {
-    Arm arm = Arm::Series;
+// One piece of an arm: an inductor, a capacitor or an LC resonator with
+// the losses of its parts.
+struct LossyPiece {
     LadderElementKind kind = LadderElementKind::Inductor;
     double inductanceHenry = 0;
     double capacitanceFarad = 0;
     ElementLoss loss;
+};
+
+// An arm of one piece, or of two resonators joined in series or in parallel.
+struct LossyBranch {
+    Arm arm = Arm::Series;
+    Joining joining = Joining::Single;
+    std::vector<LossyPiece> pieces;
 };
 
 struct LossyLadderNetwork {
@@ -24,16 +32,27 @@ struct LossyLadderNetwork {
     std::vector<LossyBranch> branches;  // from the load to the source
 };
 
+// The pieces of one arm follow each other with the same index; the storage
+// of `network` is reused when its size fits.
 inline void fillNetwork(const LossyLadder& lossy, LossyLadderNetwork& network) {
     network.sourceOhm = lossy.ladder.sourceOhm;
     network.loadOhm = lossy.ladder.loadOhm;
-    const std::size_t count = lossy.ladder.elements.size();
-    network.branches.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const LadderElement& element = lossy.ladder.elements[count - 1 - k];
-        network.branches[k] = {element.arm, element.kind, element.inductanceHenry, element.capacitanceFarad,
-                               lossy.losses[count - 1 - k]};
+    const auto& elements = lossy.ladder.elements;
+    std::size_t count = 0;
+    for (std::size_t k = elements.size(); k-- > 0;) {
+        const LadderElement& element = elements[k];
+        const bool sameArm = k + 1 < elements.size() && elements[k + 1].index == element.index;
+        if (!sameArm) {
+            if (count == network.branches.size()) network.branches.emplace_back();
+            LossyBranch& branch = network.branches[count++];
+            branch.arm = element.arm;
+            branch.joining = element.joining;
+            branch.pieces.clear();
+        }
+        network.branches[count - 1].pieces.push_back(
+            {element.kind, element.inductanceHenry, element.capacitanceFarad, lossy.losses[k]});
     }
+    network.branches.resize(count);
 }
 
 // As for the lossless ladder (scheme_grid.h): its order is its number of
@@ -48,19 +67,34 @@ inline LossyLadderNetwork networkOf(const LossyLadder& lossy) {
     return network;
 }
 
-// The element as an impedance: the lossy inductor RL + j omega L, the lossy
-// capacitor 1 / (GC + j omega C), in series or in parallel as the element
-// joins them.
-inline Complex impedanceOf(const LossyBranch& branch, double omega) {
-    const Complex inductor(branch.loss.inductorSeriesOhm, omega * branch.inductanceHenry);
-    const Complex capacitorAdmittance(branch.loss.capacitorParallelSiemens, omega * branch.capacitanceFarad);
-    switch (branch.kind) {
+// The lossy inductor j omega L + omega L tan(delta) + RL, the lossy
+// capacitor 1 / (j omega C + omega C tan(delta) + GC) + RC; a resonator as
+// the two in series or in parallel; an arm as its pieces joined.
+inline Complex impedanceOf(const LossyPiece& piece, double omega) {
+    const ElementLoss& loss = piece.loss;
+    const double inductive = omega * piece.inductanceHenry;
+    const double capacitive = omega * piece.capacitanceFarad;
+    const Complex inductor(loss.inductorSeriesOhm + inductive * loss.inductorLossTangent, inductive);
+    const Complex capacitor =
+        1.0 / Complex(loss.capacitorParallelSiemens + capacitive * loss.capacitorLossTangent, capacitive) +
+        loss.capacitorSeriesOhm;
+    switch (piece.kind) {
         case LadderElementKind::Inductor: return inductor;
-        case LadderElementKind::Capacitor: return 1.0 / capacitorAdmittance;
-        case LadderElementKind::SeriesResonator: return inductor + 1.0 / capacitorAdmittance;
-        case LadderElementKind::ParallelResonator: return 1.0 / (1.0 / inductor + capacitorAdmittance);
+        case LadderElementKind::Capacitor: return capacitor;
+        case LadderElementKind::SeriesResonator: return inductor + capacitor;
+        case LadderElementKind::ParallelResonator: return 1.0 / (1.0 / inductor + 1.0 / capacitor);
     }
     return {};
+}
+
+inline Complex impedanceOf(const LossyBranch& branch, double omega) {
+    if (branch.joining == Joining::Single) return impedanceOf(branch.pieces.front(), omega);
+    Complex sum = 0;
+    for (const LossyPiece& piece : branch.pieces) {
+        const Complex z = impedanceOf(piece, omega);
+        sum += branch.joining == Joining::Series ? z : 1.0 / z;
+    }
+    return branch.joining == Joining::Series ? sum : 1.0 / sum;
 }
 
 inline Complex denominatorOf(const LossyLadderNetwork& network, double omega) {

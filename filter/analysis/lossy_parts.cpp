@@ -17,6 +17,28 @@ Complex denominatorOf(const LossyLadder& lossy, double frequencyHz) {
     return denominatorOf(networkOf(lossy), 2 * std::numbers::pi * frequencyHz);
 }
 
+// The loss of one element from the part model; `element` carries the values
+// the resistances fixed from a Q are taken from.
+ElementLoss lossOf(const LadderElement& element, const PartQuality& quality) {
+    ElementLoss loss;
+    const double fixedOmega = quality.fixedAtHz ? 2 * std::numbers::pi * *quality.fixedAtHz : 0;
+    if (element.kind != LadderElementKind::Capacitor) {
+        loss.inductorSeriesOhm = quality.inductorSeriesOhm;
+        if (quality.inductorQ && quality.fixedAtHz)
+            loss.inductorSeriesOhm += fixedOmega * element.inductanceHenry / *quality.inductorQ;
+        else if (quality.inductorQ)
+            loss.inductorLossTangent = 1 / *quality.inductorQ;
+    }
+    if (element.kind != LadderElementKind::Inductor) {
+        loss.capacitorSeriesOhm = quality.capacitorSeriesOhm;
+        if (quality.capacitorQ && quality.fixedAtHz)
+            loss.capacitorParallelSiemens = fixedOmega * element.capacitanceFarad / *quality.capacitorQ;
+        else if (quality.capacitorQ)
+            loss.capacitorLossTangent = 1 / *quality.capacitorQ;
+    }
+    return loss;
+}
+
 }  // namespace
 
 double defaultQualityReferenceHz(const Requirements& requirements) {
@@ -30,34 +52,21 @@ double defaultQualityReferenceHz(const Requirements& requirements) {
     return f[0];
 }
 
-std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& quality, double referenceHz) {
-    const double omega = 2 * std::numbers::pi * referenceHz;
+std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& quality) {
     std::vector<ElementLoss> losses;
-    for (const LadderElement& element : ladder.elements) {
-        ElementLoss loss;
-        if (quality.inductorQ && element.kind != LadderElementKind::Capacitor)
-            loss.inductorSeriesOhm = omega * element.inductanceHenry / *quality.inductorQ;
-        if (quality.capacitorQ && element.kind != LadderElementKind::Inductor)
-            loss.capacitorParallelSiemens = omega * element.capacitanceFarad / *quality.capacitorQ;
-        losses.push_back(loss);
-    }
+    for (const LadderElement& element : ladder.elements) losses.push_back(lossOf(element, quality));
     return losses;
 }
 
 LossyLadder withLosses(const Ladder& ladder, const Requirements& requirements, const PartQuality& quality) {
-    const double referenceHz = quality.referenceHz.value_or(defaultQualityReferenceHz(requirements));
-    return {ladder, elementLosses(ladder, quality, referenceHz), quality, referenceHz};
+    const double referenceHz = quality.fixedAtHz.value_or(defaultQualityReferenceHz(requirements));
+    return {ladder, elementLosses(ladder, quality), quality, referenceHz};
 }
 
 void updateLosses(LossyLadder& lossy) {
-    const double omega = 2 * std::numbers::pi * lossy.referenceHz;
-    for (std::size_t k = 0; k < lossy.ladder.elements.size(); ++k) {
-        const LadderElement& element = lossy.ladder.elements[k];
-        ElementLoss& loss = lossy.losses[k];
-        if (lossy.quality.inductorQ) loss.inductorSeriesOhm = omega * element.inductanceHenry / *lossy.quality.inductorQ;
-        if (lossy.quality.capacitorQ)
-            loss.capacitorParallelSiemens = omega * element.capacitanceFarad / *lossy.quality.capacitorQ;
-    }
+    if (!lossy.quality.fixedAtHz) return;
+    for (std::size_t k = 0; k < lossy.ladder.elements.size(); ++k)
+        lossy.losses[k] = lossOf(lossy.ladder.elements[k], lossy.quality);
 }
 
 Complex transfer(const LossyLadder& lossy, double frequencyHz) {

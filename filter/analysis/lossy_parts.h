@@ -1,12 +1,16 @@
 #pragma once
-// Parts with loss. An inductor of quality factor QL gets a resistance in
-// series, RL = 2 pi f0 L / QL; a capacitor of QC a conductance in
-// parallel, GC = 2 pi f0 C / QC; both fixed at the values that give those
-// quality factors at the reference frequency f0. The resistances do not
-// change with frequency, so the inductor's Q grows as f / f0 and the
-// capacitor's as f / f0 too (Q = omega C / GC); near f0, where the pass band
-// lies, the parts have the Q given, and a circuit simulator takes the same
-// circuit with ordinary resistors.
+// Parts with loss. By default a part keeps its quality factor at every
+// frequency, the usual constant-loss-tangent model of inductors and
+// capacitors: an inductor of quality factor QL is Z = j omega L + omega L / QL,
+// a series resistance rising with frequency, and a capacitor of QC is
+// Y = j omega C + omega C / QC, a parallel conductance rising with
+// frequency (the loss tangent tan delta = 1 / Q is constant). Given a
+// reference frequency f0 instead, the resistances are fixed at the values
+// that give those quality factors at f0, RL = 2 pi f0 L / QL and
+// GC = 2 pi f0 C / QC, so that Q grows as f / f0 (an inductor's winding
+// resistance, a capacitor's leakage). A fixed series resistance may be
+// added to either kind besides: an inductor's DC resistance, a capacitor's
+// ESR in series with its lossy capacitance.
 #include <optional>
 #include <span>
 #include <vector>
@@ -18,24 +22,34 @@
 namespace varnel::filter {
 
 struct PartQuality {
-    std::optional<double> inductorQ;   // none: a lossless inductor
-    std::optional<double> capacitorQ;  // none: a lossless capacitor
-    std::optional<double> referenceHz; // none: defaultQualityReferenceHz
+    std::optional<double> inductorQ{};  // none: no loss from a quality factor
+    std::optional<double> capacitorQ{};
+    // None: constant Q at every frequency. Given: the loss resistances fixed
+    // so that the parts have their Q at this frequency.
+    std::optional<double> fixedAtHz{};
+    double inductorSeriesOhm = 0;   // fixed, in series with every inductor
+    double capacitorSeriesOhm = 0;  // fixed, in series with every capacitor (ESR)
 };
 
 // The pass-band edge of a low- or high-pass, the pass band's geometric
 // centre for a band-pass and the stop band's for a band-reject filter (the
-// frequency its resonators are tuned to).
+// frequency its resonators are tuned to): where the report gives the
+// insertion loss, unless the Q are fixed at a frequency of their own.
 double defaultQualityReferenceHz(const Requirements& requirements);
 
-// The loss of one ladder element: a series resistance of its inductor and
-// a parallel conductance of its capacitor (0 where lossless or absent).
+// The loss of one ladder element (0 where lossless or absent): its
+// inductor's fixed series resistance and loss tangent 1 / QL, its
+// capacitor's fixed parallel conductance, loss tangent 1 / QC and fixed
+// series resistance.
 struct ElementLoss {
     double inductorSeriesOhm = 0;
+    double inductorLossTangent = 0;
     double capacitorParallelSiemens = 0;
+    double capacitorLossTangent = 0;
+    double capacitorSeriesOhm = 0;
 };
 
-std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& quality, double referenceHz);
+std::vector<ElementLoss> elementLosses(const Ladder& ladder, const PartQuality& quality);
 
 // The ladder with its losses: the transfer function as in response.h and
 // the response and check of the lossless ladder with loss added.
@@ -43,11 +57,12 @@ struct LossyLadder {
     Ladder ladder;
     std::vector<ElementLoss> losses;  // one per element
     PartQuality quality;
-    double referenceHz = 0;
+    double referenceHz = 0;  // where the report gives the insertion loss
 };
 
 // The losses again from the ladder's values, the quality factors kept (a
-// part drawn larger keeps its Q, so its resistance scales with it).
+// part drawn larger keeps its Q, so a resistance fixed from its Q scales
+// with it; a fixed series resistance stays).
 void updateLosses(LossyLadder& lossy);
 
 LossyLadder withLosses(const Ladder& ladder, const Requirements& requirements, const PartQuality& quality);

@@ -123,34 +123,72 @@ std::string touchstoneProblem(const std::string& path, const std::vector<OutputR
     return {};
 }
 
-constexpr const char* kQualityExample = "L=80,C=500@10k";
+constexpr const char* kQualityExample = "L=80,C=500";
+constexpr const char* kSeriesResistanceExample = "L=2.5,C=50m";
 
-// "L=80,C=500" with an optional "@FREQ" at the end.
-std::variant<filter::PartQuality, std::string> qualityOf(const std::string& text) {
-    const std::string problem = std::string("--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, "
-                                            "such as ") + kQualityExample + ", not '" + text + "'";
-    filter::PartQuality quality;
-    std::string list = text;
-    if (const auto at = text.find('@'); at != std::string::npos) {
-        const auto hz = parseQuantity(text.substr(at + 1), kHertz);
-        if (!hz || *hz <= 0) return problem;
-        quality.referenceHz = *hz;
-        list = text.substr(0, at);
-    }
+// Calls `read` with the kind ("l" or "c") and the value text of every item
+// of "L=..,C=.."; the first problem it names, or "KIND is given twice".
+template <class Read>
+std::string readPerKind(const std::string& list, const char* option, Read&& read) {
+    std::string seen;
     std::size_t start = 0;
     while (start <= list.size()) {
         const auto comma = std::min(list.find(',', start), list.size());
         const std::string item = list.substr(start, comma - start);
         const auto equals = item.find('=');
         const std::string kind = lowered(item.substr(0, equals));
-        const auto q = parseQuantity(equals == std::string::npos ? "" : item.substr(equals + 1), kNoUnit);
-        if ((kind != "l" && kind != "c") || !q || *q <= 0 || *q > 1e6) return problem;
-        auto& slot = kind == "l" ? quality.inductorQ : quality.capacitorQ;
-        if (slot) return "--q: " + kind + " is given twice";
-        slot = *q;
+        if (const std::string problem = read(kind, equals == std::string::npos ? "" : item.substr(equals + 1));
+            !problem.empty())
+            return problem;
+        if (seen.find(kind) != std::string::npos) return std::string(option) + ": " + kind + " is given twice";
+        seen += kind;
         start = comma + 1;
     }
-    return quality;
+    return {};
+}
+
+// "L=80,C=500": constant Q; with "@FREQ" at the end the loss resistances
+// fixed to give those Q at FREQ.
+std::string readQuality(const std::string& text, filter::PartQuality& quality) {
+    const std::string problem = std::string("--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, "
+                                            "such as ") + kQualityExample + " or " + kQualityExample +
+                                "@10k, not '" + text + "'";
+    std::string list = text;
+    if (const auto at = text.find('@'); at != std::string::npos) {
+        const auto hz = parseQuantity(text.substr(at + 1), kHertz);
+        if (!hz || *hz <= 0) return problem;
+        quality.fixedAtHz = *hz;
+        list = text.substr(0, at);
+    }
+    return readPerKind(list, "--q", [&](const std::string& kind, const std::string& value) {
+        const auto q = parseQuantity(value, kNoUnit);
+        if ((kind != "l" && kind != "c") || !q || *q <= 0 || *q > 1e6) return problem;
+        (kind == "l" ? quality.inductorQ : quality.capacitorQ) = *q;
+        return std::string();
+    });
+}
+
+// "L=2.5,C=50m": fixed series resistances in ohms.
+std::string readSeriesResistance(const std::string& text, filter::PartQuality& quality) {
+    return readPerKind(text, "--esr", [&](const std::string& kind, const std::string& value) {
+        const auto ohm = parseQuantity(value, kOhm);
+        if ((kind != "l" && kind != "c") || !ohm || *ohm < 0 || *ohm > 1e9)
+            return std::string("--esr: allowed are L and C with a resistance 0 <= R <= 1G, such as ") +
+                   kSeriesResistanceExample + ", not '" + text + "'";
+        (kind == "l" ? quality.inductorSeriesOhm : quality.capacitorSeriesOhm) = *ohm;
+        return std::string();
+    });
+}
+
+std::variant<std::optional<filter::PartQuality>, std::string> qualityOf(const AnalysisTexts& texts) {
+    if (texts.quality.empty() && texts.seriesResistance.empty()) return std::optional<filter::PartQuality>();
+    filter::PartQuality quality;
+    if (!texts.quality.empty())
+        if (const std::string problem = readQuality(texts.quality, quality); !problem.empty()) return problem;
+    if (!texts.seriesResistance.empty())
+        if (const std::string problem = readSeriesResistance(texts.seriesResistance, quality); !problem.empty())
+            return problem;
+    return std::optional<filter::PartQuality>(quality);
 }
 
 std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
@@ -200,15 +238,21 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "parts evenly within the tolerance, or normal with 3 sigma = tolerance (default uniform)")
         ->type_name("uniform|normal")->group(group);
     app.add_option("--q", texts.quality,
-                   std::string("quality factors of the ladder's inductors and capacitors at FREQ (default the "
-                               "pass-band edge or centre), such as ") +
+                   std::string("quality factors of the ladder's inductors and capacitors, such as ") +
                        kQualityExample +
-                       ": a fixed series resistance in every L and a parallel one across every C, in the check, "
-                       "report, plot and netlist besides the lossless response")
+                       ": constant at every frequency (Z = j w L + w L / QL, Y = j w C + w C / QC, the constant "
+                       "loss-tangent model); with @FREQ a fixed series R in every L and a parallel R across every "
+                       "C that give those Q at FREQ. The check, report, plot, yield, Touchstone file and netlist "
+                       "take them besides the lossless response; an active cascade takes C= only")
         ->type_name("L=Q,C=Q[@FREQ]")->group(group);
+    app.add_option("--esr", texts.seriesResistance,
+                   std::string("fixed resistances in ohms in series with every inductor (its winding) and every "
+                               "capacitor (its ESR), such as ") +
+                       kSeriesResistanceExample + "; alone or besides --q, taken wherever --q is")
+        ->type_name("L=R,C=R")->group(group);
     app.add_option("--touchstone", texts.touchstone,
-                   "the ladder's S-parameters (S11, S21, S12, S22 without Rin and Rout, lossy parts with --q) over "
-                   "the plot's frequencies, Touchstone version 1")
+                   "the ladder's S-parameters (S11, S21, S12, S22 without Rin and Rout, lossy parts with --q or "
+                   "--esr) over the plot's frequencies, Touchstone version 1")
         ->type_name("FILE.s2p")->group(group);
     app.add_option("--ref-ohm", texts.referenceOhm,
                    "reference resistance of both Touchstone ports (default Rin at port 1, Rout at port 2)")
@@ -255,11 +299,9 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
             return "--ref-ohm: allowed is a resistance 0 < R <= 1G, such as 50, not '" + texts.referenceOhm + "'";
         request.referenceOhm = *ohm;
     }
-    if (!texts.quality.empty()) {
-        auto quality = qualityOf(texts.quality);
-        if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;
-        request.quality = std::get<filter::PartQuality>(quality);
-    }
+    auto quality = qualityOf(texts);
+    if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;
+    request.quality = std::get<std::optional<filter::PartQuality>>(quality);
     if (texts.tolerance.empty()) {
         if (const std::string option = runOptionWithoutTolerance(texts); !option.empty())
             return option + ": only with --tolerance";
@@ -269,6 +311,13 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     if (const auto* problem = std::get_if<std::string>(&tolerance)) return *problem;
     request.tolerance = std::get<ToleranceRequest>(tolerance);
     return request;
+}
+
+std::string cascadeQualityProblem(const AnalysisRequest& request) {
+    if (!request.quality) return {};
+    if (request.quality->inductorQ) return "--q: an active cascade has no inductors; only C=Q";
+    if (request.quality->inductorSeriesOhm > 0) return "--esr: an active cascade has no inductors; only C=R";
+    return {};
 }
 
 }  // namespace varnel::tools

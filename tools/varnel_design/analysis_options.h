@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
 // --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
-// --seed, --q, --touchstone, --ref-ohm.
+// --seed, --q, --esr, --touchstone, --ref-ohm.
 
 #include <string>
 #include <variant>
@@ -26,6 +26,7 @@ struct AnalysisTexts {
     std::string distribution;
     std::string seed;
     std::string quality;
+    std::string seriesResistance;
     std::string touchstone;
     std::string referenceOhm;
 };
@@ -36,5 +37,9 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);
 // must not go to the file of another output or plot.
 std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
                                                       const std::vector<OutputRequest>& outputs);
+
+// Why an active cascade, which has capacitors only, cannot take the lossy
+// parts asked for; empty when it can.
+std::string cascadeQualityProblem(const AnalysisRequest& request);
 
 }  // namespace varnel::tools

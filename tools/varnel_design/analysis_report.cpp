@@ -148,19 +148,33 @@ void writeWorstCase(std::ostringstream& out, const DesignAnalysis& analysis) {
     out << "\n";
 }
 
+// "QL 50, 2.5 Ω in series": a kind's Q and fixed series resistance.
+std::string partLossText(const char* q, std::optional<double> quality, double seriesOhm, const char* lossless) {
+    std::string text;
+    if (quality) text = std::string(q) + " " + fullPrecision(*quality);
+    if (seriesOhm > 0) text += (text.empty() ? "" : ", ") + engineeringTrimmed(seriesOhm, "Ω") + " in series";
+    return text.empty() ? lossless : text;
+}
+
 std::string qualityText(const filter::PartQuality& quality) {
-    std::ostringstream out;
-    out << (quality.inductorQ ? "QL " + fullPrecision(*quality.inductorQ) : std::string("inductors lossless"))
-        << ", " << (quality.capacitorQ ? "QC " + fullPrecision(*quality.capacitorQ) : std::string("capacitors lossless"));
-    return out.str();
+    return "inductors " + partLossText("QL", quality.inductorQ, quality.inductorSeriesOhm, "lossless") +
+           "; capacitors " + partLossText("QC", quality.capacitorQ, quality.capacitorSeriesOhm, "lossless");
+}
+
+// How the quality factors are modelled, when any is given.
+std::string qualityModelText(const filter::PartQuality& quality) {
+    if (!quality.inductorQ && !quality.capacitorQ) return {};
+    if (quality.fixedAtHz)
+        return "  Q at " + engineering(*quality.fixedAtHz, "Hz", 6) +
+               " from fixed resistances: series R in every L, parallel R across every C\n";
+    return "  Q constant at every frequency: Z = jωL + ωL/QL, Y = jωC + ωC/QC\n";
 }
 
 // Lossy parts are a ladder's only, so the design tells the check's reference.
 void writeLossy(std::ostringstream& out, const filter::Design& design, const DesignAnalysis& analysis) {
     const LossyResponse& lossy = *analysis.lossy;
-    out << "Lossy parts on the " << valuesName(analysis) << " values: " << qualityText(lossy.quality) << " at "
-        << engineering(lossy.referenceHz, "Hz", 6)
-        << " (fixed series R in every L, parallel R across every C):\n";
+    out << "Lossy parts on the " << valuesName(analysis) << " values: " << qualityText(lossy.quality) << "\n";
+    out << qualityModelText(lossy.quality);
     out << "  attenuation at " << padded(engineering(lossy.referenceHz, "Hz", 6), 14) << " "
         << decibels(-lossy.referenceLossDb) << "\n";
     out << "  pass band from " << decibels(-lossy.leastPassDb) << " to "

@@ -100,8 +100,8 @@ std::optional<LossyResponse> lossyResponseOf(const filter::Design& built, const 
     if (!ladder) return std::nullopt;
     LossyResponse lossy;
     lossy.quality = quality;
-    lossy.referenceHz = quality.referenceHz.value_or(filter::defaultQualityReferenceHz(built.requirements));
     lossy.ladder = filter::withLosses(*ladder, built.requirements, quality);
+    lossy.referenceHz = lossy.ladder.referenceHz;
     lossy.referenceLossDb = -20 * std::log10(std::abs(filter::transfer(lossy.ladder, lossy.referenceHz)));
     lossy.check = filter::checkScheme(lossy.ladder, built.requirements, check);
     lossy.leastPassDb = filter::leastPassAttenuationDb(lossy.ladder, built.requirements);

@@ -104,6 +104,36 @@ void writeCheck(std::ostringstream& out, const filter::SchemeCheck& check) {
 
 std::string percent(double share) { return number(100 * share, "%.2f %%"); }
 
+// "QC 500 at every frequency, 50 mΩ in series".
+std::string capacitorLossText(const filter::PartQuality& quality) {
+    std::string text;
+    if (quality.capacitorQ)
+        text = "QC " + fullPrecision(*quality.capacitorQ) +
+               (quality.fixedAtHz ? " at " + engineering(*quality.fixedAtHz, "Hz", 6) + " from a fixed parallel R"
+                                  : std::string(" at every frequency (Y = jωC + ωC/QC)"));
+    if (quality.capacitorSeriesOhm > 0)
+        text += (text.empty() ? "" : ", ") + engineeringTrimmed(quality.capacitorSeriesOhm, "Ω") + " in series";
+    return text.empty() ? "lossless" : text;
+}
+
+// A capacitor's losses beside it, as for a ladder's (spice_netlist.cpp): the
+// constant-Q loss BC.. across it, a current omega C / QC times its voltage at
+// the analysis frequency, or the fixed parallel R RC..; the ESR RSC.. in
+// series on the side of `to`.
+void writeLossyCapacitor(std::ostringstream& out, const std::string& name, double farad,
+                         const filter::PartQuality& quality, const std::string& from, const std::string& to) {
+    const std::string across = quality.capacitorSeriesOhm > 0 ? "s" + name : to;
+    out << name << " " << from << " " << across << " " << fullPrecision(farad) << "\n";
+    if (quality.capacitorQ && quality.fixedAtHz)
+        out << "R" << name << " " << from << " " << across << " "
+            << fullPrecision(*quality.capacitorQ / (2 * std::numbers::pi * *quality.fixedAtHz * farad)) << "\n";
+    else if (quality.capacitorQ)
+        out << "B" << name << " " << from << " " << across << " I='v(" << from << "," << across << ")*2*pi*hertz*"
+            << fullPrecision(farad) << "*" << fullPrecision(1 / *quality.capacitorQ) << "'\n";
+    if (quality.capacitorSeriesOhm > 0)
+        out << "RS" << name << " " << across << " " << to << " " << fullPrecision(quality.capacitorSeriesOhm) << "\n";
+}
+
 void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
     const CascadeAnalysis& a = *design.analysis;
     out << "Scheme check: pass band at most " << decibels(-a.exact.passLimitDb) << ", stop band at least "
@@ -121,6 +151,14 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
             << " %, seed " << a.toleranceRequest->seed << "\n";
         out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
             << percent(r.yield95.lower) << " .. " << percent(r.yield95.upper) << "\n";
+    }
+    if (a.quality) {
+        out << "Lossy capacitors on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
+            << " values: " << capacitorLossText(*a.quality) << "\n";
+        out << "  largest pass-band gain " << decibels(-a.lossyCheck->referenceLossDb) << " from the pass-band gain, at "
+            << engineering(a.lossyCheck->referenceHz, "Hz", 6) << "\n";
+        out << "Scheme check with lossy capacitors, losses from that largest gain:\n";
+        writeCheck(out, *a.lossyCheck);
     }
 }
 
@@ -192,6 +230,14 @@ std::string cascadeRecord(const CascadeDesign& design) {
                                           {"sections", record::sectionsRecordOf(*a.standard)},
                                           {"check", checkRecord(*a.standardCheck)}};
         }
+        if (a.quality) {
+            const auto& q = *a.quality;
+            analysis["lossyCapacitors"] = {
+                {"capacitorQ", q.capacitorQ ? nlohmann::ordered_json(*q.capacitorQ) : nlohmann::ordered_json()},
+                {"qFixedAtHz", q.fixedAtHz ? nlohmann::ordered_json(*q.fixedAtHz) : nlohmann::ordered_json()},
+                {"capacitorSeriesOhm", q.capacitorSeriesOhm},
+                {"check", checkRecord(*a.lossyCheck)}};
+        }
         if (a.yield) {
             analysis["yield"] = {{"trials", a.yield->trials},
                                  {"passing", a.yield->passing},
@@ -203,7 +249,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
     return out.dump(2) + "\n";
 }
 
-std::string cascadeNetlist(const filter::ActiveCascade& cascade) {
+std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality) {
     std::ostringstream out;
     const auto& requirements = cascade.requirements;
     out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
@@ -222,15 +268,26 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade) {
     } else {
         out << "* Op-amps: ideal, a voltage-controlled source of gain 1e9\n";
     }
+    if (quality)
+        out << "* Lossy capacitors: BCn across Cn is the constant-Q loss omega C / QC at the AC analysis\n"
+               "* frequency (hertz), RCn across Cn a fixed parallel R, RSCn in series with Cn its ESR.\n";
     out << "Vsource in 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
     const std::size_t count = cascade.sections.size();
     for (std::size_t k = 0; k < count; ++k) {
         const filter::ActiveSection& s = cascade.sections[k];
         out << "* section " << k + 1 << ": " << sectionWords(s) << "\n";
-        for (const filter::SectionPart& part : s.parts)
-            out << (part.kind == filter::PartKind::Resistor ? "R" : "C") << part.name.substr(1) << "_" << k + 1 << " "
-                << nodeName(part.from, k, count, s) << " " << nodeName(part.to, k, count, s) << " "
-                << fullPrecision(part.value) << "\n";
+        for (const filter::SectionPart& part : s.parts) {
+            std::string name(1, part.kind == filter::PartKind::Resistor ? 'R' : 'C');
+            name += part.name.substr(1);
+            name += '_';
+            name += std::to_string(k + 1);
+            const std::string from = nodeName(part.from, k, count, s);
+            const std::string to = nodeName(part.to, k, count, s);
+            if (quality && part.kind == filter::PartKind::Capacitor)
+                writeLossyCapacitor(out, name, part.value, *quality, from, to);
+            else
+                out << name << " " << from << " " << to << " " << fullPrecision(part.value) << "\n";
+        }
         for (std::size_t a = 0; a < s.amplifiers.size(); ++a) {
             const filter::SectionAmplifier& amp = s.amplifiers[a];
             const std::string plus = nodeName(amp.plus, k, count, s);

@@ -19,6 +19,9 @@ struct CascadeAnalysis {
     std::optional<filter::SchemeCheck> standardCheck;
     std::optional<ToleranceRequest> toleranceRequest;
     std::optional<filter::YieldReport> yield;  // on the standard values when a series was asked for
+    // Lossy capacitors (--q C=.., --esr C=..) on the values built, and their check.
+    std::optional<filter::PartQuality> quality;
+    std::optional<filter::SchemeCheck> lossyCheck;
 };
 
 struct CascadeDesign {
@@ -34,7 +37,9 @@ struct CascadeDesign {
 
 std::string cascadeReport(const CascadeDesign& design);
 std::string cascadeRecord(const CascadeDesign& design);
-std::string cascadeNetlist(const filter::ActiveCascade& cascade);
+// With `quality`, every capacitor's losses written in as for a ladder's
+// (spice_netlist.h).
+std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality = {});
 std::string cascadePartsList(const filter::ActiveCascade& cascade);
 
 // The warning lines of the report: resistors out of range, a short GBW or

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/response_plot.h"
@@ -41,6 +42,11 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
         analysis.yield = filter::estimateYield(built, cascade.requirements, options);
     }
+    if (request.quality) {
+        analysis.quality = request.quality;
+        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
+        analysis.lossyCheck = filter::checkScheme(built, *request.quality, cascade.requirements, check);
+    }
     return analysis;
 }
 
@@ -49,7 +55,8 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
         case OutputKind::Json:
             return bytesProducer(cascadeRecord(design));
         case OutputKind::Spice:
-            return bytesProducer(cascadeNetlist(design.built()));
+            return bytesProducer(
+                cascadeNetlist(design.built(), design.analysis ? design.analysis->quality : std::nullopt));
         case OutputKind::Parts:
             return bytesProducer(cascadePartsList(design.built()));
         default:
@@ -59,7 +66,7 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
 
 // What a record's cascade cannot give, as the options of a cascade refuse it.
 std::string cascadeRefusal(const Request& request) {
-    if (request.analysis.quality) return "--q: only for a passive filter";
+    if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty()) return problem;
     if (request.analysis.touchstone) return "--touchstone: only for a passive filter";
     if (request.analysis.fit) return "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)";
     for (const auto& output : request.outputs)

@@ -400,7 +400,8 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     auto cascade = cascadeOf(texts, requirements);
     if (auto* message = std::get_if<std::string>(&cascade)) return EarlyEnd{2, *message};
     request.cascade = std::get<CascadeRequest>(std::move(cascade));
-    if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
+    if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty())
+        return EarlyEnd{2, problem};
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     if (request.analysis.fit)
         return EarlyEnd{2, "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)"};
@@ -519,21 +520,10 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     if (const std::string refused = pictureRefused(request.outputs, request.inputs); !refused.empty())
         return EarlyEnd{2, refused};
     if (request.inputs.requirements.kind == filter::FilterKind::Active) {
-        if (request.analysis.quality) return EarlyEnd{2, "--q: only for a passive filter"};
-        if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
-    }
-    // Band filters of the families with notches have arms of two joined
-    // resonators, which the lossy model and the S-parameters do not take.
-    const auto& requirements = request.inputs.requirements;
-    const bool bandFilter = requirements.response == filter::Response::BandPass ||
-                            requirements.response == filter::Response::BandReject;
-    if (bandFilter && filter::hasFiniteZeros(requirements.approximation)) {
         if (request.analysis.quality)
-            return EarlyEnd{2, "--q: only for ladders without arms of two joined resonators (no elliptic or inverse "
-                               "Chebyshev band filter)"};
-        if (request.analysis.touchstone)
-            return EarlyEnd{2, "--touchstone: only for ladders without arms of two joined resonators (no elliptic "
-                               "or inverse Chebyshev band filter)"};
+            return EarlyEnd{2, std::string(analysisTexts.quality.empty() ? "--esr" : "--q") +
+                                   ": only for a ladder or an active cascade, not the Sallen-Key chain"};
+        if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     }
     return request;
 }

@@ -404,6 +404,7 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
     plotted.curves.exact = fromReference(filter::response(design.cascade, hz), analysis.exact);
     if (analysis.standard)
         plotted.curves.standard = fromReference(filter::response(*analysis.standard, hz), *analysis.standardCheck);
+    if (analysis.quality) plotted.curves.lossy = filter::response(design.built(), *analysis.quality, hz);
     if (analysis.yield) plotted.trials = &*analysis.yield;
     return drawPlot(file, format, paper, plotted, hz);
 }

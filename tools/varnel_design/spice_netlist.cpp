@@ -1,6 +1,7 @@
 #include "tools/varnel_design/spice_netlist.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -30,43 +31,101 @@ void writeElement(std::ostringstream& out, const NamedElement& element, const st
     out << element.designator() << " " << from << " " << to << " " << fullPrecision(element.value) << "\n";
 }
 
-// An inductor with its series resistance through a node of its own ("r3"),
-// a capacitor with its parallel resistance; lossless parts as they are.
+// The lower-case designator, for the nodes inside a lossy part: "l2a".
+std::string partNode(const NamedElement& element) {
+    std::string name = element.designator();
+    name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+// omega X tan(delta) as ngspice writes it in an AC analysis, where `hertz`
+// is the analysis frequency: the constant-Q loss of a part of value X.
+std::string constantQFactor(double value, double lossTangent) {
+    return "2*pi*hertz*" + fullPrecision(value) + "*" + fullPrecision(lossTangent);
+}
+
+// An inductor from `from`: the inductor, its fixed series resistance RLn
+// and its constant-Q loss BLn, a voltage omega L / QL times its current, in
+// series.
+void writeLossyInductor(std::ostringstream& out, const NamedElement& element, const filter::ElementLoss& loss,
+                        const std::string& from, const std::string& to) {
+    const bool resistor = loss.inductorSeriesOhm > 0;
+    const bool constantQ = loss.inductorLossTangent > 0;
+    const std::string afterInductor = resistor || constantQ ? partNode(element) + "r" : to;
+    const std::string afterResistor = resistor && constantQ ? partNode(element) + "q" : to;
+    writeElement(out, element, from, afterInductor);
+    if (resistor)
+        out << "R" << element.designator() << " " << afterInductor << " " << afterResistor << " "
+            << fullPrecision(loss.inductorSeriesOhm) << "\n";
+    if (constantQ)
+        out << "B" << element.designator() << " " << (resistor ? afterResistor : afterInductor) << " " << to
+            << " V='i(" << element.designator() << ")*" << constantQFactor(element.value, loss.inductorLossTangent)
+            << "'\n";
+}
+
+// A capacitor with, across it, its fixed parallel resistance RCn and its
+// constant-Q loss BCn, a current omega C / QC times its voltage, and its
+// fixed series resistance RSCn (ESR) on the side of `to`.
+void writeLossyCapacitor(std::ostringstream& out, const NamedElement& element, const filter::ElementLoss& loss,
+                         const std::string& from, const std::string& to) {
+    const std::string across = loss.capacitorSeriesOhm > 0 ? partNode(element) + "s" : to;
+    writeElement(out, element, from, across);
+    if (loss.capacitorParallelSiemens > 0)
+        out << "R" << element.designator() << " " << from << " " << across << " "
+            << fullPrecision(1 / loss.capacitorParallelSiemens) << "\n";
+    if (loss.capacitorLossTangent > 0)
+        out << "B" << element.designator() << " " << from << " " << across << " I='v(" << from << "," << across
+            << ")*" << constantQFactor(element.value, loss.capacitorLossTangent) << "'\n";
+    if (loss.capacitorSeriesOhm > 0)
+        out << "RS" << element.designator() << " " << across << " " << to << " "
+            << fullPrecision(loss.capacitorSeriesOhm) << "\n";
+}
+
 void writeLossyElement(std::ostringstream& out, const NamedElement& element, const filter::ElementLoss& loss,
                        const std::string& from, const std::string& to) {
-    if (element.kind == record::ElementKind::Inductor && loss.inductorSeriesOhm > 0) {
-        const std::string inner = node('r', element.index);
-        writeElement(out, element, from, inner);
-        out << "R" << element.designator() << " " << inner << " " << to << " " << fullPrecision(loss.inductorSeriesOhm)
-            << "\n";
-        return;
+    if (element.kind == record::ElementKind::Inductor) writeLossyInductor(out, element, loss, from, to);
+    else writeLossyCapacitor(out, element, loss, from, to);
+}
+
+// The losses of the ladder's parts by designator (a resonator's L and C
+// share the loss of their element); none for a lossless design.
+using PartLosses = std::map<std::string, filter::ElementLoss>;
+
+PartLosses partLosses(const filter::Ladder& ladder, const std::vector<filter::ElementLoss>& losses) {
+    PartLosses byDesignator;
+    if (losses.size() != ladder.elements.size()) return byDesignator;
+    const auto named = record::namedElements(ladder);
+    auto part = named.begin();
+    for (std::size_t k = 0; k < ladder.elements.size(); ++k) {
+        const auto kind = ladder.elements[k].kind;
+        const bool resonator =
+            kind != filter::LadderElementKind::Inductor && kind != filter::LadderElementKind::Capacitor;
+        for (int n = resonator ? 2 : 1; n > 0; --n) byDesignator.emplace((part++)->designator(), losses[k]);
     }
-    writeElement(out, element, from, to);
-    if (element.kind == record::ElementKind::Capacitor && loss.capacitorParallelSiemens > 0)
-        out << "R" << element.designator() << " " << from << " " << to << " "
-            << fullPrecision(1 / loss.capacitorParallelSiemens) << "\n";
+    return byDesignator;
 }
 
-// The losses of the ladder's elements by arm index (lossy designs have one
-// element per arm); none for a lossless design.
-using ArmLosses = std::map<int, filter::ElementLoss>;
-
-ArmLosses armLosses(const filter::Ladder& ladder, const std::vector<filter::ElementLoss>& losses) {
-    ArmLosses byIndex;
-    for (std::size_t k = 0; k < losses.size() && k < ladder.elements.size(); ++k)
-        byIndex.emplace(ladder.elements[k].index, losses[k]);
-    return byIndex;
-}
-
-filter::ElementLoss lossOf(const ArmLosses& losses, const NamedElement& element) {
-    const auto found = losses.find(element.index);
+filter::ElementLoss lossOf(const PartLosses& losses, const NamedElement& element) {
+    const auto found = losses.find(element.designator());
     return found == losses.end() ? filter::ElementLoss{} : found->second;
 }
+
+bool hasLoss(const std::vector<filter::ElementLoss>& losses) {
+    return std::any_of(losses.begin(), losses.end(), [](const filter::ElementLoss& loss) {
+        return loss.inductorSeriesOhm > 0 || loss.inductorLossTangent > 0 || loss.capacitorParallelSiemens > 0 ||
+               loss.capacitorLossTangent > 0 || loss.capacitorSeriesOhm > 0;
+    });
+}
+
+constexpr const char* kLossyPartsComment =
+    "* Lossy parts: RLn in series with Ln, RCn across Cn and RSCn in series with Cn are fixed\n"
+    "* resistances; BLn in series with Ln and BCn across Cn are the constant-Q losses omega L / QL\n"
+    "* and omega C / QC at the AC analysis frequency (hertz).\n";
 
 // One piece between two nodes: a series resonator puts the node `middle`
 // between its L and C, a parallel one has both across.
 void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts, const std::string& from,
-                const std::string& to, const std::string& middle, const ArmLosses& losses) {
+                const std::string& to, const std::string& middle, const PartLosses& losses) {
     for (const NamedElement& part : parts) {
         const bool seriesPair = part.resonator == Resonator::Series && parts.size() == 2;
         const filter::ElementLoss loss = lossOf(losses, part);
@@ -83,7 +142,7 @@ void writePiece(std::ostringstream& out, const std::vector<NamedElement>& parts,
 // node "j<index>"; each series resonator has its own middle node
 // "m<index>" (with the piece letter when the arm has two).
 void writeArm(std::ostringstream& out, const std::vector<NamedElement>& arm, const std::string& from,
-              const std::string& to, const ArmLosses& losses) {
+              const std::string& to, const PartLosses& losses) {
     const std::string index = std::to_string(arm.front().index);
     if (arm.front().joining == filter::Joining::Single) {
         writePiece(out, arm, from, to, "m" + index, losses);
@@ -104,7 +163,7 @@ void writeArm(std::ostringstream& out, const std::vector<NamedElement>& arm, con
 // The ladder from node "in" behind Rin to the load; returns the load's node.
 std::string writeLadder(std::ostringstream& out, const filter::Ladder& ladder,
                         const std::vector<filter::ElementLoss>& elementLosses) {
-    const ArmLosses losses = armLosses(ladder, elementLosses);
+    const PartLosses losses = partLosses(ladder, elementLosses);
     std::vector<std::vector<NamedElement>> arms;
     for (const NamedElement& element : record::namedElements(ladder)) {
         if (arms.empty() || arms.back().front().index != element.index) arms.emplace_back();
@@ -230,6 +289,7 @@ std::string spiceNetlist(const filter::Design& design, const std::vector<filter:
                "* source can give: att_fN is the transducer gain at edge N (-3 means 3 dB of loss).\n";
         out << "Vsource src 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
         out << "Rin src in " << fullPrecision(ladder->sourceOhm) << "\n";
+        if (hasLoss(losses)) out << kLossyPartsComment;
         load = writeLadder(out, *ladder, losses);
         out << "Rout " << load << " 0 " << fullPrecision(ladder->loadOhm) << "\n";
     } else if (const auto* chain = std::get_if<filter::SallenKeyChain>(&design.result)) {

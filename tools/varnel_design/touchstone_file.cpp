@@ -28,9 +28,8 @@ std::string touchstoneText(const filter::Design& design, const filter::LossyLadd
     const double port1 = referenceOhm.value_or(ladder.ladder.sourceOhm);
     const double port2 = referenceOhm.value_or(ladder.ladder.loadOhm);
     std::ostringstream out;
-    out << "! VARNEL " << (design.requirements.approximation == filter::Approximation::Chebyshev ? "Chebyshev"
-                                                                                                  : "Butterworth")
-        << " ladder of order " << design.order << ": S-parameters of the ladder without Rin and Rout\n";
+    out << "! VARNEL " << familyName(design.requirements.approximation) << " ladder of order " << design.order
+        << ": S-parameters of the ladder without Rin and Rout\n";
     out << "! Port 1 at the source side, referenced to " << fullPrecision(port1) << " ohm; port 2 at the load, to "
         << fullPrecision(port2) << " ohm\n";
     if (port1 != port2)

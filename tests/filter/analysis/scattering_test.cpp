@@ -1,6 +1,7 @@
 // Scattering parameters of ladders: a single series inductor against its
 // closed form, and power conservation of lossless ladders referenced to
-// their own terminations, also where Rin and Rout differ.
+// their own terminations, also where Rin and Rout differ and where arms
+// join two resonators.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,12 @@ TEST(Scattering, LosslessLaddersConservePower) {
          {1e3, 3e3}, 600},
         testing::bandPassOfOrderTen(),
         {"ChebyshevBandReject", Approximation::Chebyshev, Response::BandReject, LadderForm::T, -1, -20,
-         {800, 950, 1050, 1250}, 75, 4}};
+         {800, 950, 1050, 1250}, 75, 4},
+        // Arms of two resonators joined in series and in parallel.
+        {"EllipticBandPassT", Approximation::Elliptic, Response::BandPass, LadderForm::T, -0.5, -50,
+         {8e3, 9e3, 11e3, 12.5e3}},
+        {"InverseChebyshevBandRejectPiEven", Approximation::InverseChebyshev, Response::BandReject, LadderForm::Pi,
+         -1, -40, {1e3, 1.8e3, 2.2e3, 4e3}, 50, 4}};
     for (const LadderCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Ladder ladder = std::get<Ladder>(testing::designOf(c).result);

@@ -1,7 +1,8 @@
 // The library's response against ngspice's AC analysis of the netlist that
 // varnel-design exports, with the exact values, with standard values
 // (--spice then gives the standard values) and with lossy parts (--spice
-// then writes their resistors): at a dozen frequencies from below the
+// then writes their resistors, and the constant-Q losses as sources that
+// follow the analysis frequency): at a dozen frequencies from below the
 // lowest edge to above the highest, to 0.001 dB.
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ struct AgreementCase {
     const char* name;
     std::vector<std::string> arguments;
     const char* series;  // "" for the exact values
-    const char* quality = "";  // --q, "" for lossless parts
-    filter::PartQuality parts{};  // the same as the library takes it
+    std::vector<std::string> lossy{};  // --q and --esr, none for lossless parts
+    filter::PartQuality parts{};       // the same as the library takes it
 };
 
 void PrintTo(const AgreementCase& agreement, std::ostream* out) { *out << agreement.name; }
@@ -112,10 +113,7 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
         arguments.push_back("--series");
         arguments.push_back(GetParam().series);
     }
-    if (*GetParam().quality != '\0') {
-        arguments.push_back("--q");
-        arguments.push_back(GetParam().quality);
-    }
+    arguments.insert(arguments.end(), GetParam().lossy.begin(), GetParam().lossy.end());
     const auto run = testing::runDesignTool(arguments, directory_);
     ASSERT_EQ(run.status, 0) << run.err;
     const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
@@ -125,7 +123,7 @@ TEST_P(NgspiceAgreement, AttenuationAtADozenFrequencies) {
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
     const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
     ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
-    const auto computed = libraryGainsDb(design, hz, *GetParam().quality != '\0' ? &GetParam().parts : nullptr);
+    const auto computed = libraryGainsDb(design, hz, GetParam().lossy.empty() ? nullptr : &GetParam().parts);
     for (std::size_t k = 0; k < hz.size(); ++k)
         EXPECT_NEAR(computed[k], simulated.at(measureName(k)), kAgreementDb) << "at " << hz[k] << " Hz";
 }
@@ -139,12 +137,13 @@ TEST_P(NgspiceAgreement, NetlistPrintsTheExactGainAtEveryEdge) {
         arguments.push_back("--series");
         arguments.push_back(GetParam().series);
     }
+    arguments.insert(arguments.end(), GetParam().lossy.begin(), GetParam().lossy.end());
     const auto run = testing::runDesignTool(arguments, directory_);
     ASSERT_EQ(run.status, 0) << run.err;
     const filter::Design design = designOfRecord(directory_ / "record.json", GetParam().series);
     const auto count = static_cast<std::size_t>(record::edgeCount(design.requirements.response));
     const std::vector<double> edges(design.requirements.edgeHz.begin(), design.requirements.edgeHz.begin() + count);
-    const auto computed = libraryGainsDb(design, edges);
+    const auto computed = libraryGainsDb(design, edges, GetParam().lossy.empty() ? nullptr : &GetParam().parts);
     const auto measured = testing::ngspiceMeasures(directory_ / "filter.cir");
     for (std::size_t k = 0; k < count; ++k) {
         const std::string name = "att_f" + std::to_string(k + 1);
@@ -193,6 +192,48 @@ INSTANTIATE_TEST_SUITE_P(
                       AgreementCase{"ActiveLowPassWithGainResistors",
                                     {"--filter", "active", "--edges", "1k,2k", "--gain", "2.5"},
                                     ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+filter::PartQuality partQuality(std::optional<double> inductorQ, std::optional<double> capacitorQ,
+                                std::optional<double> fixedAtHz = {}, double inductorOhm = 0,
+                                double capacitorOhm = 0) {
+    filter::PartQuality quality{inductorQ, capacitorQ, fixedAtHz};
+    quality.inductorSeriesOhm = inductorOhm;
+    quality.capacitorSeriesOhm = capacitorOhm;
+    return quality;
+}
+
+// Lossy parts: constant Q, Q fixed at a frequency, fixed series resistances,
+// and arms of two resonators joined in series (the elliptic band-pass) and
+// in parallel (the inverse Chebyshev band-reject).
+INSTANTIATE_TEST_SUITE_P(
+    LossyParts, NgspiceAgreement,
+    ::testing::Values(
+        AgreementCase{"LowPassWithConstantQInductorsOnE24", {"--edges", "1k,2k"}, "E24", {"--q", "L=50"},
+                      partQuality(50.0, {})},
+        AgreementCase{"BandPassWithConstantQParts", kBandPass, "", {"--q", "L=80,C=500"}, partQuality(80.0, 500.0)},
+        AgreementCase{"BandPassWithQFixedAtFrequency", kBandPass, "", {"--q", "L=80,C=500@1.1M"},
+                      partQuality(80.0, 500.0, 1.1e6)},
+        AgreementCase{"HighPassPiWithQAndSeriesResistancesOnE12",
+                      {"--response", "highpass", "--approximation", "butterworth", "--ladder", "pi", "--edges",
+                       "1k,3k"},
+                      "E12",
+                      {"--q", "L=40,C=300", "--esr", "L=2.5,C=500m"},
+                      partQuality(40.0, 300.0, {}, 2.5, 0.5)},
+        AgreementCase{"LowPassWithSeriesResistancesAlone", {"--edges", "1k,2k"}, "", {"--esr", "L=3ohm,C=0.2"},
+                      partQuality({}, {}, {}, 3, 0.2)},
+        AgreementCase{"EllipticBandPassWithJoinedLossyResonators",
+                      {"--approximation", "elliptic", "--response", "bandpass", "--pass-db", "-0.5", "--stop-db",
+                       "-50", "--edges", "8k,9k,11k,12.5k"},
+                      "",
+                      {"--q", "L=100,C=1000", "--esr", "L=0.5,C=20m"},
+                      partQuality(100.0, 1000.0, {}, 0.5, 0.02)},
+        AgreementCase{"InverseChebyshevBandRejectWithJoinedLossyResonators",
+                      {"--approximation", "inverse-chebyshev", "--response", "bandreject", "--ladder", "pi",
+                       "--order", "4", "--stop-db", "-40", "--edges", "1k,1.8k,2.2k,4k"},
+                      "E24",
+                      {"--q", "L=60,C=400@2k", "--esr", "C=0.1"},
+                      partQuality(60.0, 400.0, 2e3, 0, 0.1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SchemeCase {

@@ -254,16 +254,20 @@ TouchstoneFile readTouchstone(const fs::path& file) {
 }
 
 // |S11|^2 + |S21|^2 = 1 for the lossless ladder at every frequency, with
-// its own references and with another one; lossy inductors take power.
+// its own references, with another one, and for an elliptic band-pass whose
+// arms join two resonators; lossy inductors take power.
 TEST_F(ResponseAnalysis, TouchstoneFileOfALosslessLadderConservesPower) {
+    const std::vector<std::string> joinedArms{"--approximation", "elliptic", "--response", "bandpass",
+                                              "--edges", "8k,9k,11k,12.5k", "--stop-db", "-50"};
     for (const std::vector<std::string>& more :
-         {std::vector<std::string>{}, std::vector<std::string>{"--ref-ohm", "75"}}) {
+         {std::vector<std::string>{}, std::vector<std::string>{"--ref-ohm", "75"}, joinedArms}) {
         auto arguments = more;
         arguments.insert(arguments.end(), {"--touchstone", "ladder.s2p"});
-        const auto run = design(arguments);
+        const auto run = more == joinedArms ? testing::runDesignTool(arguments, directory_) : design(arguments);
         ASSERT_EQ(run.status, 0) << run.err;
         const TouchstoneFile file = readTouchstone(directory_ / "ladder.s2p");
-        EXPECT_EQ(file.options, (std::vector<std::string>{"HZ", "S", "RI", "R", more.empty() ? "50" : "75"}));
+        const bool referenced = std::find(more.begin(), more.end(), "--ref-ohm") != more.end();
+        EXPECT_EQ(file.options, (std::vector<std::string>{"HZ", "S", "RI", "R", referenced ? "75" : "50"}));
         ASSERT_EQ(file.rows.size(), 801u);
         for (std::size_t k = 0; k < file.rows.size(); ++k) {
             const auto& r = file.rows[k];
@@ -387,13 +391,24 @@ INSTANTIATE_TEST_SUITE_P(
                 "not 'R=E96,C=E12,R=E24'"},
         Refusal{"FitWithoutSeries", {"--fit"}, "--fit: only with --series"},
         Refusal{"QualityOfUnknownPart", {"--q", "R=50"},
-                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500@10k, "
-                "not 'R=50'"},
+                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500 or "
+                "L=80,C=500@10k, not 'R=50'"},
         Refusal{"QualityAtNoFrequency", {"--q", "L=50@0"},
-                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500@10k, "
-                "not 'L=50@0'"},
+                "--q: allowed are L and C with 0 < Q <= 1000000 and an optional @FREQ, such as L=80,C=500 or "
+                "L=80,C=500@10k, not 'L=50@0'"},
         Refusal{"QualityGivenTwice", {"--q", "L=50,l=60"}, "--q: l is given twice"},
-        Refusal{"QualityOfAnActiveFilter", {"--q", "C=500", "--filter", "active"}, "--q: only for a passive filter"},
+        Refusal{"QualityOfTheSallenKeyChain", {"--q", "C=500", "--filter", "active", "--topology", "sallen-key-chain"},
+                "--q: only for a ladder or an active cascade, not the Sallen-Key chain"},
+        Refusal{"SeriesResistanceNegative", {"--esr", "L=-1"},
+                "--esr: allowed are L and C with a resistance 0 <= R <= 1G, such as L=2.5,C=50m, not 'L=-1'"},
+        Refusal{"SeriesResistanceInFarad", {"--esr", "C=5F"},
+                "--esr: allowed are L and C with a resistance 0 <= R <= 1G, such as L=2.5,C=50m, not 'C=5F'"},
+        Refusal{"SeriesResistanceGivenTwice", {"--esr", "C=1,c=2"}, "--esr: c is given twice"},
+        Refusal{"SeriesResistanceOfTheSallenKeyChain",
+                {"--esr", "C=0.1", "--filter", "active", "--topology", "sallen-key-chain"},
+                "--esr: only for a ladder or an active cascade, not the Sallen-Key chain"},
+        Refusal{"InductorResistanceOfACascade", {"--esr", "L=1", "--filter", "active"},
+                "--esr: an active cascade has no inductors; only C=R"},
         Refusal{"TouchstoneOfAnotherKind", {"--touchstone", "ladder.s4p"},
                 "--touchstone: allowed is a file ending in .s2p, not 'ladder.s4p'"},
         Refusal{"TouchstoneOverAnotherOutput", {"--touchstone", "a.s2p", "--spice", "a.s2p"},

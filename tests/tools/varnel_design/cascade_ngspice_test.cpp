@@ -3,6 +3,8 @@
 // to 0.001 dB with ideal op-amps and to 0.01 dB with the single-pole model
 // of --gbw; and the shift the slow op-amp causes is seen by both. With
 // ideal op-amps the netlist, run as it is, meets the scheme at every edge.
+// Lossy capacitors (constant Q, Q fixed at a frequency, ESR) agree to
+// 0.001 dB with ideal op-amps, 0.01 dB with the single-pole ones.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@ struct CascadeCase {
     double gbwHz;
     double agreementDb;
     int order = 0;  // of the normalised low-pass; 0: the estimated one
+    std::vector<std::string> lossy{};  // --q and --esr of lossy capacitors
+    filter::PartQuality quality{};     // the same as the library takes it
 };
 
 void PrintTo(const CascadeCase& c, std::ostream* out) { *out << c.name; }
@@ -104,6 +108,7 @@ std::vector<std::string> argumentsOf(const CascadeCase& c) {
         arguments.push_back("--order");
         arguments.push_back(std::to_string(c.order));
     }
+    arguments.insert(arguments.end(), c.lossy.begin(), c.lossy.end());
     return arguments;
 }
 
@@ -131,7 +136,7 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
     std::ofstream(directory_ / "pointwise.cir") << pointwiseNetlist(testing::fileText(directory_ / "filter.cir"), hz);
     const auto simulated = testing::ngspiceMeasures(directory_ / "pointwise.cir");
     ASSERT_EQ(simulated.size(), hz.size()) << "ngspice failed on " << (directory_ / "pointwise.cir");
-    const auto computed = filter::response(cascade, hz);
+    const auto computed = c.lossy.empty() ? filter::response(cascade, hz) : filter::response(cascade, c.quality, hz);
     for (std::size_t k = 0; k < hz.size(); ++k)
         EXPECT_NEAR(-computed[k].attenuationDb, simulated.at(measureName(k)), c.agreementDb) << "at " << hz[k] << " Hz";
 }
@@ -229,6 +234,29 @@ const auto kCaseName = [](const auto& info) { return std::string(info.param.name
 
 INSTANTIATE_TEST_SUITE_P(Cascades, CascadeNgspice, ::testing::ValuesIn(cascadeCases()), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Cascades, IdealCascadeNgspice, ::testing::ValuesIn(idealOpAmpCases()), kCaseName);
+
+filter::PartQuality capacitorQuality(std::optional<double> q, std::optional<double> fixedAtHz, double seriesOhm) {
+    filter::PartQuality quality{{}, q, fixedAtHz};
+    quality.capacitorSeriesOhm = seriesOhm;
+    return quality;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LossyCapacitors, CascadeNgspice,
+    ::testing::Values(
+        CascadeCase{"ChebyshevBandPassMfbConstantQ",
+                    scheme(Approximation::Chebyshev, Response::BandPass, -1, -40, {700, 900, 1100, 1400}),
+                    TopologyChoice::MultipleFeedback, "mfb", 0, 0.001, 0, {"--q", "C=50"},
+                    capacitorQuality(50.0, {}, 0)},
+        CascadeCase{"EllipticLowPassQFixedAtFrequencyWithEsr",
+                    scheme(Approximation::Elliptic, Response::LowPass, -0.5, -60, {1e3, 1.2e3, 0, 0}),
+                    TopologyChoice::Auto, "auto", 0, 0.001, 0, {"--q", "C=80@1k", "--esr", "C=20"},
+                    capacitorQuality(80.0, 1e3, 20)},
+        CascadeCase{"EllipticBandRejectNotchGbwConstantQWithEsr",
+                    scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
+                    TopologyChoice::Auto, "auto", 1e6, 0.01, 0, {"--q", "C=200", "--esr", "C=5"},
+                    capacitorQuality(200.0, {}, 5)}),
+    kCaseName);
 
 }  // namespace
 }  // namespace varnel
