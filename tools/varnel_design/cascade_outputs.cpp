@@ -134,6 +134,67 @@ void writeLossyCapacitor(std::ostringstream& out, const std::string& name, doubl
         out << "RS" << name << " " << across << " " << to << " " << fullPrecision(quality.capacitorSeriesOhm) << "\n";
 }
 
+std::string signedDecibels(double db) { return number(std::abs(db) < 5e-5 ? 0.0 : db, "%+.4f dB"); }
+
+// The designators in the order of the parts' values (part_values.h).
+std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade) {
+    std::vector<std::string> designators;
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k)
+        for (const filter::SectionPart& part : cascade.sections[k].parts) designators.push_back(designatorOf(part, k));
+    return designators;
+}
+
+std::string valuesName(const CascadeAnalysis& a) {
+    return a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact";
+}
+
+void writeSensitivities(std::ostringstream& out, const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    const auto& parts = a.sensitivity.parts;
+    const auto designators = designatorsOf(design.built());
+    out << "Sensitivity of the " << valuesName(a) << " values: change of the loss per +1 % of a part, largest first\n";
+    out << "  (more loss in the pass band or less in the stop band is worse)\n";
+    out << "  part   worst pass band  least stop band\n";
+    for (const std::size_t k : filter::rankedBySensitivity(parts))
+        out << "  " << padded(designators[k], 5) << "  " << padded(signedDecibels(parts[k].worstPassDbPerPercent), 15)
+            << "  " << signedDecibels(parts[k].leastStopDbPerPercent) << "\n";
+}
+
+void writeWorstCase(std::ostringstream& out, const CascadeAnalysis& a) {
+    const filter::WorstCase& corners = *a.worstCase;
+    const auto& t = a.toleranceRequest->tolerances;
+    out << "Worst case at C " << t.capacitorPercent << " %, R " << t.resistorPercent
+        << " %, every part at the limit that hurts (the corner from the signs at a critical frequency):\n";
+    out << "  worst pass-band attenuation " << padded(decibels(-corners.passCorner.worstPassAttenuationDb), 12)
+        << " corner of " << engineering(corners.passCornerHz, "Hz", 6) << "  trials' worst "
+        << decibels(-a.yield->worstPassAttenuationDb.highest) << "\n";
+    out << "  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
+        << " corner of " << engineering(corners.stopCornerHz, "Hz", 6) << "  trials' least "
+        << decibels(-a.yield->leastStopAttenuationDb.lowest) << "\n";
+}
+
+nlohmann::ordered_json sensitivityRecord(const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    const auto& parts = a.sensitivity.parts;
+    const auto designators = designatorsOf(design.built());
+    nlohmann::ordered_json ranked = nlohmann::ordered_json::array();
+    for (const std::size_t k : filter::rankedBySensitivity(parts))
+        ranked.push_back({{"designator", designators[k]},
+                          {"worstPassLossDbPerPercent", parts[k].worstPassDbPerPercent},
+                          {"leastStopLossDbPerPercent", parts[k].leastStopDbPerPercent}});
+    return {{"values", valuesName(a)}, {"parts", ranked}};
+}
+
+nlohmann::ordered_json worstCaseRecord(const CascadeAnalysis& a) {
+    const filter::WorstCase& corners = *a.worstCase;
+    return {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
+            {"passCornerHz", corners.passCornerHz},
+            {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
+            {"stopCornerHz", corners.stopCornerHz},
+            {"trialsWorstPassDb", -a.yield->worstPassAttenuationDb.highest},
+            {"trialsLeastStopDb", -a.yield->leastStopAttenuationDb.lowest}};
+}
+
 void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
     const CascadeAnalysis& a = *design.analysis;
     out << "Scheme check: pass band at most " << decibels(-a.exact.passLimitDb) << ", stop band at least "
@@ -152,6 +213,8 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
         out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
             << percent(r.yield95.lower) << " .. " << percent(r.yield95.upper) << "\n";
     }
+    writeSensitivities(out, design);
+    if (a.worstCase) writeWorstCase(out, a);
     if (a.quality) {
         out << "Lossy capacitors on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
             << " values: " << capacitorLossText(*a.quality) << "\n";
@@ -244,6 +307,8 @@ std::string cascadeRecord(const CascadeDesign& design) {
                                  {"yield", a.yield->yield},
                                  {"yield95", {a.yield->yield95.lower, a.yield->yield95.upper}}};
         }
+        analysis["sensitivity"] = sensitivityRecord(design);
+        if (a.worstCase) analysis["worstCase"] = worstCaseRecord(a);
         out["analysis"] = analysis;
     }
     return out.dump(2) + "\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "filter/analysis/cascade_analysis.h"
+#include "filter/analysis/sensitivity.h"
 #include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {
@@ -22,6 +23,10 @@ struct CascadeAnalysis {
     // Lossy capacitors (--q C=.., --esr C=..) on the values built, and their check.
     std::optional<filter::PartQuality> quality;
     std::optional<filter::SchemeCheck> lossyCheck;
+    // Of the values built (lossless), as a ladder's: every part's effect per
+    // +1 %, and the worst-case corners at the tolerances when a yield was asked.
+    filter::Sensitivities sensitivity;
+    std::optional<filter::WorstCase> worstCase;
 };
 
 struct CascadeDesign {

@@ -30,7 +30,10 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         analysis.standard = filter::roundToSeries(cascade, *request.series);
         analysis.standardCheck = filter::checkScheme(*analysis.standard, cascade.requirements, check);
     }
+    const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
+    analysis.sensitivity = filter::sensitivities(built, cascade.requirements, check);
     if (request.tolerance) {
+        analysis.worstCase = filter::worstCase(built, cascade.requirements, request.tolerance->tolerances, check);
         filter::YieldOptions options;
         options.tolerances = request.tolerance->tolerances;
         options.distribution = request.tolerance->distribution;
@@ -39,12 +42,10 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         options.check = check;
         options.envelopeHz = plotHz;
         analysis.toleranceRequest = request.tolerance;
-        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
         analysis.yield = filter::estimateYield(built, cascade.requirements, options);
     }
     if (request.quality) {
         analysis.quality = request.quality;
-        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
         analysis.lossyCheck = filter::checkScheme(built, *request.quality, cascade.requirements, check);
     }
     return analysis;
