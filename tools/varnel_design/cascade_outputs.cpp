@@ -165,12 +165,15 @@ void writeWorstCase(std::ostringstream& out, const CascadeAnalysis& a) {
     const auto& t = a.toleranceRequest->tolerances;
     out << "Worst case at C " << t.capacitorPercent << " %, R " << t.resistorPercent
         << " %, every part at the limit that hurts (the corner from the signs at a critical frequency):\n";
+    // The trials of lossy capacitors are not the circuit of the corners.
+    const bool compared = !a.quality;
     out << "  worst pass-band attenuation " << padded(decibels(-corners.passCorner.worstPassAttenuationDb), 12)
-        << " corner of " << engineering(corners.passCornerHz, "Hz", 6) << "  trials' worst "
-        << decibels(-a.yield->worstPassAttenuationDb.highest) << "\n";
-    out << "  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
-        << " corner of " << engineering(corners.stopCornerHz, "Hz", 6) << "  trials' least "
-        << decibels(-a.yield->leastStopAttenuationDb.lowest) << "\n";
+        << " corner of " << engineering(corners.passCornerHz, "Hz", 6);
+    if (compared) out << "  trials' worst " << decibels(-a.yield->worstPassAttenuationDb.highest);
+    out << "\n  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
+        << " corner of " << engineering(corners.stopCornerHz, "Hz", 6);
+    if (compared) out << "  trials' least " << decibels(-a.yield->leastStopAttenuationDb.lowest);
+    out << "\n";
 }
 
 nlohmann::ordered_json sensitivityRecord(const CascadeDesign& design) {
@@ -187,12 +190,16 @@ nlohmann::ordered_json sensitivityRecord(const CascadeDesign& design) {
 
 nlohmann::ordered_json worstCaseRecord(const CascadeAnalysis& a) {
     const filter::WorstCase& corners = *a.worstCase;
-    return {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
-            {"passCornerHz", corners.passCornerHz},
-            {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
-            {"stopCornerHz", corners.stopCornerHz},
-            {"trialsWorstPassDb", -a.yield->worstPassAttenuationDb.highest},
-            {"trialsLeastStopDb", -a.yield->leastStopAttenuationDb.lowest}};
+    nlohmann::ordered_json out = {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
+                                  {"passCornerHz", corners.passCornerHz},
+                                  {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
+                                  {"stopCornerHz", corners.stopCornerHz}};
+    // The trials of lossy capacitors are not the circuit of the corners.
+    if (!a.quality) {
+        out["trialsWorstPassDb"] = -a.yield->worstPassAttenuationDb.highest;
+        out["trialsLeastStopDb"] = -a.yield->leastStopAttenuationDb.lowest;
+    }
+    return out;
 }
 
 void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
@@ -208,7 +215,7 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
         const auto& r = *a.yield;
         const auto& t = a.toleranceRequest->tolerances;
         out << "Tolerance yield on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
-            << " values: " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
+            << " values" << (a.quality ? " with lossy capacitors" : "") << ": " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
             << " %, seed " << a.toleranceRequest->seed << "\n";
         out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
             << percent(r.yield95.lower) << " .. " << percent(r.yield95.upper) << "\n";
@@ -303,6 +310,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
         }
         if (a.yield) {
             analysis["yield"] = {{"trials", a.yield->trials},
+                                 {"lossyCapacitors", a.quality.has_value()},
                                  {"passing", a.yield->passing},
                                  {"yield", a.yield->yield},
                                  {"yield95", {a.yield->yield95.lower, a.yield->yield95.upper}}};

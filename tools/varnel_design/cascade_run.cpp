@@ -42,7 +42,9 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         options.check = check;
         options.envelopeHz = plotHz;
         analysis.toleranceRequest = request.tolerance;
-        analysis.yield = filter::estimateYield(built, cascade.requirements, options);
+        analysis.yield = request.quality ? filter::estimateYield(filter::LossyCascade{built, filter::capacitorLossOf(*request.quality)},
+                                                                 cascade.requirements, options)
+                                         : filter::estimateYield(built, cascade.requirements, options);
     }
     if (request.quality) {
         analysis.quality = request.quality;

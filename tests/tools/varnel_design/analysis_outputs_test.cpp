@@ -264,6 +264,20 @@ TEST_F(ResponseAnalysis, CascadeRanksEveryPartAndBracketsItsTrials) {
     EXPECT_LE(corners.at("worstPassDb").get<double>(), corners.at("trialsWorstPassDb").get<double>());
     EXPECT_GE(corners.at("leastStopDb").get<double>(), corners.at("trialsLeastStopDb").get<double>());
     EXPECT_NE(run.out.find("Worst case at C 5 %, R 1 %"), std::string::npos) << run.out;
+    EXPECT_FALSE(analysis.at("yield").at("lossyCapacitors"));
+
+    // Lossy capacitors go into the trials, which then are not the corners' circuit.
+    const auto lossy = testing::runDesignTool({"--filter", "active", "--edges", "1k,2k", "--series", "E24",
+                                               "--tolerance", "R=1%,C=5%", "--trials", "2000", "--q", "C=20",
+                                               "--json", "lossy.json"},
+                                              directory_);
+    ASSERT_EQ(lossy.status, 0) << lossy.err;
+    const auto lossyAnalysis = testing::readJson(directory_ / "lossy.json").at("analysis");
+    EXPECT_TRUE(lossyAnalysis.at("yield").at("lossyCapacitors"));
+    EXPECT_FALSE(lossyAnalysis.at("worstCase").contains("trialsWorstPassDb"));
+    EXPECT_EQ(lossyAnalysis.at("sensitivity"), analysis.at("sensitivity"));
+    EXPECT_NE(lossy.out.find("Tolerance yield on the E24 values with lossy capacitors: 2000 trials"), std::string::npos)
+        << lossy.out;
 }
 
 // A small reader of Touchstone version 1 files of two ports: the option
