@@ -145,7 +145,39 @@ std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade) {
 }
 
 std::string valuesName(const CascadeAnalysis& a) {
-    return a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact";
+    if (!a.series) return "exact";
+    return (a.fitted ? "fitted " : "") + std::string(filter::seriesByKindName(*a.series));
+}
+
+// Every part exact -> nearest, fitted (marked where the fit chose another).
+void writeFitted(std::ostringstream& out, const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    const filter::StandardFit<filter::ActiveCascade>& fit = *a.fitted;
+    const std::string name = filter::seriesByKindName(*a.series);
+    out << "Standard values fitted to the scheme, " << name << " ("
+        << (fit.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
+        << fit.combinations << " combinations; exact -> nearest, fitted):\n";
+    for (std::size_t k = 0; k < design.cascade.sections.size(); ++k) {
+        const auto& parts = design.cascade.sections[k].parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::string unit = unitOf(parts[i]);
+            const double nearest = a.standard->sections[k].parts[i].value;
+            const double chosen = fit.fitted.sections[k].parts[i].value;
+            out << "  " << padded(designatorOf(parts[i], k), 5) << " = " << padded(engineering(parts[i].value, unit), 15)
+                << " -> " << padded(engineering(nearest, unit, 3), 10) << " " << engineering(chosen, unit, 3)
+                << (chosen != nearest ? " *" : "") << "\n";
+        }
+    }
+    out << "Scheme check with the fitted " << name << " values:\n";
+    writeCheck(out, fit.check);
+    out << "  margin, the smaller of pass and stop band: nearest " << decibels(fit.nearestMarginDb) << " "
+        << (a.standardCheck->passes ? "PASS" : "FAIL") << ", fitted " << decibels(fit.marginDb) << " "
+        << (fit.check.passes ? "PASS" : "FAIL") << "\n";
+    if (!fit.check.passes)
+        out << "  no combination of the candidates passes; the best margin found is " << decibels(fit.marginDb) << "\n";
+    if (a.nearestYield)
+        out << "  yield at the tolerances: nearest " << percent(a.nearestYield->yield) << ", fitted "
+            << percent(a.yield->yield) << "\n";
 }
 
 void writeSensitivities(std::ostringstream& out, const CascadeDesign& design) {
@@ -211,10 +243,11 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
         out << "Scheme check with the " << filter::seriesByKindName(*a.series) << " values:\n";
         writeCheck(out, *a.standardCheck);
     }
+    if (a.fitted) writeFitted(out, design);
     if (a.yield) {
         const auto& r = *a.yield;
         const auto& t = a.toleranceRequest->tolerances;
-        out << "Tolerance yield on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
+        out << "Tolerance yield on the " << valuesName(a)
             << " values" << (a.quality ? " with lossy capacitors" : "") << ": " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
             << " %, seed " << a.toleranceRequest->seed << "\n";
         out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
@@ -223,7 +256,7 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
     writeSensitivities(out, design);
     if (a.worstCase) writeWorstCase(out, a);
     if (a.quality) {
-        out << "Lossy capacitors on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
+        out << "Lossy capacitors on the " << valuesName(a)
             << " values: " << capacitorLossText(*a.quality) << "\n";
         out << "  largest pass-band gain " << decibels(-a.lossyCheck->referenceLossDb) << " from the pass-band gain, at "
             << engineering(a.lossyCheck->referenceHz, "Hz", 6) << "\n";
@@ -299,6 +332,18 @@ std::string cascadeRecord(const CascadeDesign& design) {
             analysis["standardValues"] = {{"series", filter::seriesByKindName(*a.series)},
                                           {"sections", record::sectionsRecordOf(*a.standard)},
                                           {"check", checkRecord(*a.standardCheck)}};
+        }
+        if (a.fitted) {
+            const auto& fit = *a.fitted;
+            analysis["fittedValues"] = {
+                {"series", filter::seriesByKindName(*a.series)},
+                {"search", fit.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
+                {"combinations", fit.combinations},
+                {"nearestMarginDb", fit.nearestMarginDb},
+                {"marginDb", fit.marginDb},
+                {"sections", record::sectionsRecordOf(fit.fitted)},
+                {"check", checkRecord(fit.check)}};
+            if (a.nearestYield) analysis["fittedValues"]["nearestYield"] = a.nearestYield->yield;
         }
         if (a.quality) {
             const auto& q = *a.quality;

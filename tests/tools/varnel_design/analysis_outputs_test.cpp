@@ -280,6 +280,30 @@ TEST_F(ResponseAnalysis, CascadeRanksEveryPartAndBracketsItsTrials) {
         << lossy.out;
 }
 
+// A cascade fitted to E24 passes where nearest rounding fails, and its
+// outputs take the fitted values.
+TEST_F(ResponseAnalysis, CascadeFitPassesWhereNearestRoundingFails) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--edges", "1k,2k", "--series", "E24", "--fit",
+                                             "--json", "record.json", "--parts", "parts.csv"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto analysis = testing::readJson(directory_ / "record.json").at("analysis");
+    EXPECT_FALSE(analysis.at("standardValues").at("check").at("passes"));
+    const auto& fitted = analysis.at("fittedValues");
+    EXPECT_TRUE(fitted.at("check").at("passes"));
+    EXPECT_GT(fitted.at("marginDb").get<double>(), fitted.at("nearestMarginDb").get<double>());
+    EXPECT_EQ(analysis.at("sensitivity").at("values"), "fitted E24");
+    const std::string parts = testing::fileText(directory_ / "parts.csv");
+    for (std::size_t k = 0; k < fitted.at("sections").size(); ++k)
+        for (const auto& part : fitted.at("sections")[k].at("parts")) {
+            const std::string row = part.at("name").get<std::string>() + "." + std::to_string(k + 1) + ",";
+            const auto at = parts.find("\n" + row);
+            ASSERT_NE(at, std::string::npos) << row << parts;
+            EXPECT_DOUBLE_EQ(std::stod(parts.substr(at + 1 + row.size())), part.at("value").get<double>()) << row;
+        }
+    EXPECT_NE(run.out.find("FAIL, fitted 0."), std::string::npos) << run.out;
+}
+
 // A small reader of Touchstone version 1 files of two ports: the option
 // line's words, and per line the frequency and the eight numbers.
 struct TouchstoneFile {
