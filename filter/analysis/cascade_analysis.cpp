@@ -21,16 +21,7 @@ double groupDelayAt(const CascadeNetwork& network, double radPerS) {
     return -std::arg(above / below) / (2 * step);
 }
 
-CapacitorLoss capacitorLossOf(const PartQuality& quality) {
-    CapacitorLoss loss;
-    loss.seriesOhm = quality.capacitorSeriesOhm;
-    if (quality.capacitorQ && quality.fixedAtHz)
-        loss.parallelSiemensPerFarad = 2 * std::numbers::pi * *quality.fixedAtHz / *quality.capacitorQ;
-    else if (quality.capacitorQ)
-        loss.lossTangent = 1 / *quality.capacitorQ;
-    return loss;
-}
-
+// The network refers to `cascade` itself, which outlives it.
 CascadeNetwork networkOf(const ActiveCascade& cascade, const PartQuality& quality) {
     CascadeNetwork network = networkOf(cascade);
     network.capacitorLoss = capacitorLossOf(quality);

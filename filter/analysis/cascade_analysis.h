@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filter/active_cascade.h"
+#include "filter/analysis/cascade_network.h"
 #include "filter/analysis/lossy_parts.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/scheme_check.h"
@@ -41,5 +42,11 @@ ActiveCascade roundToSeries(ActiveCascade cascade, const SeriesByKind& series);
 // Resistors and capacitors drawn per YieldOptions; op-amps are not varied.
 YieldReport estimateYield(const ActiveCascade& cascade, const Requirements& requirements,
                           const YieldOptions& options);
+// Every trial's capacitors with the losses of the model (cascade_network.h),
+// checked as checkScheme with the quality checks the lossy cascade.
+YieldReport estimateYield(const LossyCascade& lossy, const Requirements& requirements, const YieldOptions& options);
+
+// The values of a run's trials in their order, as drawTrials of a ladder.
+std::vector<LossyCascade> drawTrials(const LossyCascade& nominal, const YieldOptions& options);
 
 }  // namespace varnel::filter

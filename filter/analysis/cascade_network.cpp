@@ -52,6 +52,27 @@ CascadeNetwork networkOf(const ActiveCascade& cascade) {
     return network;
 }
 
+CapacitorLoss capacitorLossOf(const PartQuality& quality) {
+    CapacitorLoss loss;
+    loss.seriesOhm = quality.capacitorSeriesOhm;
+    if (quality.capacitorQ && quality.fixedAtHz)
+        loss.parallelSiemensPerFarad = 2 * std::numbers::pi * *quality.fixedAtHz / *quality.capacitorQ;
+    else if (quality.capacitorQ)
+        loss.lossTangent = 1 / *quality.capacitorQ;
+    return loss;
+}
+
+void fillNetwork(const LossyCascade& lossy, CascadeNetwork& network) {
+    fillNetwork(lossy.cascade, network);
+    network.capacitorLoss = lossy.loss;
+}
+
+CascadeNetwork networkOf(const LossyCascade& lossy) {
+    CascadeNetwork network;
+    fillNetwork(lossy, network);
+    return network;
+}
+
 // Unknowns: the voltages of nodes 2 .. nodeCount - 1, then one output
 // current per op-amp. Node 1 is the source (1 V) and moves to the right-hand
 // side. Each op-amp adds its output current to the KCL of its output node

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filter/active_cascade.h"
+#include "filter/analysis/lossy_parts.h"
 #include "filter/analysis/network_evaluation.h"
 
 namespace varnel::filter {
@@ -28,6 +29,17 @@ struct CapacitorLoss {
     bool any() const { return lossTangent > 0 || parallelSiemensPerFarad > 0 || seriesOhm > 0; }
 };
 
+// The capacitor part of `quality` (a cascade has no inductors).
+CapacitorLoss capacitorLossOf(const PartQuality& quality);
+
+// A cascade of lossy capacitors. The loss model holds for any value, so a
+// capacitor drawn for a yield trial keeps its Q (constant, or at f0) and its
+// ESR, as a ladder's lossy parts do.
+struct LossyCascade {
+    ActiveCascade cascade;
+    CapacitorLoss loss;
+};
+
 // The admittance of a capacitor of `farad` at s = j omega with its losses.
 std::complex<double> capacitorAdmittance(double farad, std::complex<double> s, const CapacitorLoss& loss);
 
@@ -42,6 +54,8 @@ struct CascadeNetwork {
 
 void fillNetwork(const ActiveCascade& cascade, CascadeNetwork& network);
 CascadeNetwork networkOf(const ActiveCascade& cascade);
+void fillNetwork(const LossyCascade& lossy, CascadeNetwork& network);
+CascadeNetwork networkOf(const LossyCascade& lossy);
 
 // As for the Sallen-Key chain (scheme_grid.h): the check samples the ripples
 // of the normalised low-pass, and the loss is taken from the cascade's

@@ -7,7 +7,8 @@ namespace {
 bool hasInductor(const LadderElement& element) { return element.kind != LadderElementKind::Capacitor; }
 bool hasCapacitor(const LadderElement& element) { return element.kind != LadderElementKind::Inductor; }
 
-PartQuantity quantityOf(const Part& part) {
+template <class AnyPart>
+PartQuantity quantityOf(const AnyPart& part) {
     return part.kind == PartKind::Resistor ? PartQuantity::Resistance : PartQuantity::Capacitance;
 }
 
@@ -63,6 +64,26 @@ void setPartValues(SallenKeyChain& chain, std::span<const double> values) {
         position.solved.value = *value++;
         position.common.value = *value++;
     }
+}
+
+std::vector<double> partValues(const ActiveCascade& cascade) {
+    std::vector<double> values;
+    for (const ActiveSection& section : cascade.sections)
+        for (const SectionPart& part : section.parts) values.push_back(part.value);
+    return values;
+}
+
+std::vector<PartQuantity> partQuantities(const ActiveCascade& cascade) {
+    std::vector<PartQuantity> quantities;
+    for (const ActiveSection& section : cascade.sections)
+        for (const SectionPart& part : section.parts) quantities.push_back(quantityOf(part));
+    return quantities;
+}
+
+void setPartValues(ActiveCascade& cascade, std::span<const double> values) {
+    auto value = values.begin();
+    for (ActiveSection& section : cascade.sections)
+        for (SectionPart& part : section.parts) part.value = *value++;
 }
 
 }  // namespace varnel::filter

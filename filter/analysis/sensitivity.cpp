@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numeric>
 
+#include "filter/analysis/cascade_analysis.h"
+#include "filter/analysis/cascade_network.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/scheme_grid.h"
 
@@ -136,6 +138,11 @@ Sensitivities sensitivities(const SallenKeyChain& chain, const Requirements& req
     return sensitivitiesOf(chain, requirements, options);
 }
 
+Sensitivities sensitivities(const ActiveCascade& cascade, const Requirements& requirements,
+                            const CheckOptions& options) {
+    return sensitivitiesOf(cascade, requirements, options);
+}
+
 std::vector<std::size_t> rankedBySensitivity(const std::vector<PartSensitivity>& parts) {
     std::vector<std::size_t> order(parts.size());
     std::iota(order.begin(), order.end(), 0);
@@ -154,6 +161,11 @@ WorstCase worstCase(const Ladder& ladder, const Requirements& requirements, cons
 WorstCase worstCase(const SallenKeyChain& chain, const Requirements& requirements, const Tolerances& tolerances,
                     const CheckOptions& options) {
     return worstCaseOf(chain, requirements, tolerances, options);
+}
+
+WorstCase worstCase(const ActiveCascade& cascade, const Requirements& requirements, const Tolerances& tolerances,
+                    const CheckOptions& options) {
+    return worstCaseOf(cascade, requirements, tolerances, options);
 }
 
 double tolerancePercentOf(PartQuantity quantity, const Tolerances& tolerances) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "filter/active_cascade.h"
 #include "filter/analysis/part_values.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/analysis/tolerance_yield.h"
@@ -32,6 +33,10 @@ struct Sensitivities {
 Sensitivities sensitivities(const Ladder& ladder, const Requirements& requirements, const CheckOptions& options = {});
 Sensitivities sensitivities(const SallenKeyChain& chain, const Requirements& requirements,
                             const CheckOptions& options = {});
+// The cascade's losses from its largest pass-band gain, as its check takes
+// them (cascade_analysis.h); its op-amps as the cascade gives them.
+Sensitivities sensitivities(const ActiveCascade& cascade, const Requirements& requirements,
+                            const CheckOptions& options = {});
 
 // Indices into `parts`, the largest effect first: the larger of the two
 // magnitudes decides, ties keep the parts' order.
@@ -57,6 +62,8 @@ struct WorstCase {
 WorstCase worstCase(const Ladder& ladder, const Requirements& requirements, const Tolerances& tolerances,
                     const CheckOptions& options = {});
 WorstCase worstCase(const SallenKeyChain& chain, const Requirements& requirements, const Tolerances& tolerances,
+                    const CheckOptions& options = {});
+WorstCase worstCase(const ActiveCascade& cascade, const Requirements& requirements, const Tolerances& tolerances,
                     const CheckOptions& options = {});
 
 double tolerancePercentOf(PartQuantity quantity, const Tolerances& tolerances);

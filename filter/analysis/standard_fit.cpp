@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "filter/analysis/cascade_analysis.h"
 #include "filter/analysis/parallel.h"
 #include "filter/analysis/part_values.h"
 
@@ -211,6 +212,11 @@ StandardFit<Ladder> fitToSeries(const Ladder& ladder, const Requirements& requir
 StandardFit<SallenKeyChain> fitToSeries(const SallenKeyChain& chain, const Requirements& requirements,
                                         const FitOptions& options) {
     return fit(chain, requirements, options);
+}
+
+StandardFit<ActiveCascade> fitToSeries(const ActiveCascade& cascade, const Requirements& requirements,
+                                       const FitOptions& options) {
+    return fit(cascade, requirements, options);
 }
 
 }  // namespace varnel::filter

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "filter/active_cascade.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/analysis/standard_values.h"
 
@@ -50,5 +51,8 @@ double marginOf(const SchemeCheck& check);
 StandardFit<Ladder> fitToSeries(const Ladder& ladder, const Requirements& requirements, const FitOptions& options);
 StandardFit<SallenKeyChain> fitToSeries(const SallenKeyChain& chain, const Requirements& requirements,
                                         const FitOptions& options);
+// Every resistor and capacitor of the sections, the op-amps as designed.
+StandardFit<ActiveCascade> fitToSeries(const ActiveCascade& cascade, const Requirements& requirements,
+                                       const FitOptions& options);
 
 }  // namespace varnel::filter

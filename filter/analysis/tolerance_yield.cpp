@@ -125,6 +125,10 @@ void perturb(const ActiveCascade& nominal, ActiveCascade& trial, PartDraw& draw,
     }
 }
 
+void perturb(const LossyCascade& nominal, LossyCascade& trial, PartDraw& draw, const Tolerances& tolerances) {
+    perturb(nominal.cascade, trial.cascade, draw, tolerances);
+}
+
 double percentile(const std::vector<double>& sorted, double share) {
     const double position = share * static_cast<double>(sorted.size() - 1);
     const auto below = static_cast<std::size_t>(position);
@@ -294,6 +298,14 @@ std::vector<SallenKeyChain> drawTrials(const SallenKeyChain& nominal, const Yiel
 YieldReport estimateYield(const ActiveCascade& cascade, const Requirements& requirements,
                           const YieldOptions& options) {
     return runTrials(cascade, requirements, options);
+}
+
+YieldReport estimateYield(const LossyCascade& lossy, const Requirements& requirements, const YieldOptions& options) {
+    return runTrials(lossy, requirements, options);
+}
+
+std::vector<LossyCascade> drawTrials(const LossyCascade& nominal, const YieldOptions& options) {
+    return trialsOf(nominal, options);
 }
 
 }  // namespace varnel::filter

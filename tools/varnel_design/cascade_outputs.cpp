@@ -134,6 +134,106 @@ void writeLossyCapacitor(std::ostringstream& out, const std::string& name, doubl
         out << "RS" << name << " " << across << " " << to << " " << fullPrecision(quality.capacitorSeriesOhm) << "\n";
 }
 
+std::string signedDecibels(double db) { return number(std::abs(db) < 5e-5 ? 0.0 : db, "%+.4f dB"); }
+
+// The designators in the order of the parts' values (part_values.h).
+std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade) {
+    std::vector<std::string> designators;
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k)
+        for (const filter::SectionPart& part : cascade.sections[k].parts) designators.push_back(designatorOf(part, k));
+    return designators;
+}
+
+std::string valuesName(const CascadeAnalysis& a) {
+    if (!a.series) return "exact";
+    return (a.fitted ? "fitted " : "") + std::string(filter::seriesByKindName(*a.series));
+}
+
+// Every part exact -> nearest, fitted (marked where the fit chose another).
+void writeFitted(std::ostringstream& out, const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    const filter::StandardFit<filter::ActiveCascade>& fit = *a.fitted;
+    const std::string name = filter::seriesByKindName(*a.series);
+    out << "Standard values fitted to the scheme, " << name << " ("
+        << (fit.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
+        << fit.combinations << " combinations; exact -> nearest, fitted):\n";
+    for (std::size_t k = 0; k < design.cascade.sections.size(); ++k) {
+        const auto& parts = design.cascade.sections[k].parts;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const std::string unit = unitOf(parts[i]);
+            const double nearest = a.standard->sections[k].parts[i].value;
+            const double chosen = fit.fitted.sections[k].parts[i].value;
+            out << "  " << padded(designatorOf(parts[i], k), 5) << " = " << padded(engineering(parts[i].value, unit), 15)
+                << " -> " << padded(engineering(nearest, unit, 3), 10) << " " << engineering(chosen, unit, 3)
+                << (chosen != nearest ? " *" : "") << "\n";
+        }
+    }
+    out << "Scheme check with the fitted " << name << " values:\n";
+    writeCheck(out, fit.check);
+    out << "  margin, the smaller of pass and stop band: nearest " << decibels(fit.nearestMarginDb) << " "
+        << (a.standardCheck->passes ? "PASS" : "FAIL") << ", fitted " << decibels(fit.marginDb) << " "
+        << (fit.check.passes ? "PASS" : "FAIL") << "\n";
+    if (!fit.check.passes)
+        out << "  no combination of the candidates passes; the best margin found is " << decibels(fit.marginDb) << "\n";
+    if (a.nearestYield)
+        out << "  yield at the tolerances: nearest " << percent(a.nearestYield->yield) << ", fitted "
+            << percent(a.yield->yield) << "\n";
+}
+
+void writeSensitivities(std::ostringstream& out, const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    const auto& parts = a.sensitivity.parts;
+    const auto designators = designatorsOf(design.built());
+    out << "Sensitivity of the " << valuesName(a) << " values: change of the loss per +1 % of a part, largest first\n";
+    out << "  (more loss in the pass band or less in the stop band is worse)\n";
+    out << "  part   worst pass band  least stop band\n";
+    for (const std::size_t k : filter::rankedBySensitivity(parts))
+        out << "  " << padded(designators[k], 5) << "  " << padded(signedDecibels(parts[k].worstPassDbPerPercent), 15)
+            << "  " << signedDecibels(parts[k].leastStopDbPerPercent) << "\n";
+}
+
+void writeWorstCase(std::ostringstream& out, const CascadeAnalysis& a) {
+    const filter::WorstCase& corners = *a.worstCase;
+    const auto& t = a.toleranceRequest->tolerances;
+    out << "Worst case at C " << t.capacitorPercent << " %, R " << t.resistorPercent
+        << " %, every part at the limit that hurts (the corner from the signs at a critical frequency):\n";
+    // The trials of lossy capacitors are not the circuit of the corners.
+    const bool compared = !a.quality;
+    out << "  worst pass-band attenuation " << padded(decibels(-corners.passCorner.worstPassAttenuationDb), 12)
+        << " corner of " << engineering(corners.passCornerHz, "Hz", 6);
+    if (compared) out << "  trials' worst " << decibels(-a.yield->worstPassAttenuationDb.highest);
+    out << "\n  least stop-band attenuation " << padded(decibels(-corners.stopCorner.leastStopAttenuationDb), 12)
+        << " corner of " << engineering(corners.stopCornerHz, "Hz", 6);
+    if (compared) out << "  trials' least " << decibels(-a.yield->leastStopAttenuationDb.lowest);
+    out << "\n";
+}
+
+nlohmann::ordered_json sensitivityRecord(const CascadeDesign& design) {
+    const CascadeAnalysis& a = *design.analysis;
+    const auto& parts = a.sensitivity.parts;
+    const auto designators = designatorsOf(design.built());
+    nlohmann::ordered_json ranked = nlohmann::ordered_json::array();
+    for (const std::size_t k : filter::rankedBySensitivity(parts))
+        ranked.push_back({{"designator", designators[k]},
+                          {"worstPassLossDbPerPercent", parts[k].worstPassDbPerPercent},
+                          {"leastStopLossDbPerPercent", parts[k].leastStopDbPerPercent}});
+    return {{"values", valuesName(a)}, {"parts", ranked}};
+}
+
+nlohmann::ordered_json worstCaseRecord(const CascadeAnalysis& a) {
+    const filter::WorstCase& corners = *a.worstCase;
+    nlohmann::ordered_json out = {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
+                                  {"passCornerHz", corners.passCornerHz},
+                                  {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
+                                  {"stopCornerHz", corners.stopCornerHz}};
+    // The trials of lossy capacitors are not the circuit of the corners.
+    if (!a.quality) {
+        out["trialsWorstPassDb"] = -a.yield->worstPassAttenuationDb.highest;
+        out["trialsLeastStopDb"] = -a.yield->leastStopAttenuationDb.lowest;
+    }
+    return out;
+}
+
 void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
     const CascadeAnalysis& a = *design.analysis;
     out << "Scheme check: pass band at most " << decibels(-a.exact.passLimitDb) << ", stop band at least "
@@ -143,17 +243,20 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
         out << "Scheme check with the " << filter::seriesByKindName(*a.series) << " values:\n";
         writeCheck(out, *a.standardCheck);
     }
+    if (a.fitted) writeFitted(out, design);
     if (a.yield) {
         const auto& r = *a.yield;
         const auto& t = a.toleranceRequest->tolerances;
-        out << "Tolerance yield on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
-            << " values: " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
+        out << "Tolerance yield on the " << valuesName(a)
+            << " values" << (a.quality ? " with lossy capacitors" : "") << ": " << r.trials << " trials, C " << t.capacitorPercent << " %, R " << t.resistorPercent
             << " %, seed " << a.toleranceRequest->seed << "\n";
         out << "  yield " << percent(r.yield) << " (" << r.passing << " of " << r.trials << " pass), 95 % interval "
             << percent(r.yield95.lower) << " .. " << percent(r.yield95.upper) << "\n";
     }
+    writeSensitivities(out, design);
+    if (a.worstCase) writeWorstCase(out, a);
     if (a.quality) {
-        out << "Lossy capacitors on the " << (a.series ? std::string(filter::seriesByKindName(*a.series)) : "exact")
+        out << "Lossy capacitors on the " << valuesName(a)
             << " values: " << capacitorLossText(*a.quality) << "\n";
         out << "  largest pass-band gain " << decibels(-a.lossyCheck->referenceLossDb) << " from the pass-band gain, at "
             << engineering(a.lossyCheck->referenceHz, "Hz", 6) << "\n";
@@ -230,6 +333,18 @@ std::string cascadeRecord(const CascadeDesign& design) {
                                           {"sections", record::sectionsRecordOf(*a.standard)},
                                           {"check", checkRecord(*a.standardCheck)}};
         }
+        if (a.fitted) {
+            const auto& fit = *a.fitted;
+            analysis["fittedValues"] = {
+                {"series", filter::seriesByKindName(*a.series)},
+                {"search", fit.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
+                {"combinations", fit.combinations},
+                {"nearestMarginDb", fit.nearestMarginDb},
+                {"marginDb", fit.marginDb},
+                {"sections", record::sectionsRecordOf(fit.fitted)},
+                {"check", checkRecord(fit.check)}};
+            if (a.nearestYield) analysis["fittedValues"]["nearestYield"] = a.nearestYield->yield;
+        }
         if (a.quality) {
             const auto& q = *a.quality;
             analysis["lossyCapacitors"] = {
@@ -240,10 +355,13 @@ std::string cascadeRecord(const CascadeDesign& design) {
         }
         if (a.yield) {
             analysis["yield"] = {{"trials", a.yield->trials},
+                                 {"lossyCapacitors", a.quality.has_value()},
                                  {"passing", a.yield->passing},
                                  {"yield", a.yield->yield},
                                  {"yield95", {a.yield->yield95.lower, a.yield->yield95.upper}}};
         }
+        analysis["sensitivity"] = sensitivityRecord(design);
+        if (a.worstCase) analysis["worstCase"] = worstCaseRecord(a);
         out["analysis"] = analysis;
     }
     return out.dump(2) + "\n";

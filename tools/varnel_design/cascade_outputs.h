@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "filter/analysis/cascade_analysis.h"
+#include "filter/analysis/sensitivity.h"
+#include "filter/analysis/standard_fit.h"
 #include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {
@@ -17,11 +19,19 @@ struct CascadeAnalysis {
     std::optional<filter::SeriesByKind> series;
     std::optional<filter::ActiveCascade> standard;  // every part rounded to the series
     std::optional<filter::SchemeCheck> standardCheck;
+    // --fit: the standard values with the best margin, which the outputs
+    // then take; the yield of nearest rounding beside theirs.
+    std::optional<filter::StandardFit<filter::ActiveCascade>> fitted;
+    std::optional<filter::YieldReport> nearestYield;
     std::optional<ToleranceRequest> toleranceRequest;
-    std::optional<filter::YieldReport> yield;  // on the standard values when a series was asked for
+    std::optional<filter::YieldReport> yield;  // on the values built (see CascadeDesign::built)
     // Lossy capacitors (--q C=.., --esr C=..) on the values built, and their check.
     std::optional<filter::PartQuality> quality;
     std::optional<filter::SchemeCheck> lossyCheck;
+    // Of the values built (lossless), as a ladder's: every part's effect per
+    // +1 %, and the worst-case corners at the tolerances when a yield was asked.
+    filter::Sensitivities sensitivity;
+    std::optional<filter::WorstCase> worstCase;
 };
 
 struct CascadeDesign {
@@ -29,8 +39,10 @@ struct CascadeDesign {
     int order = 0;
     filter::ActiveCascade cascade;
     std::optional<CascadeAnalysis> analysis;  // when asked for
-    // The values the netlist and parts list give: the standard ones when asked.
+    // The values the netlist and parts list give: the standard ones when
+    // asked, the fitted ones with --fit.
     const filter::ActiveCascade& built() const {
+        if (analysis && analysis->fitted) return analysis->fitted->fitted;
         return analysis && analysis->standard ? *analysis->standard : cascade;
     }
 };

@@ -30,7 +30,17 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         analysis.standard = filter::roundToSeries(cascade, *request.series);
         analysis.standardCheck = filter::checkScheme(*analysis.standard, cascade.requirements, check);
     }
+    if (request.series && request.fit) {
+        filter::FitOptions options;
+        options.series = *request.series;
+        options.check = check;
+        analysis.fitted = filter::fitToSeries(cascade, cascade.requirements, options);
+    }
+    const filter::ActiveCascade& built =
+        analysis.fitted ? analysis.fitted->fitted : (analysis.standard ? *analysis.standard : cascade);
+    analysis.sensitivity = filter::sensitivities(built, cascade.requirements, check);
     if (request.tolerance) {
+        analysis.worstCase = filter::worstCase(built, cascade.requirements, request.tolerance->tolerances, check);
         filter::YieldOptions options;
         options.tolerances = request.tolerance->tolerances;
         options.distribution = request.tolerance->distribution;
@@ -39,12 +49,18 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         options.check = check;
         options.envelopeHz = plotHz;
         analysis.toleranceRequest = request.tolerance;
-        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
-        analysis.yield = filter::estimateYield(built, cascade.requirements, options);
+        analysis.yield = request.quality ? filter::estimateYield(filter::LossyCascade{built, filter::capacitorLossOf(*request.quality)},
+                                                                 cascade.requirements, options)
+                                         : filter::estimateYield(built, cascade.requirements, options);
+        if (analysis.fitted)
+            analysis.nearestYield =
+                request.quality ? filter::estimateYield(
+                                      filter::LossyCascade{*analysis.standard, filter::capacitorLossOf(*request.quality)},
+                                      cascade.requirements, options)
+                                : filter::estimateYield(*analysis.standard, cascade.requirements, options);
     }
     if (request.quality) {
         analysis.quality = request.quality;
-        const filter::ActiveCascade& built = analysis.standard ? *analysis.standard : cascade;
         analysis.lossyCheck = filter::checkScheme(built, *request.quality, cascade.requirements, check);
     }
     return analysis;
@@ -68,7 +84,6 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
 std::string cascadeRefusal(const Request& request) {
     if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty()) return problem;
     if (request.analysis.touchstone) return "--touchstone: only for a passive filter";
-    if (request.analysis.fit) return "--fit: only for a ladder or the Sallen-Key chain (--topology sallen-key-chain)";
     for (const auto& output : request.outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
             return output.option + ": designer's result screen shows the Sallen-Key chain only";

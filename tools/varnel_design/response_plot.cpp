@@ -402,7 +402,9 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
     const CascadeAnalysis& analysis = *design.analysis;
     Plotted plotted{titleOf(design), design.cascade.requirements, analysis.exact, curvesAt(hz), nullptr};
     plotted.curves.exact = fromReference(filter::response(design.cascade, hz), analysis.exact);
-    if (analysis.standard)
+    if (analysis.fitted)
+        plotted.curves.standard = fromReference(filter::response(analysis.fitted->fitted, hz), analysis.fitted->check);
+    else if (analysis.standard)
         plotted.curves.standard = fromReference(filter::response(*analysis.standard, hz), *analysis.standardCheck);
     if (analysis.quality) plotted.curves.lossy = filter::response(design.built(), *analysis.quality, hz);
     if (analysis.yield) plotted.trials = &*analysis.yield;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <vector>
 
+#include "filter/analysis/cascade_network.h"
 #include "filter/analysis/network_evaluation.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/scheme_check.h"
@@ -92,6 +93,12 @@ DenseCheck denseCheck(const Network& network, const Requirements& requirements, 
 
 inline DenseCheck denseCheck(const Ladder& ladder, const Requirements& requirements, const CheckOptions& options = {}) {
     return denseCheck(networkOf(ladder), requirements, false, options);
+}
+
+// A cascade's losses from its largest pass-band gain, as a chain's.
+inline DenseCheck denseCheck(const LossyCascade& lossy, const Requirements& requirements,
+                             const CheckOptions& options = {}) {
+    return denseCheck(networkOf(lossy), requirements, true, options);
 }
 
 inline DenseCheck denseCheck(const SallenKeyChain& chain, const Requirements& requirements,

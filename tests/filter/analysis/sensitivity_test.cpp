@@ -8,6 +8,8 @@
 #include <numbers>
 #include <variant>
 
+#include "filter/active_cascade.h"
+#include "filter/analysis/cascade_analysis.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/scheme_check.h"
 #include "filter/analysis/sensitivity.h"
@@ -50,8 +52,9 @@ TEST(Sensitivity, SingleInductorFollowsTheClosedForm) {
 // within 1e-5 dB of the extreme counts besides the frequency the check found.
 // A chain's losses are taken from its largest pass-band gain, which moves
 // too: as the smallest of the changes at the frequencies of that gain.
-template <class Design>
-void expectFiniteDifferences(const Design& design, const Requirements& requirements) {
+// `lossOf(design, hz)` gives the exact loss in dB; by default the program's.
+template <class Design, class LossOf>
+void expectFiniteDifferences(const Design& design, const Requirements& requirements, const LossOf& lossOf) {
     const Sensitivities s = sensitivities(design, requirements);
     const std::vector<double> values = partValues(design);
     ASSERT_EQ(s.parts.size(), values.size());
@@ -63,7 +66,7 @@ void expectFiniteDifferences(const Design& design, const Requirements& requireme
         const double worse = pass ? 1 : -1;
         const std::vector<double> hz = logSpacedHz(band.fromHz, band.toHz, 20001);
         std::vector<double> loss;
-        for (const double f : hz) loss.push_back(lossDb(design, f));
+        for (const double f : hz) loss.push_back(lossOf(design, f));
         for (std::size_t k = 0; k < hz.size(); ++k) {
             const bool edge = k == 0 || k + 1 == hz.size();
             const bool peak = edge || (worse * loss[k] >= worse * loss[k - 1] && worse * loss[k] >= worse * loss[k + 1]);
@@ -80,7 +83,7 @@ void expectFiniteDifferences(const Design& design, const Requirements& requireme
             std::vector<double> v = values;
             v[i] *= factor;
             setPartValues(changed, v);
-            return lossDb(changed, frequencyHz);
+            return lossOf(changed, frequencyHz);
         };
         const auto difference = [&](double frequencyHz) {
             return (changedLoss(1.0001, frequencyHz) - changedLoss(0.9999, frequencyHz)) / 0.0002 * 0.01;
@@ -95,6 +98,65 @@ void expectFiniteDifferences(const Design& design, const Requirements& requireme
         EXPECT_NEAR(s.parts[i].worstPassDbPerPercent, pass, 0.01 * std::abs(pass) + 1e-7) << "part " << i;
         EXPECT_NEAR(s.parts[i].leastStopDbPerPercent, stop, 0.01 * std::abs(stop) + 1e-7) << "part " << i;
     }
+}
+
+template <class Design>
+void expectFiniteDifferences(const Design& design, const Requirements& requirements) {
+    expectFiniteDifferences(design, requirements, [](const Design& d, double hz) { return lossDb(d, hz); });
+}
+
+// A cascade of unity-gain Sallen-Key low-pass sections and an RC section,
+// its loss from the textbook transfer functions of the component values
+// (not the program's section equations):
+//   RC:         H = 1 / (1 + s R1 C1)
+//   Sallen-Key: H = 1 / (1 + s C2 (R1 + R2) + s^2 R1 R2 C1 C2), C1 from the
+//               junction of R1 and R2 to the output, C2 at the op-amp input.
+double textbookLossDb(const ActiveCascade& cascade, double frequencyHz) {
+    const std::complex<double> s(0, 2 * std::numbers::pi * frequencyHz);
+    std::complex<double> h = 1;
+    for (const ActiveSection& section : cascade.sections) {
+        const auto value = [&](const std::string& name) {
+            for (const SectionPart& part : section.parts)
+                if (part.name == name) return part.value;
+            ADD_FAILURE() << "no part " << name;
+            return 1.0;
+        };
+        if (section.topology == SectionTopology::FirstOrderRc) {
+            h /= 1.0 + s * value("R1") * value("C1");
+        } else {
+            EXPECT_EQ(section.topology, SectionTopology::SallenKeyUnity);
+            const double r1 = value("R1"), r2 = value("R2"), c1 = value("C1"), c2 = value("C2");
+            h /= 1.0 + s * c2 * (r1 + r2) + s * s * r1 * r2 * c1 * c2;
+        }
+    }
+    return -20 * std::log10(std::abs(h) / cascade.referenceGain);
+}
+
+ActiveCascade sallenKeyCascade(const Requirements& requirements) {
+    CascadeOptions options;
+    options.topology = TopologyChoice::SallenKey;
+    const OrderEstimate estimate = estimateOrder(requirements);
+    return designCascade(requirements, estimate, estimate.order, options);
+}
+
+Requirements cascadeLowPass() {
+    Requirements requirements;
+    requirements.approximation = Approximation::Chebyshev;
+    requirements.response = Response::LowPass;
+    requirements.passAttenuationDb = -1;
+    requirements.stopAttenuationDb = -40;
+    requirements.edgeHz = {1e3, 2e3, 0, 0};
+    return requirements;
+}
+
+TEST(Sensitivity, CascadeAgreesWithFiniteDifferencesOfTheTextbookSections) {
+    const Requirements requirements = cascadeLowPass();
+    const ActiveCascade cascade = sallenKeyCascade(requirements);
+    ASSERT_EQ(cascade.sections.size(), 3u);
+    ASSERT_NEAR(cascade.referenceGain, 1, 1e-12);  // no divider at any input
+    expectFiniteDifferences(cascade, requirements, textbookLossDb);
+    // Rounded to E24 the pass band no longer meets its limit at every ripple peak.
+    expectFiniteDifferences(roundToSeries(cascade, Series::E24), requirements, textbookLossDb);
 }
 
 TEST(Sensitivity, LaddersAgreeWithFiniteDifferences) {
@@ -147,6 +209,23 @@ TEST(WorstCase, CornersBracketTheMonteCarloExtremes) {
         EXPECT_LT(worstPass - run.worstPassAttenuationDb.highest, 0.5 * passSpread);
         EXPECT_LT(run.leastStopAttenuationDb.lowest - leastStop, 0.5 * stopSpread);
     }
+}
+
+TEST(WorstCase, CascadeCornersBracketTheMonteCarloExtremes) {
+    const Requirements requirements = cascadeLowPass();
+    const ActiveCascade cascade = roundToSeries(sallenKeyCascade(requirements), Series::E24);
+    const Tolerances tolerances{0, 5, 1};
+    const WorstCase corners = worstCase(cascade, requirements, tolerances);
+    YieldOptions options;
+    options.tolerances = tolerances;
+    options.trials = 20000;
+    const YieldReport run = estimateYield(cascade, requirements, options);
+    const double worstPass = corners.passCorner.worstPassAttenuationDb;
+    const double leastStop = corners.stopCorner.leastStopAttenuationDb;
+    EXPECT_GE(worstPass, run.worstPassAttenuationDb.highest);
+    EXPECT_LE(leastStop, run.leastStopAttenuationDb.lowest);
+    EXPECT_LT(worstPass - run.worstPassAttenuationDb.highest, 0.5 * (worstPass - run.worstPassAttenuationDb.p50));
+    EXPECT_LT(run.leastStopAttenuationDb.lowest - leastStop, 0.5 * (run.leastStopAttenuationDb.p50 - leastStop));
 }
 
 }  // namespace

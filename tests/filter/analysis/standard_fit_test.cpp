@@ -9,10 +9,14 @@
 #include <cmath>
 #include <variant>
 
+#include "filter/active_cascade.h"
+#include "filter/analysis/cascade_analysis.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/standard_fit.h"
 #include "filter/analysis/part_values.h"
+#include "tests/filter/analysis/dense_reference.h"
 #include "tests/filter/analysis/designs.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
@@ -137,6 +141,34 @@ TEST(StandardFit, WhereNothingPassesTheBestMarginOfAllCombinations) {
         best = std::max(best, marginOf(checkScheme(trial, design.requirements, options.check)));
     }
     EXPECT_NEAR(fit.marginDb, best, 1e-9);
+}
+
+// An active cascade's resistors and capacitors fitted to E24: the 1 dB
+// Chebyshev low-pass that nearest rounding fails passes with the fitted set
+// on the dense reference too; on a table of cascades the fit is never below
+// nearest rounding, every value standard, and the same options give the
+// same set.
+TEST(StandardFit, CascadesNeverWorseThanNearestRounding) {
+    using namespace testing;
+    const std::vector<Requirements> schemes{scheme(A, C, LP, -1, -40, {1e3, 2e3, 0, 0}),
+                                            scheme(A, Approximation::Elliptic, HP, -0.5, -50, {1e3, 1.5e3, 0, 0}),
+                                            scheme(A, B, BP, -3, -30, {600, 900, 1100, 1650})};
+    for (const Requirements& requirements : schemes) {
+        const OrderEstimate estimate = estimateOrder(requirements);
+        const ActiveCascade cascade = designCascade(requirements, estimate, estimate.order, {});
+        FitOptions options;
+        const StandardFit<ActiveCascade> fit = fitToSeries(cascade, requirements, options);
+        const SchemeCheck nearest = checkScheme(roundToSeries(cascade, Series::E24), requirements);
+        EXPECT_NEAR(fit.nearestMarginDb, marginOf(nearest), 1e-12);
+        EXPECT_GE(fit.marginDb, fit.nearestMarginDb);
+        for (const double value : partValues(fit.fitted)) EXPECT_TRUE(isInSeries(value, Series::E24)) << value;
+        options.threads = 1;
+        EXPECT_EQ(partValues(fitToSeries(cascade, requirements, options).fitted), partValues(fit.fitted));
+        if (&requirements != &schemes.front()) continue;
+        EXPECT_FALSE(nearest.passes);
+        EXPECT_TRUE(fit.check.passes);
+        EXPECT_TRUE(denseCheck(LossyCascade{fit.fitted, {}}, requirements).passes);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "filter/active_cascade.h"
+#include "filter/analysis/cascade_analysis.h"
 #include "filter/analysis/response.h"
 #include "filter/analysis/tolerance_yield.h"
 #include "tests/filter/analysis/dense_reference.h"
@@ -313,6 +315,42 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each tolerance reaches its own kind of part and no other: the drawn
 // trials keep every part of a kind without tolerance exactly.
+// A cascade's trials take its lossy capacitors: with Q = 20 the pass band
+// of every trial loses more than with lossless ones, so fewer trials pass;
+// every drawn trial keeps the loss model, and its verdict is the one the
+// lossy cascade's own check and the dense reference give it.
+TEST(ToleranceYield, CascadeTrialsKeepTheirLossyCapacitors) {
+    const Requirements requirements = testing::scheme(testing::A, testing::C, testing::LP, -1, -40, {1e3, 3e3, 0, 0});
+    const OrderEstimate estimate = estimateOrder(requirements);
+    const ActiveCascade cascade = designCascade(requirements, estimate, estimate.order, {});
+    const PartQuality quality{std::nullopt, 20.0};
+    const LossyCascade lossy{cascade, capacitorLossOf(quality)};
+    YieldOptions options;
+    options.tolerances = {0, 2, 1};
+    options.trials = 400;
+    options.check.checkPassDb = -1.6;
+    const YieldReport lossless = estimateYield(cascade, requirements, options);
+    const YieldReport withLoss = estimateYield(lossy, requirements, options);
+    EXPECT_GT(withLoss.worstPassAttenuationDb.p50, lossless.worstPassAttenuationDb.p50 + 0.1);
+    EXPECT_LT(withLoss.passing, lossless.passing);
+
+    // A few trials against the dense reference, the limit amid their spread.
+    options.trials = 4;
+    options.check.checkPassDb.reset();
+    options.check.checkPassDb = -estimateYield(lossy, requirements, options).worstPassAttenuationDb.p50;
+    const YieldReport few = estimateYield(lossy, requirements, options);
+    int passing = 0;
+    for (const LossyCascade& trial : drawTrials(lossy, options)) {
+        EXPECT_EQ(trial.loss.lossTangent, 1 / 20.0);
+        const bool passes = testing::denseCheck(trial, requirements, options.check).passes;
+        EXPECT_EQ(checkScheme(trial.cascade, quality, requirements, options.check).passes, passes);
+        passing += passes ? 1 : 0;
+    }
+    EXPECT_EQ(few.passing, passing);
+    EXPECT_GT(passing, 0);  // both verdicts occur
+    EXPECT_LT(passing, options.trials);
+}
+
 TEST(ToleranceYield, DrawsOnlyThePartsOfKindsWithATolerance) {
     const Ladder ladder = std::get<Ladder>(testing::designOf(testing::bandPassOfOrderTen()).result);
     YieldOptions options;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <fstream>
 #include <optional>
@@ -225,6 +226,82 @@ TEST_F(ResponseAnalysis, FitPassesWhereNearestRoundingFailsAndRanksTheParts) {
     for (const std::string& line : {std::string("Standard values fitted to the scheme, E24"), std::string("FAIL, fitted "),
                                    ranked, std::string("Tolerance yield on the fitted E24 values")})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+// A cascade's analysis takes every resistor and capacitor of its sections:
+// each once in the ranked table of the report and the record, in the same
+// order, and the worst-case corners beyond the trials' extremes.
+TEST_F(ResponseAnalysis, CascadeRanksEveryPartAndBracketsItsTrials) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--edges", "1k,2k", "--series", "E24",
+                                             "--tolerance", "R=1%,C=5%", "--trials", "2000", "--json", "record.json"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto record = testing::readJson(directory_ / "record.json");
+    std::set<std::string> designators;
+    for (std::size_t k = 0; k < record.at("sections").size(); ++k)
+        for (const auto& part : record.at("sections")[k].at("parts"))
+            designators.insert(part.at("name").get<std::string>() + "." + std::to_string(k + 1));
+    const auto& analysis = record.at("analysis");
+    EXPECT_EQ(analysis.at("sensitivity").at("values"), "E24");
+    const auto& parts = analysis.at("sensitivity").at("parts");
+    ASSERT_EQ(parts.size(), designators.size());
+    std::string table = "  part   worst pass band  least stop band\n";
+    double last = 1e9;
+    for (const auto& part : parts) {
+        const std::string designator = part.at("designator");
+        EXPECT_EQ(designators.erase(designator), 1u) << designator;
+        const double pass = part.at("worstPassLossDbPerPercent"), stop = part.at("leastStopLossDbPerPercent");
+        EXPECT_LE(std::max(std::abs(pass), std::abs(stop)), last) << designator;
+        last = std::max(std::abs(pass), std::abs(stop));
+        char row[96];
+        std::snprintf(row, sizeof row, "  %-5s  %+.4f dB       %+.4f dB\n", designator.c_str(),
+                      std::abs(pass) < 5e-5 ? 0.0 : pass, std::abs(stop) < 5e-5 ? 0.0 : stop);
+        table += row;
+    }
+    EXPECT_GT(std::abs(parts[0].at("worstPassLossDbPerPercent").get<double>()), 0.01);
+    EXPECT_NE(run.out.find(table), std::string::npos) << table << run.out;
+    const auto& corners = analysis.at("worstCase");
+    EXPECT_LE(corners.at("worstPassDb").get<double>(), corners.at("trialsWorstPassDb").get<double>());
+    EXPECT_GE(corners.at("leastStopDb").get<double>(), corners.at("trialsLeastStopDb").get<double>());
+    EXPECT_NE(run.out.find("Worst case at C 5 %, R 1 %"), std::string::npos) << run.out;
+    EXPECT_FALSE(analysis.at("yield").at("lossyCapacitors"));
+
+    // Lossy capacitors go into the trials, which then are not the corners' circuit.
+    const auto lossy = testing::runDesignTool({"--filter", "active", "--edges", "1k,2k", "--series", "E24",
+                                               "--tolerance", "R=1%,C=5%", "--trials", "2000", "--q", "C=20",
+                                               "--json", "lossy.json"},
+                                              directory_);
+    ASSERT_EQ(lossy.status, 0) << lossy.err;
+    const auto lossyAnalysis = testing::readJson(directory_ / "lossy.json").at("analysis");
+    EXPECT_TRUE(lossyAnalysis.at("yield").at("lossyCapacitors"));
+    EXPECT_FALSE(lossyAnalysis.at("worstCase").contains("trialsWorstPassDb"));
+    EXPECT_EQ(lossyAnalysis.at("sensitivity"), analysis.at("sensitivity"));
+    EXPECT_NE(lossy.out.find("Tolerance yield on the E24 values with lossy capacitors: 2000 trials"), std::string::npos)
+        << lossy.out;
+}
+
+// A cascade fitted to E24 passes where nearest rounding fails, and its
+// outputs take the fitted values.
+TEST_F(ResponseAnalysis, CascadeFitPassesWhereNearestRoundingFails) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--edges", "1k,2k", "--series", "E24", "--fit",
+                                             "--json", "record.json", "--parts", "parts.csv"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto analysis = testing::readJson(directory_ / "record.json").at("analysis");
+    EXPECT_FALSE(analysis.at("standardValues").at("check").at("passes"));
+    const auto& fitted = analysis.at("fittedValues");
+    EXPECT_TRUE(fitted.at("check").at("passes"));
+    EXPECT_GT(fitted.at("marginDb").get<double>(), fitted.at("nearestMarginDb").get<double>());
+    EXPECT_EQ(analysis.at("sensitivity").at("values"), "fitted E24");
+    const std::string parts = testing::fileText(directory_ / "parts.csv");
+    for (std::size_t k = 0; k < fitted.at("sections").size(); ++k)
+        for (const auto& part : fitted.at("sections")[k].at("parts")) {
+            const std::string row = part.at("name").get<std::string>() + "." + std::to_string(k + 1) + ",";
+            const auto at = parts.find("\n" + row);
+            ASSERT_NE(at, std::string::npos) << row << parts;
+            EXPECT_DOUBLE_EQ(std::stod(parts.substr(at + 1 + row.size())), part.at("value").get<double>()) << row;
+        }
+    EXPECT_NE(run.out.find("FAIL, fitted 0."), std::string::npos) << run.out;
 }
 
 // A small reader of Touchstone version 1 files of two ports: the option
