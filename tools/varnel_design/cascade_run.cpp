@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
@@ -75,6 +76,8 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
                 cascadeNetlist(design.built(), design.analysis ? design.analysis->quality : std::nullopt));
         case OutputKind::Parts:
             return bytesProducer(cascadePartsList(design.built()));
+        case OutputKind::Schematic:
+            return bytesProducer(schematic::svgOf(schematic::layoutCascade(design.built())));
         default:
             return bytesProducer(cascadeReport(design));
     }
