@@ -12,14 +12,8 @@
 #include "tools/varnel_design/staged_files.h"
 
 namespace varnel::tools {
-namespace {
 
-int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
-    return 1;
-}
-
-CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
+CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
                         const std::vector<double>& plotHz) {
     filter::CheckOptions check;
     check.checkPassDb = request.checkPassDb;
@@ -67,6 +61,13 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
     return analysis;
 }
 
+namespace {
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    return 1;
+}
+
 FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
     switch (kind) {
         case OutputKind::Json:
@@ -101,7 +102,7 @@ int writeCascade(CascadeDesign& design, const Request& request) {
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
             return fail("--plot: " + problem);
     const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
-    if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis, plotHz);
+    if (request.analysis.asked()) design.analysis = analyseCascade(design.cascade, request.analysis, plotHz);
     std::vector<StagedFile> files;
     bool reportToStandardOutput = false;
     for (const auto& output : request.outputs) {

@@ -3,9 +3,14 @@
 // when asked for, and every output.
 
 #include "designer/record/cascade_record.h"
+#include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/request.h"
 
 namespace varnel::tools {
+
+// The analyses the request asks for, of the cascade as designed.
+CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
+                               const std::vector<double>& plotHz);
 
 // The exit status as runDesign's.
 int runCascade(const Request& request);
