@@ -1,5 +1,6 @@
 #include "web/design_service.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -88,9 +89,24 @@ ordered_json partsJson(const std::string& csv) {
     return rows;
 }
 
+// The plot's frequencies, and more of them across the pass band, whose
+// ripple the detail plot shows.
 std::vector<double> plotHz(const filter::Requirements& requirements) {
     if (!tools::plotRangeProblem(requirements).empty()) return {};
-    return tools::plotFrequencies(requirements);
+    std::vector<double> hz = tools::plotFrequencies(requirements);
+    const auto& e = requirements.edgeHz;
+    double from = 0, to = 0;
+    switch (requirements.response) {
+        case filter::Response::LowPass: from = hz.front(), to = e[0] * 1.1; break;
+        case filter::Response::HighPass: from = e[1] / 1.1, to = hz.back(); break;
+        case filter::Response::BandPass: from = e[1] / 1.1, to = e[2] * 1.1; break;
+        default: return hz;
+    }
+    const auto dense = filter::logSpacedHz(from, to, 300);
+    hz.insert(hz.end(), dense.begin(), dense.end());
+    std::sort(hz.begin(), hz.end());
+    hz.erase(std::unique(hz.begin(), hz.end()), hz.end());
+    return hz;
 }
 
 Answer ladderOrChain(const tools::Request& request, bool withReport) {
@@ -110,7 +126,7 @@ Answer ladderOrChain(const tools::Request& request, bool withReport) {
         return refused(422, "the element values overflow or vanish for these requirements; no ladder can be built");
     const auto hz = plotHz(design.requirements);
     const tools::DesignAnalysis analysis =
-        tools::analyseDesign(design, request.analysis, hz, [](int, int) {});
+        tools::analyseDesign(design, request.analysis, {}, [](int, int) {});
     const filter::Design& built = tools::builtDesign(design, analysis);
     auto recordJson = record::recordWithGainResistors(record::recordOf(inputs, design), design);
     if (request.analysis.asked()) recordJson["analysis"] = tools::analysisRecord(design, analysis);
@@ -143,7 +159,8 @@ Answer ladderOrChain(const tools::Request& request, bool withReport) {
 
 Answer cascadeAnswer(tools::CascadeDesign design, const tools::Request& request, bool withReport) {
     const auto hz = plotHz(design.cascade.requirements);
-    if (request.analysis.asked()) design.analysis = tools::analyseCascade(design.cascade, request.analysis, hz);
+    // As varnel-design without --plot: no trials' envelope, the same record.
+    if (request.analysis.asked()) design.analysis = tools::analyseCascade(design.cascade, request.analysis, {});
     const filter::ActiveCascade& built = design.built();
     const filter::SchemeCheck check = filter::checkScheme(built, built.requirements);
     const std::string parts = tools::cascadePartsList(built);

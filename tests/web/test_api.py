@@ -19,6 +19,7 @@ REQUESTS = {
     "band-pass Pi ladder, E24 fitted": {"approximation": "elliptic", "response": "bandpass",
                                         "edges": "8MHz,9.5MHz,10.5MHz,12.5MHz", "ladder": "pi", "series": "E24",
                                         "fit": True},
+    "ladder with a yield run": {"edges": "1k,2k", "tolerance": "L=5%,C=5%", "trials": "200"},
     "Sallen-Key chain, gain 2": {"filter": "active", "topology": "sallen-key-chain", "edges": "1k,3k", "gain": "2"},
     "cascade band-pass, 1 MHz op-amps, E12": {"filter": "active", "approximation": "chebyshev",
                                               "response": "bandpass", "edges": "800,950,1050,1250", "gbw": "1MHz",
