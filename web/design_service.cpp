@@ -109,7 +109,7 @@ std::vector<double> plotHz(const filter::Requirements& requirements) {
     return hz;
 }
 
-Answer ladderOrChain(const tools::Request& request, bool withReport) {
+Answer ladderOrChain(const tools::Request& request, bool withReport, const TrialProgress& progress) {
     const record::DesignInputs& inputs = request.inputs;
     if (const auto problem = record::orderBeyondLimit(inputs)) return refused(422, *problem, "order");
     filter::Design design;
@@ -126,7 +126,7 @@ Answer ladderOrChain(const tools::Request& request, bool withReport) {
         return refused(422, "the element values overflow or vanish for these requirements; no ladder can be built");
     const auto hz = plotHz(design.requirements);
     const tools::DesignAnalysis analysis =
-        tools::analyseDesign(design, request.analysis, {}, [](int, int) {});
+        tools::analyseDesign(design, request.analysis, {}, progress ? progress : TrialProgress([](int, int) {}));
     const filter::Design& built = tools::builtDesign(design, analysis);
     auto recordJson = record::recordWithGainResistors(record::recordOf(inputs, design), design);
     if (request.analysis.asked()) recordJson["analysis"] = tools::analysisRecord(design, analysis);
@@ -157,10 +157,11 @@ Answer ladderOrChain(const tools::Request& request, bool withReport) {
     return answer;
 }
 
-Answer cascadeAnswer(tools::CascadeDesign design, const tools::Request& request, bool withReport) {
+Answer cascadeAnswer(tools::CascadeDesign design, const tools::Request& request, bool withReport,
+                     const TrialProgress& progress) {
     const auto hz = plotHz(design.cascade.requirements);
     // As varnel-design without --plot: no trials' envelope, the same record.
-    if (request.analysis.asked()) design.analysis = tools::analyseCascade(design.cascade, request.analysis, {});
+    if (request.analysis.asked()) design.analysis = tools::analyseCascade(design.cascade, request.analysis, {}, progress);
     const filter::ActiveCascade& built = design.built();
     const filter::SchemeCheck check = filter::checkScheme(built, built.requirements);
     const std::string parts = tools::cascadePartsList(built);
@@ -181,7 +182,7 @@ Answer cascadeAnswer(tools::CascadeDesign design, const tools::Request& request,
     return answer;
 }
 
-Answer cascadeOfRequest(const tools::Request& request, bool withReport) {
+Answer cascadeOfRequest(const tools::Request& request, bool withReport, const TrialProgress& progress) {
     const filter::Requirements& requirements = request.inputs.requirements;
     tools::CascadeDesign design;
     design.estimate = filter::estimateOrder(requirements);
@@ -194,12 +195,12 @@ Answer cascadeOfRequest(const tools::Request& request, bool withReport) {
     } catch (const std::invalid_argument& error) {
         return refused(422, std::string("no cascade for these requirements: ") + error.what());
     }
-    return cascadeAnswer(std::move(design), request, withReport);
+    return cascadeAnswer(std::move(design), request, withReport, progress);
 }
 
 }  // namespace
 
-Answer designAnswer(const std::string& body, bool withReport) {
+Answer designAnswer(const std::string& body, bool withReport, const TrialProgress& progress) {
     if (body.size() > kLargestBodyBytes) return refused(413, "the request is larger than 256 KiB");
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded()) return refused(400, "the request is not JSON");
@@ -214,10 +215,10 @@ Answer designAnswer(const std::string& body, bool withReport) {
             design.estimate = request.recordedCascade->estimate;
             design.order = request.recordedCascade->order;
             design.cascade = std::move(request.recordedCascade->cascade);
-            return cascadeAnswer(std::move(design), request.request, withReport);
+            return cascadeAnswer(std::move(design), request.request, withReport, progress);
         }
-        if (request.request.cascade) return cascadeOfRequest(request.request, withReport);
-        return ladderOrChain(request.request, withReport);
+        if (request.request.cascade) return cascadeOfRequest(request.request, withReport, progress);
+        return ladderOrChain(request.request, withReport, progress);
     } catch (const std::exception& problem) {
         return refused(422, std::string("the design failed: ") + problem.what());
     }

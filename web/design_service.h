@@ -3,6 +3,7 @@
 // shows out, as JSON. No request reads or writes a file: the request is the
 // body, the answer is built in memory.
 
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,9 @@ struct Answer {
 // design record as --json writes it. With `withReport` the report of the
 // asked analyses (standard values, fit, sensitivity, yield) comes along
 // (the analysis request).
-Answer designAnswer(const std::string& body, bool withReport);
+// `progress` is told of a yield run's trials.
+using TrialProgress = std::function<void(int completedTrials, int totalTrials)>;
+Answer designAnswer(const std::string& body, bool withReport, const TrialProgress& progress = {});
 
 // The largest body taken; a design request is a few hundred bytes, a record
 // a few kilobytes.

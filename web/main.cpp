@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "web/analysis_jobs.h"
 #include "web/design_service.h"
 #include "web/listen_address.h"
 
@@ -132,6 +133,23 @@ int main(int argc, char** argv) {
                         const auto answer = varnel::web::designAnswer(request.body, withReport);
                         sendJson(response, answer.status, answer.body);
                     });
+    // A yield run as a job: started, its progress asked, its answer taken or given up.
+    varnel::web::AnalysisJobs jobs;
+    server.Post("/api/jobs", [&jobs](const httplib::Request& request, httplib::Response& response) {
+        auto started = jobs.start(request.body);
+        if (const auto* refused = std::get_if<varnel::web::Answer>(&started))
+            return sendJson(response, refused->status, refused->body);
+        sendJson(response, 202, {{"job", std::get<std::string>(started)}});
+    });
+    server.Get(R"(/api/jobs/([0-9a-f]{24}))", [&jobs](const httplib::Request& request, httplib::Response& response) {
+        const auto answer = jobs.poll(request.matches[1]);
+        if (!answer) return sendJson(response, 404, {{"error", "no such job; it was taken or cancelled"}});
+        sendJson(response, answer->status, answer->body);
+    });
+    server.Delete(R"(/api/jobs/([0-9a-f]{24}))", [&jobs](const httplib::Request& request, httplib::Response& response) {
+        if (!jobs.cancel(request.matches[1])) return sendJson(response, 404, {{"error", "no such job"}});
+        sendJson(response, 200, {{"cancelled", true}});
+    });
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (!response.body.empty()) return;  // the handler's own answer
         const char* reason = response.status == 404   ? "no such page"

@@ -160,3 +160,39 @@ def test_fifty_clients_at_once_get_every_answer(studio):
     latencies.sort()
     print(f"\n50 clients, {seconds:g} s: {len(latencies)} designs, median "
           f"{1000 * statistics.median(latencies):.1f} ms, p99 {1000 * latencies[int(0.99 * len(latencies))]:.1f} ms")
+
+
+def get(host, path, method="GET"):
+    connection = http.client.HTTPConnection(host, timeout=30)
+    connection.request(method, path)
+    reply = connection.getresponse()
+    status, data = reply.status, json.loads(reply.read())
+    connection.close()
+    return status, data
+
+
+def test_a_yield_run_tells_its_progress_and_answers_the_programs_record(studio):
+    options = {"approximation": "elliptic", "edges": "10MHz,13MHz", "tolerance": "L=2%,C=2%", "trials": "20000"}
+    status, started = post(studio, "/api/jobs", {"options": options})
+    assert status == 202
+    seen = []
+    while True:
+        status, answer = get(studio, f"/api/jobs/{started['job']}")
+        if status != 202:
+            break
+        seen.append(answer["done"])
+        time.sleep(0.05)
+    assert status == 200, answer
+    written = subprocess.run([VARNEL_DESIGN, *command_line(options), "--json", "-"], capture_output=True,
+                             check=True).stdout.decode()
+    assert answer["record"] == written and "Tolerance yield" in answer["report"]
+    assert seen == sorted(seen)
+    assert get(studio, f"/api/jobs/{started['job']}")[0] == 404, "an answer is taken once"
+
+
+def test_a_cancelled_run_is_gone(studio):
+    options = {"edges": "1k,2k", "tolerance": "L=5%,C=5%", "trials": "20000"}
+    job = post(studio, "/api/jobs", {"options": options})[1]["job"]
+    assert get(studio, f"/api/jobs/{job}", "DELETE") == (200, {"cancelled": True})
+    assert get(studio, f"/api/jobs/{job}")[0] == 404
+    assert get(studio, "/api/jobs/../../etc/passwd")[0] == 404

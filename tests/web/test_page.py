@@ -104,6 +104,15 @@ def test_a_design_in_the_browser(studio, browser, tmp_path):
     gain = {k: float(re.search(rf"att_f{k}\s*=\s*(\S+)", run.stdout).group(1)) for k in (1, 2)}
     assert gain[1] >= -0.5 - 1e-3 and gain[2] <= -40 + 1e-3
 
+    # E24 values fitted and a yield run, as a job with its progress: the report comes.
+    type_into(browser, "series", "E24")
+    browser.find_element(By.ID, "opt-fit").click()
+    type_into(browser, "tolerance", "L=2%,C=2%")
+    type_into(browser, "trials", "500")
+    browser.find_element(By.ID, "run-analysis").click()
+    report = wait(browser, lambda d: d.find_element(By.ID, "report").text, 180)
+    assert "Standard values fitted to the scheme, E24" in report and "Tolerance yield" in report
+
     # A bad value: its message beside the field, the last good design stays.
     shown = parts_table(browser)
     verdict = browser.find_element(By.ID, "verdict").text

@@ -14,7 +14,8 @@
 namespace varnel::tools {
 
 CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
-                        const std::vector<double>& plotHz) {
+                               const std::vector<double>& plotHz,
+                               const std::function<void(int completedTrials, int totalTrials)>& progress) {
     filter::CheckOptions check;
     check.checkPassDb = request.checkPassDb;
     check.checkStopDb = request.checkStopDb;
@@ -43,6 +44,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
         options.seed = request.tolerance->seed;
         options.check = check;
         options.envelopeHz = plotHz;
+        options.progress = progress;
         analysis.toleranceRequest = request.tolerance;
         analysis.yield = request.quality ? filter::estimateYield(filter::LossyCascade{built, filter::capacitorLossOf(*request.quality)},
                                                                  cascade.requirements, options)

@@ -138,8 +138,30 @@ async function design() {
   show(answer);
 }
 
+let job = null;
+
+// The analysis as a job: its trials' progress shown until the answer comes,
+// or until it is cancelled.
 async function analyse() {
-  const [ok, answer] = await ask("/api/analysis", { options: options(true) });
+  if (job) return;
+  const [started, reply] = await ask("/api/jobs", { options: options(true) });
+  if (!started) { showMessage(reply.field, reply.error); return; }
+  job = reply.job;
+  const bar = document.getElementById("trials"), label = document.getElementById("trials-label");
+  const cancel = document.getElementById("cancel-analysis");
+  label.hidden = cancel.hidden = false;
+  let ok = false, answer = null;
+  while (job) {
+    const response = await fetch("/api/jobs/" + job);
+    answer = await response.json();
+    if (response.status !== 202) { ok = response.ok; break; }
+    if (answer.total) { bar.max = answer.total; bar.value = answer.done; }
+    await new Promise(resolve => setTimeout(resolve, 200));
+  }
+  label.hidden = cancel.hidden = true;
+  const finished = job !== null;
+  job = null;
+  if (!finished) return;
   if (!ok) { showMessage(answer.field, answer.error); return; }
   showMessage("", "");
   show(answer);
@@ -324,6 +346,10 @@ function start() {
   document.getElementById("pin").addEventListener("click", pin);
   document.getElementById("unpin").addEventListener("click", unpin);
   document.getElementById("run-analysis").addEventListener("click", analyse);
+  document.getElementById("cancel-analysis").addEventListener("click", () => {
+    if (job) fetch("/api/jobs/" + job, { method: "DELETE" });
+    job = null;
+  });
   design();
 }
 
