@@ -15,6 +15,12 @@ set(VARNEL_INSTALLED_PROGRAMS designer picprint obr2png escp2png)
 if(TARGET varnel-design)
   list(APPEND VARNEL_INSTALLED_PROGRAMS varnel-design)
 endif()
+if(TARGET varnel-web)
+  list(APPEND VARNEL_INSTALLED_PROGRAMS varnel-web)
+  # The studio's page; its charting library is Debian's (libjs-chart.js).
+  install(FILES ${PROJECT_SOURCE_DIR}/web/page/index.html ${PROJECT_SOURCE_DIR}/web/page/studio.js
+                ${PROJECT_SOURCE_DIR}/web/page/studio.css DESTINATION ${VARNEL_PAGE_DIR})
+endif()
 install(TARGETS ${VARNEL_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(VARNEL_INSTALLED_MODULES varnel_terminal varnel_window)
 if(TARGET varnel_plot)

@@ -10,6 +10,8 @@ if(CMAKE_LIBRARY_ARCHITECTURE)
 endif()
 include(GNUInstallDirs)
 set(VARNEL_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/varnel)
+# The studio's page (varnel-web), found the same way from the program.
+set(VARNEL_PAGE_DIR ${CMAKE_INSTALL_DATADIR}/varnel/web)
 file(RELATIVE_PATH VARNEL_MODULE_DIR_FROM_PROGRAMS
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${VARNEL_MODULE_DIR})
 

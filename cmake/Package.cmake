@@ -25,6 +25,10 @@ if(TARGET varnel_plot)
   # PLplot loads its output drivers at run time, out of sight of shlibdeps.
   set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS plplot-driver-cairo)
 endif()
+if(TARGET varnel-web)
+  # The studio's plots are drawn by Debian's Chart.js, served from /usr/share/javascript.
+  string(JOIN ", " CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS ${CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS} libjs-chart.js)
+endif()
 # varnel-design's netlists are for ngspice.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS ngspice)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

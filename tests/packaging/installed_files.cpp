@@ -19,6 +19,10 @@ std::vector<std::string> installedPrograms() { return names(VARNEL_INSTALLED_PRO
 std::vector<std::filesystem::path> installedFiles() {
     std::vector<std::filesystem::path> files{"share/applications/varnel-designer.desktop",
                                              "share/applications/varnel-picprint.desktop",
+                                             "share/applications/varnel-studio.desktop",
+                                             "share/varnel/web/index.html",
+                                             "share/varnel/web/studio.js",
+                                             "share/varnel/web/studio.css",
                                              "share/doc/varnel/README.md",
                                              "share/doc/varnel/copyright",
                                              "share/doc/varnel/changelog.gz"};

@@ -23,7 +23,7 @@ using testing::shellWord;
 // Packages only the tests and benchmarks use.
 const std::vector<std::string> kTestOnlyPackages{"libgtest-dev", "libgmock-dev", "libbenchmark-dev", "ngspice",
                                                  "lintian",      "tmux",         "xvfb",             "xdotool",
-                                                 "hyperfine"};
+                                                 "hyperfine",    "chromium",     "chromium-driver",  "python3-selenium"};
 
 // The words after "NAME: " on the dry run's lines that start so.
 std::vector<std::string> wordsOf(const std::string& output, const std::string& name) {
@@ -46,7 +46,7 @@ testing::CommandRun dryRun(const std::string& command) {
 }
 
 TEST(RunScript, ProgramCommandsTakeNoTestPackageAndBuildNoTests) {
-    for (const char* command : {"designer", "picprint", "build", "package"}) {
+    for (const char* command : {"designer", "picprint", "web", "build", "package"}) {
         const auto run = dryRun(command);
         ASSERT_EQ(run.status, 0) << command << run.err;
         const auto packages = wordsOf(run.out, "packages");
@@ -82,7 +82,7 @@ TEST(RunScript, BuildConfiguresNoTestExecutable) {
                                   " --target help");
     fs::remove_all(directory);
     ASSERT_EQ(targets.status, 0) << targets.err;
-    for (const char* target : {"designer", "picprint", "varnel-design", "varnel_plot", "manual_pages", "icon"})
+    for (const char* target : {"designer", "picprint", "varnel-design", "varnel-web", "varnel_plot", "manual_pages", "icon"})
         EXPECT_NE(targets.out.find(std::string("... ").append(target).append("\n")), std::string::npos) << target;
     for (const char* test : {"filter_tests", "varnel_design_tests", "installation_tests", "test_support", "gtest"})
         EXPECT_EQ(targets.out.find(test), std::string::npos) << test;

@@ -4,6 +4,7 @@
 
 #include "designer/record/design_record.h"
 #include "designer/record/gain_resistors.h"
+#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"
@@ -39,6 +40,8 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
                                               analysis.lossy ? analysis.lossy->ladder.losses
                                                              : std::vector<filter::ElementLoss>{}));
         case OutputKind::Parts: return bytesProducer(partsList(builtDesign(design, analysis)));
+        case OutputKind::Schematic:
+            return bytesProducer(schematic::svgOf(schematic::layoutDesign(builtDesign(design, analysis))));
         default: return std::nullopt;
     }
 }

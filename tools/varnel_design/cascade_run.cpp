@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
@@ -11,15 +12,10 @@
 #include "tools/varnel_design/staged_files.h"
 
 namespace varnel::tools {
-namespace {
 
-int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
-    return 1;
-}
-
-CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
-                        const std::vector<double>& plotHz) {
+CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const AnalysisRequest& request,
+                               const std::vector<double>& plotHz,
+                               const std::function<void(int completedTrials, int totalTrials)>& progress) {
     filter::CheckOptions check;
     check.checkPassDb = request.checkPassDb;
     check.checkStopDb = request.checkStopDb;
@@ -48,6 +44,7 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         options.seed = request.tolerance->seed;
         options.check = check;
         options.envelopeHz = plotHz;
+        options.progress = progress;
         analysis.toleranceRequest = request.tolerance;
         analysis.yield = request.quality ? filter::estimateYield(filter::LossyCascade{built, filter::capacitorLossOf(*request.quality)},
                                                                  cascade.requirements, options)
@@ -66,6 +63,13 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
     return analysis;
 }
 
+namespace {
+
+int fail(const std::string& line) {
+    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    return 1;
+}
+
 FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
     switch (kind) {
         case OutputKind::Json:
@@ -75,6 +79,8 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
                 cascadeNetlist(design.built(), design.analysis ? design.analysis->quality : std::nullopt));
         case OutputKind::Parts:
             return bytesProducer(cascadePartsList(design.built()));
+        case OutputKind::Schematic:
+            return bytesProducer(schematic::svgOf(schematic::layoutCascade(design.built())));
         default:
             return bytesProducer(cascadeReport(design));
     }
@@ -98,7 +104,7 @@ int writeCascade(CascadeDesign& design, const Request& request) {
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
             return fail("--plot: " + problem);
     const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
-    if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis, plotHz);
+    if (request.analysis.asked()) design.analysis = analyseCascade(design.cascade, request.analysis, plotHz);
     std::vector<StagedFile> files;
     bool reportToStandardOutput = false;
     for (const auto& output : request.outputs) {

@@ -13,6 +13,7 @@
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_run.h"
+#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/record_file.h"
@@ -82,6 +83,7 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
             return bytesProducer(record::recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
         case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
         case OutputKind::Parts: return bytesProducer(partsList(design));
+        case OutputKind::Schematic: return bytesProducer(schematic::svgOf(schematic::layoutDesign(design)));
         case OutputKind::Picture:
             return [picture](const std::filesystem::path& path) { return picture->writePng(path); };
         default:
