@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "designer/record/design_record.h"
-#include "designer/record/gain_resistors.h"
+#include "record/design_record.h"
+#include "record/gain_resistors.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"

@@ -2,7 +2,7 @@
 // One run of varnel-design for an active cascade: the design, its analysis
 // when asked for, and every output.
 
-#include "designer/record/cascade_record.h"
+#include "record/cascade_record.h"
 #include "tools/varnel_design/request.h"
 
 namespace varnel::tools {

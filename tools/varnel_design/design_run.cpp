@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "designer/record/design_outcome.h"
-#include "designer/record/design_record.h"
-#include "designer/record/gain_resistors.h"
+#include "record/design_outcome.h"
+#include "record/design_record.h"
+#include "record/gain_resistors.h"
 #include "filter/ladder_synthesis.h"
 #include "shared/printable_text.h"
 #include "tools/varnel_design/options.h"

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
 
-#include "designer/record/active_parts.h"
+#include "record/active_parts.h"
+#include "record/cascade_inputs.h"
+#include "record/choice_names.h"
 #include "filter/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/quantity.h"
@@ -73,6 +76,19 @@ std::string lowered(std::string text) {
     return text;
 }
 
+// The words a choice is typed as, from its name table: "t", "pi".
+template <class Choice>
+std::vector<std::string> typedWords() {
+    std::vector<std::string> words;
+    const std::string all = record::typedNames<Choice>();
+    for (std::size_t start = 0; start <= all.size();) {
+        const std::size_t bar = std::min(all.find('|', start), all.size());
+        words.push_back(all.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return words;
+}
+
 // One of a few words, in either case; the text is left in lower case.
 CLI::Validator oneOf(std::vector<std::string> names) {
     std::string shown;
@@ -108,16 +124,16 @@ int wholeNumber(const std::string& text) {
 void declareRequirements(CLI::App& app, OptionTexts& texts) {
     const char* group = "Requirements";
     app.add_option("--filter", texts.filter, "passive LC ladder or active op-amp filter (default passive)")
-        ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
+        ->type_name(record::typedNames<filter::FilterKind>())
+        ->transform(oneOf(typedWords<filter::FilterKind>()))->group(group);
     app.add_option("--approximation", texts.approximation,
                    "the filter family (default chebyshev); the Sallen-Key chain takes the first two only")
-        ->type_name("chebyshev|butterworth|inverse-chebyshev|elliptic|bessel|legendre")
-        ->transform(oneOf({"chebyshev", "butterworth", "inverse-chebyshev", "elliptic", "bessel", "legendre"}))
-        ->group(group);
+        ->type_name(record::typedNames<filter::Approximation>())
+        ->transform(oneOf(typedWords<filter::Approximation>()))->group(group);
     app.add_option("--response", texts.response,
                    "(default lowpass; the Sallen-Key chain takes lowpass or highpass only)")
-        ->type_name("lowpass|highpass|bandpass|bandreject")
-        ->transform(oneOf({"lowpass", "highpass", "bandpass", "bandreject"}))->group(group);
+        ->type_name(record::typedNames<filter::Response>())
+        ->transform(oneOf(typedWords<filter::Response>()))->group(group);
     app.add_option("--pass-db", texts.passDb, "largest loss in the pass band, -100 < DB < 0 (default -1)")
         ->type_name("DB")->check(quantity(kDecibel, "-1 or -0.5dB"))->group(group);
     app.add_option("--stop-db", texts.stopDb, "smallest loss in the stop band, -100 < DB < pass-db (default -40)")
@@ -137,16 +153,27 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
             ""))->group(group);
 }
 
+// designer's Sallen-Key chain, asked for beside the cascades' topologies.
+constexpr const char* kChainTopology = "sallen-key-chain";
+
+std::vector<std::string> topologyWords() {
+    std::vector<std::string> words = typedWords<filter::TopologyChoice>();
+    words.push_back(kChainTopology);
+    return words;
+}
+
 void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--source", texts.source, "source impedance Rin in ohm, 0 < OHM < 10000 (default 50)")
         ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
     app.add_option("--ladder", texts.ladder, "T (series arm first) or Pi (shunt arm first) (default t)")
-        ->type_name("t|pi")->transform(oneOf({"t", "pi"}))->group("Passive filter");
+        ->type_name(record::typedNames<filter::LadderForm>())
+        ->transform(oneOf(typedWords<filter::LadderForm>()))->group("Passive filter");
     const char* group = "Active filter";
     app.add_option("--equal", texts.equal,
                    "equal-value capacitors or resistors in every section (default: r for a low-pass and c for a "
                    "high-pass at gain 1, which reach any Q; c with --gain)")
-        ->type_name("c|r")->transform(oneOf({"c", "r"}))->group(group);
+        ->type_name(record::typedNames<filter::EqualParts>())
+        ->transform(oneOf(typedWords<filter::EqualParts>()))->group(group);
     app.add_option("--value", texts.value,
                    "Sallen-Key chain: common value of section 1 (and of the others without --section-values) in "
                    "farad or ohm, 0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default 10n for c, 10k for r); "
@@ -164,9 +191,8 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "sallen-key-equal (equal parts, gain 3 - 1/Q), mfb (multiple feedback), biquad (Tow-Thomas), "
                    "or designer's sallen-key-chain, which --equal, --section-values and --gain select as well "
                    "(default auto)")
-        ->type_name("auto|sallen-key|sallen-key-equal|mfb|biquad|sallen-key-chain")
-        ->transform(oneOf({"auto", "sallen-key", "sallen-key-equal", "mfb", "biquad", "sallen-key-chain"}))
-        ->group(group);
+        ->type_name(record::typedNames<filter::TopologyChoice>() + "|" + kChainTopology)
+        ->transform(oneOf(topologyWords()))->group(group);
     app.add_option("--gbw", texts.gbw,
                    "gain-bandwidth product of the op-amps of a cascade, analysed and simulated as a single pole "
                    "(default: ideal op-amps)")
@@ -176,7 +202,7 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "limits a 10 V peak output at the section's f0 (default: not checked)")
         ->type_name("V/us")->check(quantity(kVoltsPerMicrosecond, "0.5 or 13V/us"))->group(group);
     app.add_option("--cap-series", texts.capSeries, "cascade: the series the capacitors are chosen from (default E6)")
-        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
+        ->type_name(record::typedNames<filter::Series>(false))->group(group);
 }
 
 void declareOutputs(CLI::App& app, OptionTexts& texts) {
@@ -211,6 +237,9 @@ std::string optionOf(InputField field) {
         case InputField::Value: return "--value";
         case InputField::SectionValues: return "--section-values";
         case InputField::Approximation: return "--approximation";
+        case InputField::Capacitor: return "--value";
+        case InputField::GainBandwidth: return "--gbw";
+        case InputField::SlewRate: return "--slew";
         default: return "--gain";
     }
 }
@@ -240,8 +269,7 @@ filter::EqualParts defaultEqualParts(const OptionTexts& texts, filter::Response 
 // their limits.
 std::string readActive(const OptionTexts& texts, filter::Response response, filter::ActiveOptions& active) {
     active.equal = texts.equal.empty() ? defaultEqualParts(texts, response)
-                                       : (texts.equal == "r" ? filter::EqualParts::Resistors
-                                                             : filter::EqualParts::Capacitors);
+                                       : *record::choiceTyped<filter::EqualParts>(texts.equal);
     const bool resistors = active.equal == filter::EqualParts::Resistors;
     const std::string chosenBy = texts.equal.empty() ? record::chosenPartsNote(active.equal, "--equal c", "--equal r") : "";
     const UnitNames units = resistors ? UnitNames(kOhm) : UnitNames(kFarad);
@@ -267,65 +295,48 @@ std::string readActive(const OptionTexts& texts, filter::Response response, filt
 
 // designer's Sallen-Key chain: asked by name or by one of its own options.
 bool chainAsked(const CLI::App& app, const OptionTexts& texts) {
-    if (texts.topology == "sallen-key-chain") return true;
+    if (texts.topology == kChainTopology) return true;
     return std::any_of(kChainOnly.begin(), kChainOnly.end(), [&](const char* name) { return app.count(name) > 0; });
 }
 
 filter::TopologyChoice topologyOf(const std::string& name) {
-    if (name == "sallen-key") return filter::TopologyChoice::SallenKey;
-    if (name == "sallen-key-equal") return filter::TopologyChoice::SallenKeyEqual;
-    if (name == "mfb") return filter::TopologyChoice::MultipleFeedback;
-    if (name == "biquad") return filter::TopologyChoice::Biquad;
-    return filter::TopologyChoice::Auto;
+    return record::choiceTyped<filter::TopologyChoice>(name).value_or(filter::TopologyChoice::Auto);
 }
 
-// The scheme within the limits of the active dialog, any response.
-std::string cascadeSchemeProblem(const filter::Requirements& requirements) {
-    if (!(requirements.passAttenuationDb > -100 && requirements.passAttenuationDb < 0))
-        return "--pass-db: allowed is between -100 and 0 dB, both excluded";
-    if (!(requirements.stopAttenuationDb > -100 && requirements.stopAttenuationDb < requirements.passAttenuationDb))
-        return "--stop-db: allowed is between -100 dB and the pass-band loss, both excluded";
-    double previousHz = 0;
-    const int count = record::edgeCount(requirements.response);
-    for (int k = 0; k < count; ++k) {
-        const double hz = requirements.edgeHz[static_cast<std::size_t>(k)];
-        if (!(hz > previousHz && hz < 1e6))
-            return "--edges: allowed is " + std::to_string(count) + " increasing frequencies above 0 and below 1 MHz";
-        previousHz = hz;
+// A cascade's problem in the words of its options: the slew rate is typed
+// in V/us and the capacitor with its unit.
+std::string cascadeProblemText(const record::InputProblem& problem) {
+    switch (problem.field) {
+        case InputField::Capacitor:
+            return "--value: a cascade's capacitors take " + problem.allowed + ", such as 10n or 4.7nF";
+        case InputField::GainBandwidth: return "--gbw: allowed is " + problem.allowed;
+        case InputField::SlewRate: return "--slew: allowed is above 0 and below 1000000 V/\u00b5s";
+        default: return optionOf(problem.field) + ": allowed is " + problem.allowed;
     }
-    return {};
 }
 
 std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
                                                     const filter::Requirements& requirements) {
-    if (const std::string problem = cascadeSchemeProblem(requirements); !problem.empty()) return problem;
+    if (const auto problem = record::checkCascadeScheme(requirements)) return cascadeProblemText(*problem);
     CascadeRequest cascade;
     cascade.options.topology = topologyOf(texts.topology);
-    if (!texts.order.empty()) {
-        cascade.order = wholeNumber(texts.order);
-        if (cascade.order > filter::kHighestCascadeOrder)
-            return "--order: allowed is 1 to 20 for an active cascade";
-    }
+    if (!texts.order.empty()) cascade.order = wholeNumber(texts.order);
+    record::CascadeChoices choices;
+    choices.order = cascade.order;
     if (!texts.value.empty()) {
-        const auto farad = parseQuantity(texts.value, kFarad);
-        if (!farad || !(*farad > 0 && *farad < 10e-3))
-            return "--value: a cascade's capacitors take farads above 0 and below 10 mF, such as 10n or 4.7nF";
-        cascade.options.capacitorFarad = *farad;
+        // A value in ohms is no capacitor at all: NaN fails the check.
+        choices.capacitorFarad = parseQuantity(texts.value, kFarad).value_or(std::numeric_limits<double>::quiet_NaN());
+        cascade.options.capacitorFarad = choices.capacitorFarad;
     }
     const auto series = filter::parseSeries(texts.capSeries);
-    if (!series) return "--cap-series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.capSeries + "'";
+    if (!series) return "--cap-series: allowed are " + record::typedNames<filter::Series>(false) + ", not '" + texts.capSeries +
+                      "'";
     cascade.options.capacitorSeries = *series;
-    if (!texts.gbw.empty()) {
-        const double hz = *parseQuantity(texts.gbw, kHertz);
-        if (!(hz > 0 && hz < 1e12)) return "--gbw: allowed is above 0 and below 1 THz";
-        cascade.options.gbwHz = hz;
-    }
-    if (!texts.slew.empty()) {
-        const double voltsPerMicrosecond = *parseQuantity(texts.slew, kVoltsPerMicrosecond);
-        if (!(voltsPerMicrosecond > 0 && voltsPerMicrosecond < 1e6))
-            return "--slew: allowed is above 0 and below 1000000 V/\u00b5s";
-        cascade.options.slewVoltsPerSecond = voltsPerMicrosecond * 1e6;
-    }
+    if (!texts.gbw.empty()) choices.gbwHz = cascade.options.gbwHz = *parseQuantity(texts.gbw, kHertz);
+    if (!texts.slew.empty())
+        choices.slewVoltsPerSecond = cascade.options.slewVoltsPerSecond =
+            *parseQuantity(texts.slew, kVoltsPerMicrosecond) * 1e6;
+    if (const auto problem = record::checkCascadeChoices(choices)) return cascadeProblemText(*problem);
     return cascade;
 }
 
@@ -348,7 +359,7 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
-    inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
+    inputs.options.passive.form = *record::choiceTyped<filter::LadderForm>(texts.ladder);
     if (const std::string problem = readActive(texts, requirements.response, inputs.options.active); !problem.empty())
         return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
