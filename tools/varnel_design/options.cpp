@@ -15,6 +15,7 @@
 #include "record/choice_names.h"
 #include "filter/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
+#include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
@@ -42,25 +43,8 @@ struct OptionTexts {
     std::string slew;
     std::string capSeries = "e6";
     std::string from;
-    std::array<std::string, 5> outputs;
+    std::vector<std::string> outputs = std::vector<std::string>(outputTable().size());  // by the table's entries
 };
-
-struct OutputOption {
-    OutputKind kind;
-    const char* name;
-    const char* help;
-};
-
-constexpr std::array<OutputOption, 5> kOutputOptions{{
-    {OutputKind::Json, "--json", "the design record: requirements, choices, order estimate, prototype, every "
-                                 "element at full precision, Rin, Rout, gain"},
-    {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
-                                   "at every band edge"},
-    {OutputKind::Picture, "--picture",
-     "designer's result screen as a PNG, as designer records it on VGA (the status line without its prompt)"},
-    {OutputKind::PictureFile, "--obr", "the picture file exactly as designer stores it, for picprint"},
-    {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
-}};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
 constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
@@ -207,9 +191,9 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
 
 void declareOutputs(CLI::App& app, OptionTexts& texts) {
     const char* group = "Outputs (each to FILE, or - for standard output; without any, a report on standard output)";
-    for (std::size_t k = 0; k < kOutputOptions.size(); ++k)
-        app.add_option(kOutputOptions[k].name, texts.outputs[k], kOutputOptions[k].help)
-            ->type_name("FILE")->group(group);
+    for (std::size_t k = 0; k < outputTable().size(); ++k)
+        if (const OutputEntry& entry = outputTable()[k]; entry.option)
+            app.add_option(entry.option, texts.outputs[k], entry.help)->type_name("FILE")->group(group);
     app.add_option("--from", texts.from,
                                 "take the design from a record written by --json or by designer (NAME.JSON) "
                                 "instead of the requirement and filter options")
@@ -340,10 +324,11 @@ std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
     return cascade;
 }
 
-std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
-    record::DesignInputs inputs;
-    auto& requirements = inputs.requirements;
-    requirements.kind = *record::filterKindNamed(texts.filter);
+// The scheme as typed, every option already a number of its unit; the
+// count of edges is the response's.
+std::variant<filter::Requirements, std::string> requirementsOf(const OptionTexts& texts, filter::FilterKind kind) {
+    filter::Requirements requirements;
+    requirements.kind = kind;
     requirements.approximation = *record::approximationNamed(texts.approximation);
     requirements.response = *record::responseNamed(texts.response);
     requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
@@ -354,6 +339,15 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
         return "--edges: a " + std::string(texts.response) + " filter needs " + std::to_string(count) +
                " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k");
     std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    return requirements;
+}
+
+std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
+    record::DesignInputs inputs;
+    auto read = requirementsOf(texts, *record::filterKindNamed(texts.filter));
+    if (auto* message = std::get_if<std::string>(&read)) return *message;
+    inputs.requirements = std::get<filter::Requirements>(read);
+    auto& requirements = inputs.requirements;
     if (const std::string misplaced = optionOfOtherKind(app, requirements.kind); !misplaced.empty())
         return misplaced + ": only for " +
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
@@ -373,9 +367,9 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
     std::vector<OutputRequest> outputs;
     std::set<std::filesystem::path> files;
     bool standardOutputTaken = false;
-    for (std::size_t k = 0; k < kOutputOptions.size(); ++k) {
+    for (std::size_t k = 0; k < outputTable().size(); ++k) {
         if (texts.outputs[k].empty()) continue;
-        OutputRequest output{kOutputOptions[k].kind, kOutputOptions[k].name, texts.outputs[k]};
+        OutputRequest output{outputTable()[k].kind, outputTable()[k].option, texts.outputs[k]};
         if (output.kind == OutputKind::Picture && !output.toStandardOutput() &&
             lowered(output.path.extension().string()) != ".png")
             return "--picture: allowed is a file ending in .png (or - for standard output), not '" +
@@ -394,18 +388,9 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
 
 // The requirements as for any filter, then the cascade's own choices.
 std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const OptionTexts& texts, Request request) {
-    auto& requirements = request.inputs.requirements;
-    requirements.kind = filter::FilterKind::Active;
-    requirements.approximation = *record::approximationNamed(texts.approximation);
-    requirements.response = *record::responseNamed(texts.response);
-    requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
-    requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
-    const int count = record::edgeCount(requirements.response);
-    const auto edges = parseQuantityList(texts.edges, kHertz);
-    if (texts.edges.empty() || static_cast<int>(edges->size()) != count)
-        return EarlyEnd{2, "--edges: a " + texts.response + " filter needs " + std::to_string(count) +
-                               " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k")};
-    std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    auto read = requirementsOf(texts, filter::FilterKind::Active);
+    if (auto* message = std::get_if<std::string>(&read)) return EarlyEnd{2, *message};
+    auto& requirements = request.inputs.requirements = std::get<filter::Requirements>(read);
     if (const std::string misplaced = optionOfOtherKind(app, filter::FilterKind::Active); !misplaced.empty())
         return EarlyEnd{2, misplaced + ": only for a passive filter"};
     auto cascade = cascadeOf(texts, requirements);
@@ -415,10 +400,8 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
         return EarlyEnd{2, problem};
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     request.inputs.frequencyUnit = record::naturalUnit(requirements);
-    for (const auto& output : request.outputs)
-        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
-            return EarlyEnd{2, output.option + ": designer's result screen shows the Sallen-Key chain only "
-                                               "(--topology sallen-key-chain)"};
+    if (const std::string refused = outputRefused(request.outputs, kCascade); !refused.empty())
+        return EarlyEnd{2, refused + " (--topology sallen-key-chain)"};
     return request;
 }
 
