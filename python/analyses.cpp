@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "filter/analysis.h"
+#include "record/choice_names.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -117,9 +118,7 @@ DesignHandle standardOf(const DesignHandle& handle, py::handle series) {
 std::optional<SeriesByKind> seriesByKindNamed(std::string_view name) { return parseSeriesByKind(name); }
 
 std::optional<Distribution> distributionNamed(std::string_view name) {
-    if (name == "uniform") return Distribution::Uniform;
-    if (name == "normal") return Distribution::Normal;
-    return std::nullopt;
+    return record::choiceTyped<Distribution>(name);
 }
 
 YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t seed, py::handle distribution,
@@ -130,7 +129,7 @@ YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t see
         refuse("trials: allowed is a whole number 1..10000000, not " + std::to_string(trials));
     options.trials = trials;
     options.seed = seed;
-    options.distribution = choiceOf(distribution, "distribution", distributionNamed, "uniform|normal");
+    options.distribution = choiceOf(distribution, "distribution", distributionNamed, record::typedNames<Distribution>());
     options.check = checkOptionsOf(passDb, stopDb);
     return options;
 }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "filter/active_cascade.h"
 #include "filter/analysis.h"
 #include "filter/analysis/cascade_analysis.h"

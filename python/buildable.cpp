@@ -7,7 +7,7 @@
 
 #include <sstream>
 
-#include "designer/record/element_list.h"
+#include "record/element_list.h"
 #include "python/bindings.h"
 
 namespace varnel::python {

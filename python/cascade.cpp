@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "designer/record/cascade_record.h"
+#include "record/cascade_record.h"
+#include "record/cascade_inputs.h"
+#include "record/choice_names.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -28,25 +30,6 @@ struct Named {
     Enum value;
 };
 
-constexpr std::array kTopologyChoices{
-    Named<TopologyChoice>{"auto", "Auto", TopologyChoice::Auto},
-    Named<TopologyChoice>{"sallen-key", "SallenKey", TopologyChoice::SallenKey},
-    Named<TopologyChoice>{"sallen-key-equal", "SallenKeyEqual", TopologyChoice::SallenKeyEqual},
-    Named<TopologyChoice>{"mfb", "MultipleFeedback", TopologyChoice::MultipleFeedback},
-    Named<TopologyChoice>{"biquad", "Biquad", TopologyChoice::Biquad}};
-constexpr std::array kTopologies{
-    Named<SectionTopology>{"Sallen-Key", "SallenKeyUnity", SectionTopology::SallenKeyUnity},
-    Named<SectionTopology>{"equal-component Sallen-Key", "SallenKeyEqual", SectionTopology::SallenKeyEqual},
-    Named<SectionTopology>{"multiple-feedback", "MultipleFeedback", SectionTopology::MultipleFeedback},
-    Named<SectionTopology>{"Tow-Thomas", "TowThomas", SectionTopology::TowThomas},
-    Named<SectionTopology>{"buffered RC", "FirstOrderRc", SectionTopology::FirstOrderRc}};
-constexpr std::array kShapes{
-    Named<SectionShape>{"low-pass", "LowPass", SectionShape::LowPass},
-    Named<SectionShape>{"high-pass", "HighPass", SectionShape::HighPass},
-    Named<SectionShape>{"band-pass", "BandPass", SectionShape::BandPass},
-    Named<SectionShape>{"notch", "Notch", SectionShape::Notch},
-    Named<SectionShape>{"first-order low-pass", "FirstOrderLowPass", SectionShape::FirstOrderLowPass},
-    Named<SectionShape>{"first-order high-pass", "FirstOrderHighPass", SectionShape::FirstOrderHighPass}};
 
 constexpr std::array kNoteKinds{
     Named<CascadeNoteKind>{"resistor range", "ResistorRange", CascadeNoteKind::ResistorRange},
@@ -66,31 +49,36 @@ void bindEnum(py::module_& module, const char* name, const char* doc, const std:
     for (const auto& entry : table) bound.value(entry.enumName, entry.value);
 }
 
+// By varnel-design's name or the enum's member.
 std::optional<TopologyChoice> topologyChoiceNamed(std::string_view name) {
-    for (const auto& entry : kTopologyChoices)
-        if (name == entry.name || name == entry.enumName) return entry.value;
-    return std::nullopt;
+    return record::choiceTyped<TopologyChoice>(name);
+}
+
+// A choice of the request, with the members of its name table.
+template <class Choice>
+void bindChoice(py::module_& module, const char* name, const char* doc) {
+    py::enum_<Choice> bound(module, name, doc);
+    for (const auto& entry : record::namesOf<Choice>()) bound.value(std::string(entry.symbol).c_str(), entry.value);
 }
 
 std::optional<Series> seriesNamed(std::string_view name) { return parseSeries(name); }
 
 bool isGiven(py::handle value) { return !value.is_none(); }
 
-// The scheme within the limits of the active dialog, any response, as
-// varnel-design checks it for a cascade.
-void checkScheme(const Requirements& requirements) {
-    if (!(requirements.passAttenuationDb > -100 && requirements.passAttenuationDb < 0))
-        refuse("pass_db: allowed is between -100 and 0 dB, both excluded");
-    if (!(requirements.stopAttenuationDb > -100 && requirements.stopAttenuationDb < requirements.passAttenuationDb))
-        refuse("stop_db: allowed is between -100 dB and the pass-band loss, both excluded");
-    double previousHz = 0;
-    const int count = record::edgeCount(requirements.response);
-    for (int k = 0; k < count; ++k) {
-        const double hz = requirements.edgeHz[static_cast<std::size_t>(k)];
-        if (!(hz > previousHz && hz < 1e6))
-            refuse("edges_hz: allowed is " + std::to_string(count) +
-                   " increasing frequencies above 0 and below 1 MHz");
-        previousHz = hz;
+// A cascade's problem in the words of the keywords: the slew rate is given
+// in V/us.
+[[noreturn]] void refuseCascade(const record::InputProblem& problem) {
+    switch (problem.field) {
+        case record::InputField::PassAttenuation: refuse("pass_db: allowed is " + problem.allowed);
+        case record::InputField::StopAttenuation: refuse("stop_db: allowed is " + problem.allowed);
+        case record::InputField::Edges: refuse("edges_hz: allowed is " + problem.allowed);
+        case record::InputField::Order: refuse("order: allowed is " + problem.allowed);
+        case record::InputField::Capacitor:
+            refuse("value: a cascade's capacitors take " + problem.allowed + ", such as 10e-9");
+        case record::InputField::GainBandwidth: refuse("gbw_hz: allowed is " + problem.allowed);
+        case record::InputField::SlewRate:
+            refuse("slew_v_per_us: allowed is above 0 and below 1000000 V/\u00b5s");
+        default: refuse(problem.allowed);
     }
 }
 
@@ -109,7 +97,7 @@ Requirements requirementsOf(py::handle approximation, py::handle response, py::h
                std::to_string(count) + " band edges in Hz, such as " +
                (count == 2 ? "(1e3, 2e3)" : "(1e3, 2e3, 3e3, 4e3)"));
     std::copy(edges.begin(), edges.end(), requirements.edgeHz.begin());
-    checkScheme(requirements);
+    if (const auto problem = record::checkCascadeScheme(requirements)) refuseCascade(*problem);
     return requirements;
 }
 
@@ -117,23 +105,14 @@ CascadeOptions optionsOf(py::handle topology, py::handle value, py::handle capSe
                          py::handle slewVoltsPerMicrosecond) {
     CascadeOptions options;
     options.topology =
-        choiceOf(topology, "topology", topologyChoiceNamed, "auto|sallen-key|sallen-key-equal|mfb|biquad");
-    if (isGiven(value)) {
-        const double farad = numberOf(value, "value");
-        if (!(farad > 0 && farad < 10e-3))
-            refuse("value: a cascade's capacitors take farads above 0 and below 10 mF, such as 10e-9");
-        options.capacitorFarad = farad;
-    }
+        choiceOf(topology, "topology", topologyChoiceNamed, record::typedNames<TopologyChoice>());
+    record::CascadeChoices choices;
+    if (isGiven(value)) choices.capacitorFarad = options.capacitorFarad = numberOf(value, "value");
     options.capacitorSeries = choiceOf(capSeries, "cap_series", seriesNamed, "E6|E12|E24|E48|E96|E192");
-    if (isGiven(gbwHz)) {
-        options.gbwHz = numberOf(gbwHz, "gbw_hz");
-        if (!(options.gbwHz > 0 && options.gbwHz < 1e12)) refuse("gbw_hz: allowed is above 0 and below 1 THz");
-    }
-    if (isGiven(slewVoltsPerMicrosecond)) {
-        const double slew = numberOf(slewVoltsPerMicrosecond, "slew_v_per_us");
-        if (!(slew > 0 && slew < 1e6)) refuse("slew_v_per_us: allowed is above 0 and below 1000000 V/\u00b5s");
-        options.slewVoltsPerSecond = slew * 1e6;
-    }
+    if (isGiven(gbwHz)) choices.gbwHz = options.gbwHz = numberOf(gbwHz, "gbw_hz");
+    if (isGiven(slewVoltsPerMicrosecond))
+        choices.slewVoltsPerSecond = options.slewVoltsPerSecond = numberOf(slewVoltsPerMicrosecond, "slew_v_per_us") * 1e6;
+    if (const auto problem = record::checkCascadeChoices(choices)) refuseCascade(*problem);
     return options;
 }
 
@@ -146,8 +125,12 @@ CascadeHandle designed(const Requirements& requirements, py::handle order, const
             refuse("order: allowed is a whole number, not " + py::repr(order).cast<std::string>());
         const long long asked = PyLong_AsLongLong(order.ptr());
         if (PyErr_Occurred()) PyErr_Clear();
-        if (!(asked > 0 && asked <= kHighestCascadeOrder)) refuse("order: allowed is 1 to 20 for an active cascade");
-        handle.order = static_cast<int>(asked);
+        // 0 would ask for the estimate, which a given order does not.
+        const int given = asked > 0 && asked <= kHighestCascadeOrder ? static_cast<int>(asked) : -1;
+        record::CascadeChoices choices;
+        choices.order = given;
+        if (const auto problem = record::checkCascadeChoices(choices)) refuseCascade(*problem);
+        handle.order = given;
     }
     if (handle.order > kHighestCascadeOrder)
         raiseDesignError("the scheme needs order " + std::to_string(handle.order) +
@@ -164,7 +147,7 @@ double hertzOf(double radPerS) { return radPerS / (2 * std::numbers::pi); }
 
 std::string sectionText(const ActiveSection& section) {
     const auto& target = section.target;
-    std::string text = "Section(" + wordsOf(kTopologies, section.topology) + " " + wordsOf(kShapes, target.shape) +
+    std::string text = "Section(" + std::string(record::choiceWords(section.topology)) + " " + std::string(record::choiceWords(target.shape)) +
                        ", f0 " + valueText(hertzOf(target.poleRadPerS), "Hz");
     if (!isFirstOrder(target.shape)) text += ", Q " + valueText(target.q, "");
     if (target.shape == SectionShape::Notch) text += ", notch " + valueText(hertzOf(target.zeroRadPerS), "Hz");
@@ -185,10 +168,10 @@ std::string cascadeText(const CascadeHandle& handle) {
 }
 
 void bindSections(py::module_& module) {
-    bindEnum(module, "TopologyChoice", "The sections asked for: auto (by response and Q) or one circuit.",
-             kTopologyChoices);
-    bindEnum(module, "SectionTopology", "The circuit of a cascade section.", kTopologies);
-    bindEnum(module, "SectionShape", "What a cascade section realises.", kShapes);
+    bindChoice<TopologyChoice>(module, "TopologyChoice",
+                               "The sections asked for: auto (by response and Q) or one circuit.");
+    bindChoice<SectionTopology>(module, "SectionTopology", "The circuit of a cascade section.");
+    bindChoice<SectionShape>(module, "SectionShape", "What a cascade section realises.");
 
     bindEnum(module, "CascadeNoteKind", "What a note of a cascade is about.", kNoteKinds);
 

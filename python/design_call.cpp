@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "designer/record/active_parts.h"
-#include "designer/record/cascade_record.h"
-#include "designer/record/design_outcome.h"
-#include "designer/record/design_record.h"
-#include "designer/record/element_list.h"
-#include "designer/record/gain_resistors.h"
+#include "record/active_parts.h"
+#include "record/cascade_record.h"
+#include "record/design_outcome.h"
+#include "record/design_record.h"
+#include "record/element_list.h"
+#include "record/gain_resistors.h"
 #include "filter/approximation.h"
 #include "python/bindings.h"
 

@@ -1,6 +1,6 @@
-// The library's choices as Python enums. Each enum is one table here: a new
-// value of the library is one line in its table, and the design call then
-// takes it by its enum value and by its record name.
+// The library's choices as Python enums. The choices of a design request
+// take their members from the name tables of the record (choice_names.h);
+// the others, which only describe a result, are one table each here.
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "filter/analysis.h"
+#include "record/choice_names.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -21,21 +22,6 @@ struct Named {
     Enum value;
 };
 
-constexpr std::array kFilterKinds{Named<FilterKind>{"Passive", FilterKind::Passive},
-                                  Named<FilterKind>{"Active", FilterKind::Active}};
-constexpr std::array kApproximations{Named<Approximation>{"Chebyshev", Approximation::Chebyshev},
-                                     Named<Approximation>{"Butterworth", Approximation::Butterworth},
-                                     Named<Approximation>{"InverseChebyshev", Approximation::InverseChebyshev},
-                                     Named<Approximation>{"Elliptic", Approximation::Elliptic},
-                                     Named<Approximation>{"Bessel", Approximation::Bessel},
-                                     Named<Approximation>{"Legendre", Approximation::Legendre}};
-constexpr std::array kResponses{Named<Response>{"LowPass", Response::LowPass},
-                                Named<Response>{"HighPass", Response::HighPass},
-                                Named<Response>{"BandPass", Response::BandPass},
-                                Named<Response>{"BandReject", Response::BandReject}};
-constexpr std::array kLadderForms{Named<LadderForm>{"T", LadderForm::T}, Named<LadderForm>{"Pi", LadderForm::Pi}};
-constexpr std::array kEqualParts{Named<EqualParts>{"Capacitors", EqualParts::Capacitors},
-                                 Named<EqualParts>{"Resistors", EqualParts::Resistors}};
 constexpr std::array kArms{Named<Arm>{"Series", Arm::Series}, Named<Arm>{"Shunt", Arm::Shunt}};
 constexpr std::array kLadderElementKinds{
     Named<LadderElementKind>{"Inductor", LadderElementKind::Inductor},
@@ -50,11 +36,6 @@ constexpr std::array kNoSolutionReasons{
     Named<NoSolutionReason>{"StepLimit", NoSolutionReason::StepLimit},
     Named<NoSolutionReason>{"SingularJacobian", NoSolutionReason::SingularJacobian},
     Named<NoSolutionReason>{"Breakdown", NoSolutionReason::Breakdown}};
-constexpr std::array kSeries{Named<Series>{"E6", Series::E6},   Named<Series>{"E12", Series::E12},
-                             Named<Series>{"E24", Series::E24}, Named<Series>{"E48", Series::E48},
-                             Named<Series>{"E96", Series::E96}, Named<Series>{"E192", Series::E192}};
-constexpr std::array kDistributions{Named<Distribution>{"Uniform", Distribution::Uniform},
-                                    Named<Distribution>{"Normal", Distribution::Normal}};
 constexpr std::array kBands{Named<Band>{"Pass", Band::Pass}, Named<Band>{"Stop", Band::Stop}};
 
 template <class Enum, std::size_t N>
@@ -63,69 +44,48 @@ void bindEnum(py::module_& module, const char* name, const char* doc, const std:
     for (const auto& entry : values) bound.value(entry.name, entry.value);
 }
 
-bool sameFolded(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
-// The value whose record name (or, failing that, enum name) is `name`.
-template <class Enum, std::size_t N>
-std::optional<Enum> namedIn(const std::array<Named<Enum>, N>& values, std::string_view name) {
-    for (const auto& entry : values)
-        if (sameFolded(record::nameOf(entry.value), name) || sameFolded(entry.name, name)) return entry.value;
-    return std::nullopt;
-}
-
-// "chebyshev|butterworth": the record names of the table, in lower case.
-template <class Enum, std::size_t N>
-std::string namesIn(const std::array<Named<Enum>, N>& values) {
-    std::string names;
-    for (const auto& entry : values) {
-        if (!names.empty()) names += '|';
-        for (const char c : record::nameOf(entry.value)) names += static_cast<char>(std::tolower(c));
-    }
-    return names;
+// A choice of the request, with the members of its name table.
+template <class Choice>
+void bindChoice(py::module_& module, const char* name, const char* doc) {
+    py::enum_<Choice> bound(module, name, doc);
+    for (const auto& entry : record::namesOf<Choice>()) bound.value(std::string(entry.symbol).c_str(), entry.value);
 }
 
 }  // namespace
 
 const std::string& filterKindNames() {
-    static const std::string names = namesIn(kFilterKinds);
+    static const std::string names = record::typedNames<FilterKind>();
     return names;
 }
 const std::string& approximationNames() {
-    static const std::string names = namesIn(kApproximations);
+    static const std::string names = record::typedNames<Approximation>();
     return names;
 }
 const std::string& responseNames() {
-    static const std::string names = namesIn(kResponses);
+    static const std::string names = record::typedNames<Response>();
     return names;
 }
 const std::string& ladderFormNames() {
-    static const std::string names = namesIn(kLadderForms);
+    static const std::string names = record::typedNames<LadderForm>();
     return names;
 }
 
-std::optional<FilterKind> filterKindNamed(std::string_view name) { return namedIn(kFilterKinds, name); }
-std::optional<Approximation> approximationNamed(std::string_view name) { return namedIn(kApproximations, name); }
-std::optional<Response> responseNamed(std::string_view name) { return namedIn(kResponses, name); }
-std::optional<LadderForm> ladderFormNamed(std::string_view name) { return namedIn(kLadderForms, name); }
-
-// varnel-design's --equal takes c or r as well.
-std::optional<EqualParts> equalPartsNamed(std::string_view name) {
-    if (sameFolded(name, "c")) return EqualParts::Capacitors;
-    if (sameFolded(name, "r")) return EqualParts::Resistors;
-    return namedIn(kEqualParts, name);
+// By the record's name or the enum's member, in any case; EqualParts takes
+// varnel-design's c and r as well.
+std::optional<FilterKind> filterKindNamed(std::string_view name) { return record::choiceTyped<FilterKind>(name); }
+std::optional<Approximation> approximationNamed(std::string_view name) {
+    return record::choiceTyped<Approximation>(name);
 }
+std::optional<Response> responseNamed(std::string_view name) { return record::choiceTyped<Response>(name); }
+std::optional<LadderForm> ladderFormNamed(std::string_view name) { return record::choiceTyped<LadderForm>(name); }
+std::optional<EqualParts> equalPartsNamed(std::string_view name) { return record::choiceTyped<EqualParts>(name); }
 
 void bindEnums(py::module_& module) {
-    bindEnum(module, "FilterKind", "Passive LC ladder or active Sallen-Key chain.", kFilterKinds);
-    bindEnum(module, "Approximation", "The filter family: the approximation of the ideal response.", kApproximations);
-    bindEnum(module, "Response", "Low-pass, high-pass, band-pass or band-reject.", kResponses);
-    bindEnum(module, "LadderForm", "T: a series arm at the source first; Pi: a shunt arm first.", kLadderForms);
-    bindEnum(module, "EqualParts", "Which parts of every Sallen-Key section share its common value.",
-             kEqualParts);
+    bindChoice<FilterKind>(module, "FilterKind", "Passive LC ladder or active Sallen-Key chain.");
+    bindChoice<Approximation>(module, "Approximation", "The filter family: the approximation of the ideal response.");
+    bindChoice<Response>(module, "Response", "Low-pass, high-pass, band-pass or band-reject.");
+    bindChoice<LadderForm>(module, "LadderForm", "T: a series arm at the source first; Pi: a shunt arm first.");
+    bindChoice<EqualParts>(module, "EqualParts", "Which parts of every Sallen-Key section share its common value.");
     bindEnum(module, "Arm", "Where a ladder element sits: in a series or a shunt arm.", kArms);
     bindEnum(module, "LadderElementKind", "An inductor, a capacitor, or an L and C in series or in parallel.",
              kLadderElementKinds);
@@ -136,10 +96,9 @@ void bindEnums(py::module_& module) {
     bindEnum(module, "PartKind", "A resistor or a capacitor of a Sallen-Key chain.", kPartKinds);
     bindEnum(module, "NoSolutionReason", "Why the section equations of a chain have no solution.",
              kNoSolutionReasons);
-    bindEnum(module, "Series", "The preferred values of IEC 60063.", kSeries);
-    bindEnum(module, "Distribution",
-             "How a part is drawn around its value: Uniform within the tolerance, Normal with 3 sigma = tolerance.",
-             kDistributions);
+    bindChoice<Series>(module, "Series", "The preferred values of IEC 60063.");
+    bindChoice<Distribution>(module, "Distribution",
+             "How a part is drawn around its value: Uniform within the tolerance, Normal with 3 sigma = tolerance.");
     bindEnum(module, "Band", "A pass band or a stop band of the scheme.", kBands);
 }
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "designer/record/design_record.h"
+#include "record/design_record.h"
 #include "tools/varnel_design/options.h"
 
 namespace varnel::web {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "designer/record/cascade_record.h"
+#include "record/cascade_record.h"
 #include "tools/varnel_design/request.h"
 
 namespace varnel::web {

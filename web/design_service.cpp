@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "designer/record/design_outcome.h"
-#include "designer/record/design_record.h"
-#include "designer/record/gain_resistors.h"
+#include "record/design_outcome.h"
+#include "record/design_record.h"
+#include "record/gain_resistors.h"
 #include "filter/analysis/cascade_analysis.h"
 #include "filter/analysis/response.h"
 #include "filter/ladder_synthesis.h"

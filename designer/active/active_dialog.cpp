@@ -5,7 +5,7 @@
 
 #include "designer/graphics/graphics_mode.h"
 #include "designer/graphics/result_screens.h"
-#include "designer/record/record_store.h"
+#include "designer/pictures/record_store.h"
 
 namespace varnel {
 namespace {

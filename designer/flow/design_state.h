@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "filter/design.h"
 #include "shared/console_ops.h"
 

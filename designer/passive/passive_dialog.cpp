@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "designer/graphics/result_screens.h"
-#include "designer/record/record_store.h"
+#include "designer/pictures/record_store.h"
 
 namespace varnel {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "designer/graphics/graphics_mode.h"
-#include "designer/record/record_store.h"
+#include "designer/pictures/record_store.h"
 #include "shared/output_files.h"
 #include "shared/picture_file.h"
 #include "shared/picture_listing.h"

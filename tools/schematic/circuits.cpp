@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <map>
 
-#include "designer/record/cascade_record.h"
-#include "designer/record/design_inputs.h"
-#include "designer/record/element_list.h"
-#include "designer/record/gain_resistors.h"
+#include "record/cascade_record.h"
+#include "record/design_inputs.h"
+#include "record/element_list.h"
+#include "record/gain_resistors.h"
 #include "tools/schematic/layouts.h"
 
 namespace varnel::schematic {

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "designer/record/element_list.h"
+#include "record/element_list.h"
 #include "tools/schematic/drawing.h"
 #include "tools/schematic/layouts.h"
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "record/choice_names.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
@@ -72,10 +73,11 @@ std::variant<ToleranceRequest, std::string> toleranceOf(const AnalysisTexts& tex
         request.trials = *trials;
     }
     if (!texts.distribution.empty()) {
-        const std::string name = lowered(texts.distribution);
-        if (name != "uniform" && name != "normal")
-            return "--distribution: allowed are uniform|normal, not '" + texts.distribution + "'";
-        request.distribution = name == "normal" ? filter::Distribution::Normal : filter::Distribution::Uniform;
+        const auto distribution = record::choiceTyped<filter::Distribution>(texts.distribution);
+        if (!distribution)
+            return "--distribution: allowed are " + record::typedNames<filter::Distribution>() + ", not '" +
+                   texts.distribution + "'";
+        request.distribution = *distribution;
     }
     if (!texts.seed.empty()) {
         const auto seed = wholeNumber<std::uint64_t>(texts.seed);
@@ -236,7 +238,7 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
         ->type_name("N")->group(group);
     app.add_option("--distribution", texts.distribution,
                    "parts evenly within the tolerance, or normal with 3 sigma = tolerance (default uniform)")
-        ->type_name("uniform|normal")->group(group);
+        ->type_name(record::typedNames<filter::Distribution>())->group(group);
     app.add_option("--q", texts.quality,
                    std::string("quality factors of the ladder's inductors and capacitors, such as ") +
                        kQualityExample +

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "designer/record/design_record.h"
-#include "designer/record/gain_resistors.h"
-#include "tools/schematic/schematic_svg.h"
+#include "record/design_record.h"
+#include "record/gain_resistors.h"
 #include "tools/varnel_design/analysis_report.h"
+#include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/report.h"
@@ -22,28 +22,6 @@ std::optional<AnalysedDesign> analyse(const filter::Design& design, const Analys
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
     return analysed;
-}
-
-std::optional<FileProducer> analysedProducer(OutputKind kind, const record::DesignInputs& inputs,
-                                             const filter::Design& design, const AnalysedDesign& analysed) {
-    const DesignAnalysis& analysis = analysed.analysis;
-    switch (kind) {
-        case OutputKind::Report:
-            return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis));
-        case OutputKind::Json: {
-            auto record = record::recordWithGainResistors(record::recordOf(inputs, design), design);
-            record["analysis"] = analysisRecord(design, analysis);
-            return bytesProducer(record.dump(2) + "\n");
-        }
-        case OutputKind::Spice:
-            return bytesProducer(spiceNetlist(builtDesign(design, analysis),
-                                              analysis.lossy ? analysis.lossy->ladder.losses
-                                                             : std::vector<filter::ElementLoss>{}));
-        case OutputKind::Parts: return bytesProducer(partsList(builtDesign(design, analysis)));
-        case OutputKind::Schematic:
-            return bytesProducer(schematic::svgOf(schematic::layoutDesign(builtDesign(design, analysis))));
-        default: return std::nullopt;
-    }
 }
 
 void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, const record::DesignInputs& inputs,
@@ -66,8 +44,13 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
         }
     const bool standardOutputTaken = std::any_of(request.outputs.begin(), request.outputs.end(),
                                                  [](const OutputRequest& output) { return output.toStandardOutput(); });
-    if (!standardOutputTaken)
-        files.push_back({"-", *analysedProducer(OutputKind::Report, inputs, design, analysed), "report"});
+    if (!standardOutputTaken) {
+        DesignedCircuit circuit;
+        circuit.inputs = &inputs;
+        circuit.design = &design;
+        circuit.analysed = &analysed;
+        files.push_back({"-", outputEntry(OutputKind::Report).produce(circuit), "report"});
+    }
 }
 
 }  // namespace varnel::tools

@@ -21,10 +21,6 @@ struct AnalysedDesign {
 // its progress on standard error.
 std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request);
 
-// The producer of an output that the analysis changes; nothing for the others.
-std::optional<FileProducer> analysedProducer(OutputKind kind, const record::DesignInputs& inputs,
-                                             const filter::Design& design, const AnalysedDesign& analysed);
-
 // The plot, and the report on standard output when no other output goes there.
 void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, const record::DesignInputs& inputs,
                       const filter::Design& design, const AnalysedDesign& analysed);

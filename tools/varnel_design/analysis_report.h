@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "designer/record/element_list.h"
+#include "record/element_list.h"
 #include "tools/varnel_design/analysis_run.h"
 
 namespace varnel::tools {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <variant>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 
 namespace varnel::tools {
 namespace {

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <sstream>
 
-#include "designer/record/cascade_record.h"
-#include "designer/record/design_inputs.h"
+#include "record/cascade_record.h"
+#include "record/design_inputs.h"
 #include "filter/analysis/cascade_network.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/spice_netlist.h"

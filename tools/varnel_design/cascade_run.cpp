@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
 
@@ -70,30 +70,11 @@ int fail(const std::string& line) {
     return 1;
 }
 
-FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
-    switch (kind) {
-        case OutputKind::Json:
-            return bytesProducer(cascadeRecord(design));
-        case OutputKind::Spice:
-            return bytesProducer(
-                cascadeNetlist(design.built(), design.analysis ? design.analysis->quality : std::nullopt));
-        case OutputKind::Parts:
-            return bytesProducer(cascadePartsList(design.built()));
-        case OutputKind::Schematic:
-            return bytesProducer(schematic::svgOf(schematic::layoutCascade(design.built())));
-        default:
-            return bytesProducer(cascadeReport(design));
-    }
-}
-
 // What a record's cascade cannot give, as the options of a cascade refuse it.
 std::string cascadeRefusal(const Request& request) {
     if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty()) return problem;
     if (request.analysis.touchstone) return "--touchstone: only for a passive filter";
-    for (const auto& output : request.outputs)
-        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
-            return output.option + ": designer's result screen shows the Sallen-Key chain only";
-    return {};
+    return outputRefused(request.outputs, kCascade);
 }
 
 // Every output of a designed or read cascade, each written whole or none.
@@ -105,12 +86,11 @@ int writeCascade(CascadeDesign& design, const Request& request) {
             return fail("--plot: " + problem);
     const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
     if (request.analysis.asked()) design.analysis = analyseCascade(design.cascade, request.analysis, plotHz);
-    std::vector<StagedFile> files;
-    bool reportToStandardOutput = false;
-    for (const auto& output : request.outputs) {
-        files.push_back({output.path, producerOf(output.kind, design), output.option});
-        reportToStandardOutput = reportToStandardOutput || output.toStandardOutput();
-    }
+    DesignedCircuit circuit;
+    circuit.cascade = &design;
+    std::vector<StagedFile> files = stagedOutputs(request.outputs, circuit);
+    const bool reportToStandardOutput = std::any_of(request.outputs.begin(), request.outputs.end(),
+                                                    [](const OutputRequest& output) { return output.toStandardOutput(); });
     for (const auto& plot : plots)
         files.push_back({plot,
                          [plot, paper = request.analysis.paper, &design, &plotHz](const std::filesystem::path& file) {

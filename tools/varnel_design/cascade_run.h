@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "designer/record/cascade_record.h"
+#include "record/cascade_record.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/request.h"
 

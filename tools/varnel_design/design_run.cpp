@@ -4,16 +4,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "designer/record/design_outcome.h"
-#include "designer/record/design_record.h"
-#include "designer/record/gain_resistors.h"
+#include "record/design_outcome.h"
+#include "record/design_record.h"
+#include "record/gain_resistors.h"
 #include "filter/ladder_synthesis.h"
 #include "shared/printable_text.h"
 #include "tools/varnel_design/options.h"
+#include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_run.h"
-#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/record_file.h"
@@ -74,23 +74,6 @@ void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Desig
                  -check.leastStopAttenuationDb);
 }
 
-FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, const filter::Design& design,
-                        const std::shared_ptr<ResultPicture>& picture) {
-    switch (kind) {
-        case OutputKind::Report:
-            return bytesProducer(designReport(inputs, design) + schemeCheckReport(design, exactCheck(design, {})));
-        case OutputKind::Json:
-            return bytesProducer(record::recordWithGainResistors(record::recordOf(inputs, design), design).dump(2) + "\n");
-        case OutputKind::Spice: return bytesProducer(spiceNetlist(design));
-        case OutputKind::Parts: return bytesProducer(partsList(design));
-        case OutputKind::Schematic: return bytesProducer(schematic::svgOf(schematic::layoutDesign(design)));
-        case OutputKind::Picture:
-            return [picture](const std::filesystem::path& path) { return picture->writePng(path); };
-        default:
-            return [picture](const std::filesystem::path& path) { return bytesProducer(picture->pictureFile())(path); };
-    }
-}
-
 }  // namespace
 
 int runDesign(const Request& request) {
@@ -128,13 +111,12 @@ int runDesign(const Request& request) {
             return fail("--plot: " + problem);
     warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
-    std::vector<StagedFile> files;
-    const auto picture = std::make_shared<ResultPicture>(inputs, design);
-    for (const auto& output : request.outputs) {
-        auto producer = analysed ? analysedProducer(output.kind, inputs, design, *analysed) : std::nullopt;
-        files.push_back(
-            {output.path, producer ? *producer : producerOf(output.kind, inputs, design, picture), output.option});
-    }
+    DesignedCircuit circuit;
+    circuit.inputs = &inputs;
+    circuit.design = &design;
+    circuit.analysed = analysed ? &*analysed : nullptr;
+    circuit.picture = std::make_shared<ResultPicture>(inputs, design);
+    std::vector<StagedFile> files = stagedOutputs(request.outputs, circuit);
     if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
     const bool reported =

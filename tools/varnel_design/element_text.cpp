@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "record/choice_names.h"
+
 namespace varnel::tools {
 namespace {
 
@@ -94,16 +96,6 @@ std::string fullPrecision(double value) {
     return std::string(text, result.ptr);
 }
 
-std::string familyName(filter::Approximation approximation) {
-    switch (approximation) {
-        case filter::Approximation::Chebyshev: return "Chebyshev";
-        case filter::Approximation::Butterworth: return "Butterworth";
-        case filter::Approximation::InverseChebyshev: return "inverse Chebyshev";
-        case filter::Approximation::Elliptic: return "elliptic";
-        case filter::Approximation::Bessel: return "Bessel";
-        case filter::Approximation::Legendre: return "Legendre";
-    }
-    return {};
-}
+std::string familyName(filter::Approximation approximation) { return std::string(record::choiceWords(approximation)); }
 
 }  // namespace varnel::tools

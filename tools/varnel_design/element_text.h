@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "designer/record/element_list.h"
+#include "record/element_list.h"
 
 namespace varnel::tools {
 

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <set>
 #include <span>
 
-#include "designer/record/active_parts.h"
+#include "record/active_parts.h"
+#include "record/cascade_inputs.h"
+#include "record/choice_names.h"
 #include "filter/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
+#include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
@@ -39,27 +43,8 @@ struct OptionTexts {
     std::string slew;
     std::string capSeries = "e6";
     std::string from;
-    std::array<std::string, 6> outputs;
+    std::vector<std::string> outputs = std::vector<std::string>(outputTable().size());  // by the table's entries
 };
-
-struct OutputOption {
-    OutputKind kind;
-    const char* name;
-    const char* help;
-};
-
-constexpr std::array<OutputOption, 6> kOutputOptions{{
-    {OutputKind::Json, "--json", "the design record: requirements, choices, order estimate, prototype, every "
-                                 "element at full precision, Rin, Rout, gain"},
-    {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
-                                   "at every band edge"},
-    {OutputKind::Picture, "--picture",
-     "designer's result screen as a PNG, as designer records it on VGA (the status line without its prompt)"},
-    {OutputKind::PictureFile, "--obr", "the picture file exactly as designer stores it, for picprint"},
-    {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
-    {OutputKind::Schematic, "--schematic", "the circuit drawn as an SVG schematic: every part with its designator "
-                                           "and value, the source and the load"},
-}};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
 constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
@@ -73,6 +58,19 @@ std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// The words a choice is typed as, from its name table: "t", "pi".
+template <class Choice>
+std::vector<std::string> typedWords() {
+    std::vector<std::string> words;
+    const std::string all = record::typedNames<Choice>();
+    for (std::size_t start = 0; start <= all.size();) {
+        const std::size_t bar = std::min(all.find('|', start), all.size());
+        words.push_back(all.substr(start, bar - start));
+        start = bar + 1;
+    }
+    return words;
 }
 
 // One of a few words, in either case; the text is left in lower case.
@@ -110,16 +108,16 @@ int wholeNumber(const std::string& text) {
 void declareRequirements(CLI::App& app, OptionTexts& texts) {
     const char* group = "Requirements";
     app.add_option("--filter", texts.filter, "passive LC ladder or active op-amp filter (default passive)")
-        ->type_name("passive|active")->transform(oneOf({"passive", "active"}))->group(group);
+        ->type_name(record::typedNames<filter::FilterKind>())
+        ->transform(oneOf(typedWords<filter::FilterKind>()))->group(group);
     app.add_option("--approximation", texts.approximation,
                    "the filter family (default chebyshev); the Sallen-Key chain takes the first two only")
-        ->type_name("chebyshev|butterworth|inverse-chebyshev|elliptic|bessel|legendre")
-        ->transform(oneOf({"chebyshev", "butterworth", "inverse-chebyshev", "elliptic", "bessel", "legendre"}))
-        ->group(group);
+        ->type_name(record::typedNames<filter::Approximation>())
+        ->transform(oneOf(typedWords<filter::Approximation>()))->group(group);
     app.add_option("--response", texts.response,
                    "(default lowpass; the Sallen-Key chain takes lowpass or highpass only)")
-        ->type_name("lowpass|highpass|bandpass|bandreject")
-        ->transform(oneOf({"lowpass", "highpass", "bandpass", "bandreject"}))->group(group);
+        ->type_name(record::typedNames<filter::Response>())
+        ->transform(oneOf(typedWords<filter::Response>()))->group(group);
     app.add_option("--pass-db", texts.passDb, "largest loss in the pass band, -100 < DB < 0 (default -1)")
         ->type_name("DB")->check(quantity(kDecibel, "-1 or -0.5dB"))->group(group);
     app.add_option("--stop-db", texts.stopDb, "smallest loss in the stop band, -100 < DB < pass-db (default -40)")
@@ -139,16 +137,27 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
             ""))->group(group);
 }
 
+// designer's Sallen-Key chain, asked for beside the cascades' topologies.
+constexpr const char* kChainTopology = "sallen-key-chain";
+
+std::vector<std::string> topologyWords() {
+    std::vector<std::string> words = typedWords<filter::TopologyChoice>();
+    words.push_back(kChainTopology);
+    return words;
+}
+
 void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--source", texts.source, "source impedance Rin in ohm, 0 < OHM < 10000 (default 50)")
         ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
     app.add_option("--ladder", texts.ladder, "T (series arm first) or Pi (shunt arm first) (default t)")
-        ->type_name("t|pi")->transform(oneOf({"t", "pi"}))->group("Passive filter");
+        ->type_name(record::typedNames<filter::LadderForm>())
+        ->transform(oneOf(typedWords<filter::LadderForm>()))->group("Passive filter");
     const char* group = "Active filter";
     app.add_option("--equal", texts.equal,
                    "equal-value capacitors or resistors in every section (default: r for a low-pass and c for a "
                    "high-pass at gain 1, which reach any Q; c with --gain)")
-        ->type_name("c|r")->transform(oneOf({"c", "r"}))->group(group);
+        ->type_name(record::typedNames<filter::EqualParts>())
+        ->transform(oneOf(typedWords<filter::EqualParts>()))->group(group);
     app.add_option("--value", texts.value,
                    "Sallen-Key chain: common value of section 1 (and of the others without --section-values) in "
                    "farad or ohm, 0.9 pF < C < 10 mF, 0.9 ohm < R < 10 Gohm (default 10n for c, 10k for r); "
@@ -166,9 +175,8 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "sallen-key-equal (equal parts, gain 3 - 1/Q), mfb (multiple feedback), biquad (Tow-Thomas), "
                    "or designer's sallen-key-chain, which --equal, --section-values and --gain select as well "
                    "(default auto)")
-        ->type_name("auto|sallen-key|sallen-key-equal|mfb|biquad|sallen-key-chain")
-        ->transform(oneOf({"auto", "sallen-key", "sallen-key-equal", "mfb", "biquad", "sallen-key-chain"}))
-        ->group(group);
+        ->type_name(record::typedNames<filter::TopologyChoice>() + "|" + kChainTopology)
+        ->transform(oneOf(topologyWords()))->group(group);
     app.add_option("--gbw", texts.gbw,
                    "gain-bandwidth product of the op-amps of a cascade, analysed and simulated as a single pole "
                    "(default: ideal op-amps)")
@@ -178,14 +186,14 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "limits a 10 V peak output at the section's f0 (default: not checked)")
         ->type_name("V/us")->check(quantity(kVoltsPerMicrosecond, "0.5 or 13V/us"))->group(group);
     app.add_option("--cap-series", texts.capSeries, "cascade: the series the capacitors are chosen from (default E6)")
-        ->type_name("E6|E12|E24|E48|E96|E192")->group(group);
+        ->type_name(record::typedNames<filter::Series>(false))->group(group);
 }
 
 void declareOutputs(CLI::App& app, OptionTexts& texts) {
     const char* group = "Outputs (each to FILE, or - for standard output; without any, a report on standard output)";
-    for (std::size_t k = 0; k < kOutputOptions.size(); ++k)
-        app.add_option(kOutputOptions[k].name, texts.outputs[k], kOutputOptions[k].help)
-            ->type_name("FILE")->group(group);
+    for (std::size_t k = 0; k < outputTable().size(); ++k)
+        if (const OutputEntry& entry = outputTable()[k]; entry.option)
+            app.add_option(entry.option, texts.outputs[k], entry.help)->type_name("FILE")->group(group);
     app.add_option("--from", texts.from,
                                 "take the design from a record written by --json or by designer (NAME.JSON) "
                                 "instead of the requirement and filter options")
@@ -213,6 +221,9 @@ std::string optionOf(InputField field) {
         case InputField::Value: return "--value";
         case InputField::SectionValues: return "--section-values";
         case InputField::Approximation: return "--approximation";
+        case InputField::Capacitor: return "--value";
+        case InputField::GainBandwidth: return "--gbw";
+        case InputField::SlewRate: return "--slew";
         default: return "--gain";
     }
 }
@@ -242,8 +253,7 @@ filter::EqualParts defaultEqualParts(const OptionTexts& texts, filter::Response 
 // their limits.
 std::string readActive(const OptionTexts& texts, filter::Response response, filter::ActiveOptions& active) {
     active.equal = texts.equal.empty() ? defaultEqualParts(texts, response)
-                                       : (texts.equal == "r" ? filter::EqualParts::Resistors
-                                                             : filter::EqualParts::Capacitors);
+                                       : *record::choiceTyped<filter::EqualParts>(texts.equal);
     const bool resistors = active.equal == filter::EqualParts::Resistors;
     const std::string chosenBy = texts.equal.empty() ? record::chosenPartsNote(active.equal, "--equal c", "--equal r") : "";
     const UnitNames units = resistors ? UnitNames(kOhm) : UnitNames(kFarad);
@@ -269,72 +279,56 @@ std::string readActive(const OptionTexts& texts, filter::Response response, filt
 
 // designer's Sallen-Key chain: asked by name or by one of its own options.
 bool chainAsked(const CLI::App& app, const OptionTexts& texts) {
-    if (texts.topology == "sallen-key-chain") return true;
+    if (texts.topology == kChainTopology) return true;
     return std::any_of(kChainOnly.begin(), kChainOnly.end(), [&](const char* name) { return app.count(name) > 0; });
 }
 
 filter::TopologyChoice topologyOf(const std::string& name) {
-    if (name == "sallen-key") return filter::TopologyChoice::SallenKey;
-    if (name == "sallen-key-equal") return filter::TopologyChoice::SallenKeyEqual;
-    if (name == "mfb") return filter::TopologyChoice::MultipleFeedback;
-    if (name == "biquad") return filter::TopologyChoice::Biquad;
-    return filter::TopologyChoice::Auto;
+    return record::choiceTyped<filter::TopologyChoice>(name).value_or(filter::TopologyChoice::Auto);
 }
 
-// The scheme within the limits of the active dialog, any response.
-std::string cascadeSchemeProblem(const filter::Requirements& requirements) {
-    if (!(requirements.passAttenuationDb > -100 && requirements.passAttenuationDb < 0))
-        return "--pass-db: allowed is between -100 and 0 dB, both excluded";
-    if (!(requirements.stopAttenuationDb > -100 && requirements.stopAttenuationDb < requirements.passAttenuationDb))
-        return "--stop-db: allowed is between -100 dB and the pass-band loss, both excluded";
-    double previousHz = 0;
-    const int count = record::edgeCount(requirements.response);
-    for (int k = 0; k < count; ++k) {
-        const double hz = requirements.edgeHz[static_cast<std::size_t>(k)];
-        if (!(hz > previousHz && hz < 1e6))
-            return "--edges: allowed is " + std::to_string(count) + " increasing frequencies above 0 and below 1 MHz";
-        previousHz = hz;
+// A cascade's problem in the words of its options: the slew rate is typed
+// in V/us and the capacitor with its unit.
+std::string cascadeProblemText(const record::InputProblem& problem) {
+    switch (problem.field) {
+        case InputField::Capacitor:
+            return "--value: a cascade's capacitors take " + problem.allowed + ", such as 10n or 4.7nF";
+        case InputField::GainBandwidth: return "--gbw: allowed is " + problem.allowed;
+        case InputField::SlewRate: return "--slew: allowed is above 0 and below 1000000 V/\u00b5s";
+        default: return optionOf(problem.field) + ": allowed is " + problem.allowed;
     }
-    return {};
 }
 
 std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
                                                     const filter::Requirements& requirements) {
-    if (const std::string problem = cascadeSchemeProblem(requirements); !problem.empty()) return problem;
+    if (const auto problem = record::checkCascadeScheme(requirements)) return cascadeProblemText(*problem);
     CascadeRequest cascade;
     cascade.options.topology = topologyOf(texts.topology);
-    if (!texts.order.empty()) {
-        cascade.order = wholeNumber(texts.order);
-        if (cascade.order > filter::kHighestCascadeOrder)
-            return "--order: allowed is 1 to 20 for an active cascade";
-    }
+    if (!texts.order.empty()) cascade.order = wholeNumber(texts.order);
+    record::CascadeChoices choices;
+    choices.order = cascade.order;
     if (!texts.value.empty()) {
-        const auto farad = parseQuantity(texts.value, kFarad);
-        if (!farad || !(*farad > 0 && *farad < 10e-3))
-            return "--value: a cascade's capacitors take farads above 0 and below 10 mF, such as 10n or 4.7nF";
-        cascade.options.capacitorFarad = *farad;
+        // A value in ohms is no capacitor at all: NaN fails the check.
+        choices.capacitorFarad = parseQuantity(texts.value, kFarad).value_or(std::numeric_limits<double>::quiet_NaN());
+        cascade.options.capacitorFarad = choices.capacitorFarad;
     }
     const auto series = filter::parseSeries(texts.capSeries);
-    if (!series) return "--cap-series: allowed are E6|E12|E24|E48|E96|E192, not '" + texts.capSeries + "'";
+    if (!series) return "--cap-series: allowed are " + record::typedNames<filter::Series>(false) + ", not '" + texts.capSeries +
+                      "'";
     cascade.options.capacitorSeries = *series;
-    if (!texts.gbw.empty()) {
-        const double hz = *parseQuantity(texts.gbw, kHertz);
-        if (!(hz > 0 && hz < 1e12)) return "--gbw: allowed is above 0 and below 1 THz";
-        cascade.options.gbwHz = hz;
-    }
-    if (!texts.slew.empty()) {
-        const double voltsPerMicrosecond = *parseQuantity(texts.slew, kVoltsPerMicrosecond);
-        if (!(voltsPerMicrosecond > 0 && voltsPerMicrosecond < 1e6))
-            return "--slew: allowed is above 0 and below 1000000 V/\u00b5s";
-        cascade.options.slewVoltsPerSecond = voltsPerMicrosecond * 1e6;
-    }
+    if (!texts.gbw.empty()) choices.gbwHz = cascade.options.gbwHz = *parseQuantity(texts.gbw, kHertz);
+    if (!texts.slew.empty())
+        choices.slewVoltsPerSecond = cascade.options.slewVoltsPerSecond =
+            *parseQuantity(texts.slew, kVoltsPerMicrosecond) * 1e6;
+    if (const auto problem = record::checkCascadeChoices(choices)) return cascadeProblemText(*problem);
     return cascade;
 }
 
-std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
-    record::DesignInputs inputs;
-    auto& requirements = inputs.requirements;
-    requirements.kind = *record::filterKindNamed(texts.filter);
+// The scheme as typed, every option already a number of its unit; the
+// count of edges is the response's.
+std::variant<filter::Requirements, std::string> requirementsOf(const OptionTexts& texts, filter::FilterKind kind) {
+    filter::Requirements requirements;
+    requirements.kind = kind;
     requirements.approximation = *record::approximationNamed(texts.approximation);
     requirements.response = *record::responseNamed(texts.response);
     requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
@@ -345,12 +339,21 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
         return "--edges: a " + std::string(texts.response) + " filter needs " + std::to_string(count) +
                " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k");
     std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    return requirements;
+}
+
+std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
+    record::DesignInputs inputs;
+    auto read = requirementsOf(texts, *record::filterKindNamed(texts.filter));
+    if (auto* message = std::get_if<std::string>(&read)) return *message;
+    inputs.requirements = std::get<filter::Requirements>(read);
+    auto& requirements = inputs.requirements;
     if (const std::string misplaced = optionOfOtherKind(app, requirements.kind); !misplaced.empty())
         return misplaced + ": only for " +
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
-    inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
+    inputs.options.passive.form = *record::choiceTyped<filter::LadderForm>(texts.ladder);
     if (const std::string problem = readActive(texts, requirements.response, inputs.options.active); !problem.empty())
         return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
@@ -364,9 +367,9 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
     std::vector<OutputRequest> outputs;
     std::set<std::filesystem::path> files;
     bool standardOutputTaken = false;
-    for (std::size_t k = 0; k < kOutputOptions.size(); ++k) {
+    for (std::size_t k = 0; k < outputTable().size(); ++k) {
         if (texts.outputs[k].empty()) continue;
-        OutputRequest output{kOutputOptions[k].kind, kOutputOptions[k].name, texts.outputs[k]};
+        OutputRequest output{outputTable()[k].kind, outputTable()[k].option, texts.outputs[k]};
         if (output.kind == OutputKind::Picture && !output.toStandardOutput() &&
             lowered(output.path.extension().string()) != ".png")
             return "--picture: allowed is a file ending in .png (or - for standard output), not '" +
@@ -385,18 +388,9 @@ std::variant<std::vector<OutputRequest>, std::string> outputsOf(const OptionText
 
 // The requirements as for any filter, then the cascade's own choices.
 std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const OptionTexts& texts, Request request) {
-    auto& requirements = request.inputs.requirements;
-    requirements.kind = filter::FilterKind::Active;
-    requirements.approximation = *record::approximationNamed(texts.approximation);
-    requirements.response = *record::responseNamed(texts.response);
-    requirements.passAttenuationDb = *parseQuantity(texts.passDb, kDecibel);
-    requirements.stopAttenuationDb = *parseQuantity(texts.stopDb, kDecibel);
-    const int count = record::edgeCount(requirements.response);
-    const auto edges = parseQuantityList(texts.edges, kHertz);
-    if (texts.edges.empty() || static_cast<int>(edges->size()) != count)
-        return EarlyEnd{2, "--edges: a " + texts.response + " filter needs " + std::to_string(count) +
-                               " band edges in Hz, such as " + (count == 2 ? "1k,2k" : "1k,2k,3k,4k")};
-    std::copy(edges->begin(), edges->end(), requirements.edgeHz.begin());
+    auto read = requirementsOf(texts, filter::FilterKind::Active);
+    if (auto* message = std::get_if<std::string>(&read)) return EarlyEnd{2, *message};
+    auto& requirements = request.inputs.requirements = std::get<filter::Requirements>(read);
     if (const std::string misplaced = optionOfOtherKind(app, filter::FilterKind::Active); !misplaced.empty())
         return EarlyEnd{2, misplaced + ": only for a passive filter"};
     auto cascade = cascadeOf(texts, requirements);
@@ -406,10 +400,8 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
         return EarlyEnd{2, problem};
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
     request.inputs.frequencyUnit = record::naturalUnit(requirements);
-    for (const auto& output : request.outputs)
-        if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
-            return EarlyEnd{2, output.option + ": designer's result screen shows the Sallen-Key chain only "
-                                               "(--topology sallen-key-chain)"};
+    if (const std::string refused = outputRefused(request.outputs, kCascade); !refused.empty())
+        return EarlyEnd{2, refused + " (--topology sallen-key-chain)"};
     return request;
 }
 

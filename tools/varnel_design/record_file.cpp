@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "designer/record/design_record.h"
+#include "record/design_record.h"
 
 namespace varnel::tools {
 namespace {

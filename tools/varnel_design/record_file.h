@@ -10,8 +10,8 @@
 #include <string>
 #include <variant>
 
-#include "designer/record/cascade_record.h"
-#include "designer/record/design_inputs.h"
+#include "record/cascade_record.h"
+#include "record/design_inputs.h"
 
 namespace varnel::tools {
 

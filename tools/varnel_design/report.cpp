@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
-#include "designer/record/element_list.h"
-#include "designer/record/gain_resistors.h"
+#include "record/element_list.h"
+#include "record/gain_resistors.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {

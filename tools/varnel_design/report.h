@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 
 namespace varnel::tools {
 

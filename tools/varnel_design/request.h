@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "filter/active_cascade.h"
 #include "tools/varnel_design/analysis_request.h"
 

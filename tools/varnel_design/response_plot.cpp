@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "filter/analysis/cascade_analysis.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/element_text.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 
 namespace varnel::tools {
 

@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "designer/record/design_inputs.h"
-#include "designer/record/element_list.h"
-#include "designer/record/gain_resistors.h"
+#include "record/design_inputs.h"
+#include "record/element_list.h"
+#include "record/gain_resistors.h"
 #include "filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 

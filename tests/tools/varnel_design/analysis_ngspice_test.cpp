@@ -12,7 +12,7 @@
 #include <memory>
 #include <sstream>
 
-#include "designer/record/design_record.h"
+#include "record/design_record.h"
 #include "filter/analysis.h"
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"

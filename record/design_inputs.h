@@ -9,12 +9,9 @@
 #include <string_view>
 
 #include "filter/design.h"
+#include "record/choice_names.h"
 
 namespace varnel::record {
-
-// The unit of the band edges on the result screen: designer offers kHz or
-// MHz for passive filters and Hz or kHz for active ones.
-enum class FrequencyUnit { Hz, kHz, MHz };
 
 struct DesignInputs {
     filter::Requirements requirements;
@@ -32,7 +29,8 @@ int edgeCount(filter::Response response);
 // One op amp per second-order section: 1 for orders 2 and 3, 2 for 4 and 5, 3 for 6.
 int sectionCount(int order);
 
-// The names of the choices as the command line and the record write them.
+// The names of the choices as the command line and the record write them
+// (the tables of choice_names.h).
 std::string_view nameOf(filter::FilterKind kind);
 std::string_view nameOf(filter::Approximation approximation);
 std::string_view nameOf(filter::Response response);
@@ -50,13 +48,18 @@ std::optional<FrequencyUnit> frequencyUnitNamed(std::string_view name);
 // (an option on the command line, a field in a record).
 enum class InputField {
     Response, PassAttenuation, StopAttenuation, Edges, Order, Source, Value, SectionValues, Gain, FrequencyUnit,
-    Approximation
+    Approximation, Capacitor, GainBandwidth, SlewRate
 };
 
 struct InputProblem {
     InputField field;
     std::string allowed;  // what the entry may be, e.g. "between -100 and 0 dB, both excluded"
 };
+
+// The first entry of the scheme outside the limits, if any: attenuations
+// between -100 and 0 dB, edges increasing, above 0 and below the limit.
+std::optional<InputProblem> checkScheme(const filter::Requirements& requirements, double edgeLimitHz,
+                                        const char* edgeLimitText);
 
 // The first entry outside designer's limits, if any.
 std::optional<InputProblem> checkInputs(const DesignInputs& inputs);

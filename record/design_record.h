@@ -11,7 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 
 namespace varnel::record {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 
 namespace varnel::record {
 

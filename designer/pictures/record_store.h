@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "designer/flow/design_state.h"
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "shared/output_files.h"
 
 namespace varnel::record {

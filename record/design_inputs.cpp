@@ -1,4 +1,4 @@
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 
 #include <algorithm>
 #include <array>
@@ -27,61 +27,14 @@ constexpr double kResistorLimitOhm = 10000e6;
 constexpr double kLaterCapacitorFloorFarad = 0.0009e-9;
 constexpr double kLaterResistorFloorOhm = 0.0009e3;
 
-template <typename Choice, std::size_t N>
-using NameTable = std::array<std::pair<Choice, std::string_view>, N>;
-
-constexpr NameTable<FilterKind, 2> kFilterKinds{{{FilterKind::Passive, "passive"}, {FilterKind::Active, "active"}}};
-constexpr NameTable<Approximation, 6> kApproximations{{{Approximation::Chebyshev, "chebyshev"},
-                                                       {Approximation::Butterworth, "butterworth"},
-                                                       {Approximation::InverseChebyshev, "inverse-chebyshev"},
-                                                       {Approximation::Elliptic, "elliptic"},
-                                                       {Approximation::Bessel, "bessel"},
-                                                       {Approximation::Legendre, "legendre"}}};
-constexpr NameTable<Response, 4> kResponses{{{Response::LowPass, "lowpass"},
-                                             {Response::HighPass, "highpass"},
-                                             {Response::BandPass, "bandpass"},
-                                             {Response::BandReject, "bandreject"}}};
-constexpr NameTable<LadderForm, 2> kLadderForms{{{LadderForm::T, "T"}, {LadderForm::Pi, "Pi"}}};
-constexpr NameTable<EqualParts, 2> kEqualParts{
-    {{EqualParts::Capacitors, "capacitors"}, {EqualParts::Resistors, "resistors"}}};
-constexpr NameTable<FrequencyUnit, 3> kUnits{
-    {{FrequencyUnit::Hz, "Hz"}, {FrequencyUnit::kHz, "kHz"}, {FrequencyUnit::MHz, "MHz"}}};
-
-template <typename Choice, std::size_t N>
-std::string_view lookUpName(const NameTable<Choice, N>& table, Choice choice) {
-    for (const auto& [entry, name] : table)
-        if (entry == choice) return name;
-    return {};
-}
-
-template <typename Choice, std::size_t N>
-std::optional<Choice> lookUpChoice(const NameTable<Choice, N>& table, std::string_view name) {
-    for (const auto& [entry, entryName] : table)
-        if (entryName == name) return entry;
-    return std::nullopt;
-}
-
 bool between(double value, double low, double high) { return value > low && value < high; }
 
 std::optional<InputProblem> checkRequirements(const filter::Requirements& requirements) {
     const bool active = requirements.kind == FilterKind::Active;
     if (active && requirements.response != Response::LowPass && requirements.response != Response::HighPass)
         return InputProblem{InputField::Response, "lowpass or highpass for an active filter"};
-    if (!between(requirements.passAttenuationDb, kLowestAttenuationDb, 0))
-        return InputProblem{InputField::PassAttenuation, "between -100 and 0 dB, both excluded"};
-    if (!between(requirements.stopAttenuationDb, kLowestAttenuationDb, requirements.passAttenuationDb))
-        return InputProblem{InputField::StopAttenuation, "between -100 dB and the pass-band loss, both excluded"};
-    const double limitHz = active ? kActiveEdgeLimitHz : kPassiveEdgeLimitHz;
-    const char* limitText = active ? "1 MHz" : "1 GHz";
-    double previousHz = 0;
-    for (int k = 0; k < edgeCount(requirements.response); ++k) {
-        const double edgeHz = requirements.edgeHz[static_cast<std::size_t>(k)];
-        if (!between(edgeHz, previousHz, limitHz))
-            return InputProblem{InputField::Edges, std::to_string(edgeCount(requirements.response)) +
-                                                       " increasing frequencies above 0 and below " + limitText};
-        previousHz = edgeHz;
-    }
-    return std::nullopt;
+    return active ? checkScheme(requirements, kActiveEdgeLimitHz, "1 MHz")
+                  : checkScheme(requirements, kPassiveEdgeLimitHz, "1 GHz");
 }
 
 std::optional<InputProblem> checkActive(const filter::ActiveOptions& active) {
@@ -117,6 +70,23 @@ bool unitOffered(FilterKind kind, FrequencyUnit unit) {
 
 }  // namespace
 
+std::optional<InputProblem> checkScheme(const filter::Requirements& requirements, double edgeLimitHz,
+                                        const char* edgeLimitText) {
+    if (!between(requirements.passAttenuationDb, kLowestAttenuationDb, 0))
+        return InputProblem{InputField::PassAttenuation, "between -100 and 0 dB, both excluded"};
+    if (!between(requirements.stopAttenuationDb, kLowestAttenuationDb, requirements.passAttenuationDb))
+        return InputProblem{InputField::StopAttenuation, "between -100 dB and the pass-band loss, both excluded"};
+    double previousHz = 0;
+    for (int k = 0; k < edgeCount(requirements.response); ++k) {
+        const double edgeHz = requirements.edgeHz[static_cast<std::size_t>(k)];
+        if (!between(edgeHz, previousHz, edgeLimitHz))
+            return InputProblem{InputField::Edges, std::to_string(edgeCount(requirements.response)) +
+                                                       " increasing frequencies above 0 and below " + edgeLimitText};
+        previousHz = edgeHz;
+    }
+    return std::nullopt;
+}
+
 double hertzPer(FrequencyUnit unit) {
     switch (unit) {
         case FrequencyUnit::Hz: return 1;
@@ -140,18 +110,18 @@ int edgeCount(Response response) {
 
 int sectionCount(int order) { return order >= 6 ? 3 : order >= 4 ? 2 : 1; }
 
-std::string_view nameOf(FilterKind kind) { return lookUpName(kFilterKinds, kind); }
-std::string_view nameOf(Approximation approximation) { return lookUpName(kApproximations, approximation); }
-std::string_view nameOf(Response response) { return lookUpName(kResponses, response); }
-std::string_view nameOf(LadderForm form) { return lookUpName(kLadderForms, form); }
-std::string_view nameOf(EqualParts equal) { return lookUpName(kEqualParts, equal); }
-std::string_view nameOf(FrequencyUnit unit) { return lookUpName(kUnits, unit); }
-std::optional<FilterKind> filterKindNamed(std::string_view name) { return lookUpChoice(kFilterKinds, name); }
-std::optional<Approximation> approximationNamed(std::string_view name) { return lookUpChoice(kApproximations, name); }
-std::optional<Response> responseNamed(std::string_view name) { return lookUpChoice(kResponses, name); }
-std::optional<LadderForm> ladderFormNamed(std::string_view name) { return lookUpChoice(kLadderForms, name); }
-std::optional<EqualParts> equalPartsNamed(std::string_view name) { return lookUpChoice(kEqualParts, name); }
-std::optional<FrequencyUnit> frequencyUnitNamed(std::string_view name) { return lookUpChoice(kUnits, name); }
+std::string_view nameOf(FilterKind kind) { return choiceName(kind); }
+std::string_view nameOf(Approximation approximation) { return choiceName(approximation); }
+std::string_view nameOf(Response response) { return choiceName(response); }
+std::string_view nameOf(LadderForm form) { return choiceName(form); }
+std::string_view nameOf(EqualParts equal) { return choiceName(equal); }
+std::string_view nameOf(FrequencyUnit unit) { return choiceName(unit); }
+std::optional<FilterKind> filterKindNamed(std::string_view name) { return choiceNamed<FilterKind>(name); }
+std::optional<Approximation> approximationNamed(std::string_view name) { return choiceNamed<Approximation>(name); }
+std::optional<Response> responseNamed(std::string_view name) { return choiceNamed<Response>(name); }
+std::optional<LadderForm> ladderFormNamed(std::string_view name) { return choiceNamed<LadderForm>(name); }
+std::optional<EqualParts> equalPartsNamed(std::string_view name) { return choiceNamed<EqualParts>(name); }
+std::optional<FrequencyUnit> frequencyUnitNamed(std::string_view name) { return choiceNamed<FrequencyUnit>(name); }
 
 std::optional<InputProblem> checkInputs(const DesignInputs& inputs) {
     if (auto problem = checkRequirements(inputs.requirements)) return problem;

@@ -1,4 +1,4 @@
-#include "designer/record/active_parts.h"
+#include "record/active_parts.h"
 
 namespace varnel::record {
 

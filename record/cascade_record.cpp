@@ -1,4 +1,4 @@
-#include "designer/record/cascade_record.h"
+#include "record/cascade_record.h"
 
 #include <array>
 #include <cmath>
@@ -7,7 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "designer/record/design_inputs.h"
+#include "record/cascade_inputs.h"
+#include "record/design_inputs.h"
+#include "record/record_fields.h"
 #include "filter/approximation.h"
 
 namespace varnel::record {
@@ -21,15 +23,6 @@ using filter::SectionTopology;
 
 constexpr const char* kCascadeFilter = "active cascade";
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-constexpr std::array kFamilies{Approximation::Chebyshev,        Approximation::Butterworth,
-                               Approximation::InverseChebyshev, Approximation::Elliptic,
-                               Approximation::Bessel,           Approximation::Legendre};
-constexpr std::array kTopologies{SectionTopology::SallenKeyUnity, SectionTopology::SallenKeyEqual,
-                                 SectionTopology::MultipleFeedback, SectionTopology::TowThomas,
-                                 SectionTopology::FirstOrderRc};
-constexpr std::array kShapes{SectionShape::LowPass,  SectionShape::HighPass,          SectionShape::BandPass,
-                             SectionShape::Notch,    SectionShape::FirstOrderLowPass, SectionShape::FirstOrderHighPass};
 
 double hertzOf(double radPerS) { return radPerS / kTwoPi; }
 
@@ -47,83 +40,56 @@ const char* unitOf(filter::PartKind kind) { return kind == filter::PartKind::Res
 
 // ---- Reading --------------------------------------------------------------
 
-struct FieldError {
-    std::string field;
-    std::string expected;
-};
+using namespace fields;
 
-const json& member(const json& object, const char* name, const std::string& path) {
-    if (!object.is_object() || !object.contains(name)) throw FieldError{path + name, "present"};
-    return object.at(name);
-}
-
-double numberAt(const json& object, const char* name, const std::string& path) {
-    const json& value = member(object, name, path);
-    if (!value.is_number() || !std::isfinite(value.get<double>())) throw FieldError{path + name, "a number"};
-    return value.get<double>();
-}
-
-double positiveAt(const json& object, const char* name, const std::string& path) {
+// 0 where a section has no notch.
+double notNegativeAt(const json& object, const char* name, const std::string& path) {
     const double value = numberAt(object, name, path);
-    if (!(value > 0)) throw FieldError{path + name, "above 0"};
+    if (value < 0) throw FieldError{path + name, "0 or above"};
     return value;
 }
 
-const std::string& textAt(const json& object, const char* name, const std::string& path, const std::string& allowed) {
-    const json& value = member(object, name, path);
-    if (!value.is_string()) throw FieldError{path + name, allowed};
-    return value.get_ref<const std::string&>();
-}
-
-template <class Enum, std::size_t N>
-Enum wordsAt(const json& object, const char* name, const std::string& path, const std::array<Enum, N>& choices,
-             std::string (*words)(Enum)) {
+// A choice written in its words ("multiple-feedback"), as the record writes it.
+template <class Enum>
+Enum wordsAt(const json& object, const char* name, const std::string& path) {
     std::string allowed;
-    for (Enum choice : choices) allowed += (allowed.empty() ? "\"" : ", \"") + words(choice) + "\"";
-    const std::string& text = textAt(object, name, path, "one of " + allowed);
-    for (Enum choice : choices)
-        if (words(choice) == text) return choice;
-    throw FieldError{path + name, "one of " + allowed};
+    for (const auto& entry : namesOf<Enum>())
+        allowed += (allowed.empty() ? "\"" : ", \"") + std::string(entry.words) + "\"";
+    const auto choice = choiceOfWords<Enum>(textAt(object, name, path, "one of " + allowed));
+    if (!choice) throw FieldError{path + name, "one of " + allowed};
+    return *choice;
 }
 
-int wholeAt(const json& object, const char* name, int lowest, int highest) {
-    const json& value = member(object, name, "");
-    const std::string range = "a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest);
-    if (!value.is_number_integer()) throw FieldError{name, range};
-    const auto number = value.get<std::int64_t>();
-    // Read as int first, a larger number would wrap into the range.
-    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > static_cast<std::uint64_t>(highest)
-                                   : number > highest)
-        throw FieldError{name, range};
-    if (number < lowest)
-        throw FieldError{name, range};
-    return static_cast<int>(number);
+// The record's name of a field of the request.
+std::string fieldOf(InputField field) {
+    switch (field) {
+        case InputField::PassAttenuation: return "passDb";
+        case InputField::StopAttenuation: return "stopDb";
+        case InputField::Edges: return "edgesHz";
+        case InputField::Order: return "order";
+        case InputField::GainBandwidth: return "gbwHz";
+        case InputField::SlewRate: return "slewVoltsPerSecond";
+        default: return "approximation";
+    }
 }
 
 // The scheme within the limits varnel-design takes for a cascade.
 filter::Requirements requirementsFrom(const json& record) {
     filter::Requirements requirements;
     requirements.kind = filter::FilterKind::Active;
-    requirements.approximation = wordsAt(record, "approximation", "", kFamilies, familyWords);
+    requirements.approximation = wordsAt<Approximation>(record, "approximation", "");
     const auto response = responseNamed(textAt(record, "response", "", "lowpass, highpass, bandpass or bandreject"));
     if (!response) throw FieldError{"response", "lowpass, highpass, bandpass or bandreject"};
     requirements.response = *response;
     requirements.passAttenuationDb = numberAt(record, "passDb", "");
-    if (!(requirements.passAttenuationDb > -100 && requirements.passAttenuationDb < 0))
-        throw FieldError{"passDb", "between -100 and 0 dB, both excluded"};
     requirements.stopAttenuationDb = numberAt(record, "stopDb", "");
-    if (!(requirements.stopAttenuationDb > -100 && requirements.stopAttenuationDb < requirements.passAttenuationDb))
-        throw FieldError{"stopDb", "between -100 dB and passDb, both excluded"};
     const json& edges = member(record, "edgesHz", "");
     const auto count = static_cast<std::size_t>(edgeCount(requirements.response));
-    const std::string expected = std::to_string(count) + " increasing frequencies above 0 and below 1 MHz";
-    if (!edges.is_array() || edges.size() != count) throw FieldError{"edgesHz", expected};
-    double previousHz = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const double hz = edges[k].is_number() ? edges[k].get<double>() : NAN;
-        if (!(hz > previousHz && hz < 1e6)) throw FieldError{"edgesHz", expected};
-        requirements.edgeHz[k] = previousHz = hz;
-    }
+    if (!edges.is_array() || edges.size() != count)
+        throw FieldError{"edgesHz", std::to_string(count) + " increasing frequencies above 0 and below 1 MHz"};
+    // A text or null among the edges is no frequency: NaN fails the check below.
+    for (std::size_t k = 0; k < count; ++k) requirements.edgeHz[k] = edges[k].is_number() ? edges[k].get<double>() : NAN;
+    if (const auto problem = checkCascadeScheme(requirements)) throw FieldError{fieldOf(problem->field), problem->allowed};
     return requirements;
 }
 
@@ -148,7 +114,7 @@ filter::SectionTarget targetFrom(const json& fields, SectionShape shape, const s
     target.poleRadPerS = radPerSOf(positiveAt(fields, "f0Hz", path));
     target.q = filter::isFirstOrder(shape) ? numberAt(fields, "q", path) : positiveAt(fields, "q", path);
     target.zeroRadPerS =
-        radPerSOf(shape == SectionShape::Notch ? positiveAt(fields, "notchHz", path) : numberAt(fields, "notchHz", path));
+        radPerSOf(shape == SectionShape::Notch ? positiveAt(fields, "notchHz", path) : notNegativeAt(fields, "notchHz", path));
     target.gain = positiveAt(fields, "gain", path);
     return target;
 }
@@ -156,8 +122,8 @@ filter::SectionTarget targetFrom(const json& fields, SectionShape shape, const s
 // The section's circuit (its nodes and op-amps) from its topology and
 // target, with the part values of the record.
 filter::ActiveSection sectionFrom(const json& fields, const std::string& path) {
-    const SectionTopology topology = wordsAt(fields, "topology", path, kTopologies, topologyWords);
-    const SectionShape shape = wordsAt(fields, "shape", path, kShapes, shapeWords);
+    const SectionTopology topology = wordsAt<SectionTopology>(fields, "topology", path);
+    const SectionShape shape = wordsAt<SectionShape>(fields, "shape", path);
     if (!realises(topology, shape))
         throw FieldError{path + "shape", "one that a " + topologyWords(topology) + " section realises"};
     const filter::SectionTarget target = targetFrom(fields, shape, path);
@@ -187,19 +153,22 @@ CascadeResult cascadeFrom(const json& record) {
     CascadeResult result;
     filter::ActiveCascade& cascade = result.cascade;
     cascade.requirements = requirementsFrom(record);
-    result.order = wholeAt(record, "order", 1, filter::kHighestCascadeOrder);
+    result.order = static_cast<int>(wholeAt(record, "order", "", 1, filter::kHighestCascadeOrder,
+                                           "a whole number from 1 to " + std::to_string(filter::kHighestCascadeOrder)));
     result.estimate = filter::estimateOrder(cascade.requirements);
     const filter::NormalisedScheme scheme{std::abs(cascade.requirements.passAttenuationDb),
                                           std::abs(cascade.requirements.stopAttenuationDb),
                                           result.estimate.selectivity};
     cascade.function = filter::approximate(cascade.requirements.approximation, result.order, scheme);
     cascade.map = filter::frequencyMapOf(cascade.requirements.response, result.estimate);
-    cascade.gbwHz = numberAt(record, "gbwHz", "");
-    if (!(cascade.gbwHz == 0 || (cascade.gbwHz > 0 && cascade.gbwHz < 1e12)))
-        throw FieldError{"gbwHz", "0 (ideal op-amps) or above 0 and below 1 THz"};
-    cascade.slewVoltsPerSecond = numberAt(record, "slewVoltsPerSecond", "");
-    if (!(cascade.slewVoltsPerSecond == 0 || (cascade.slewVoltsPerSecond > 0 && cascade.slewVoltsPerSecond < 1e12)))
-        throw FieldError{"slewVoltsPerSecond", "0 (not checked) or above 0 and below 1e12 V/s"};
+    filter::CascadeOptions options;
+    options.gbwHz = cascade.gbwHz = numberAt(record, "gbwHz", "");
+    options.slewVoltsPerSecond = cascade.slewVoltsPerSecond = numberAt(record, "slewVoltsPerSecond", "");
+    if (const auto problem = checkCascadeChoices(choicesOf(options, result.order))) {
+        // The record writes the defaults as 0.
+        const char* zero = problem->field == InputField::GainBandwidth ? "0 (ideal op-amps) or " : "0 (not checked) or ";
+        throw FieldError{fieldOf(problem->field), zero + problem->allowed};
+    }
     cascade.referenceGain = positiveAt(record, "referenceGain", "");
     const json& sections = member(record, "sections", "");
     if (!sections.is_array() || sections.empty() || sections.size() > 2 * filter::kHighestCascadeOrder)
@@ -211,37 +180,9 @@ CascadeResult cascadeFrom(const json& record) {
 
 }  // namespace
 
-std::string familyWords(Approximation approximation) {
-    switch (approximation) {
-        case Approximation::Chebyshev: return "Chebyshev";
-        case Approximation::Butterworth: return "Butterworth";
-        case Approximation::InverseChebyshev: return "inverse Chebyshev";
-        case Approximation::Elliptic: return "elliptic";
-        case Approximation::Bessel: return "Bessel";
-        default: return "Legendre";
-    }
-}
-
-std::string topologyWords(SectionTopology topology) {
-    switch (topology) {
-        case SectionTopology::SallenKeyUnity: return "Sallen-Key";
-        case SectionTopology::SallenKeyEqual: return "equal-component Sallen-Key";
-        case SectionTopology::MultipleFeedback: return "multiple-feedback";
-        case SectionTopology::TowThomas: return "Tow-Thomas";
-        default: return "buffered RC";
-    }
-}
-
-std::string shapeWords(SectionShape shape) {
-    switch (shape) {
-        case SectionShape::LowPass: return "low-pass";
-        case SectionShape::HighPass: return "high-pass";
-        case SectionShape::BandPass: return "band-pass";
-        case SectionShape::Notch: return "notch";
-        case SectionShape::FirstOrderLowPass: return "first-order low-pass";
-        default: return "first-order high-pass";
-    }
-}
+std::string familyWords(Approximation approximation) { return std::string(choiceWords(approximation)); }
+std::string topologyWords(SectionTopology topology) { return std::string(choiceWords(topology)); }
+std::string shapeWords(SectionShape shape) { return std::string(choiceWords(shape)); }
 
 ordered_json sectionsRecordOf(const filter::ActiveCascade& cascade) {
     ordered_json sections = ordered_json::array();

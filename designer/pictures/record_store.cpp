@@ -1,8 +1,8 @@
-#include "designer/record/record_store.h"
+#include "designer/pictures/record_store.h"
 
 #include <string>
 
-#include "designer/record/design_record.h"
+#include "record/design_record.h"
 
 namespace varnel::record {
 namespace {

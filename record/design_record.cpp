@@ -1,10 +1,11 @@
-#include "designer/record/design_record.h"
+#include "record/design_record.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 
-#include "designer/record/element_list.h"
+#include "record/element_list.h"
+#include "record/record_fields.h"
 
 namespace varnel::record {
 namespace {
@@ -107,30 +108,7 @@ void addResult(ordered_json& record, const filter::SallenKeyChain& chain) {
 // Beyond every order offered, yet far inside int, so that checkInputs can say which orders are.
 constexpr std::int64_t kLargestOrderInRecord = 1000;
 
-struct FieldError {
-    std::string field;
-    std::string expected;
-};
-
-const json& member(const json& object, const char* name, const std::string& path) {
-    if (!object.is_object() || !object.contains(name)) throw FieldError{path + name, "present"};
-    return object.at(name);
-}
-
-double numberAt(const json& object, const char* name, const std::string& path) {
-    const json& value = member(object, name, path);
-    if (!value.is_number()) throw FieldError{path + name, "a number"};
-    return value.get<double>();
-}
-
-template <typename Choice>
-Choice choiceAt(const json& object, const char* name, const std::string& path,
-                std::optional<Choice> (*named)(std::string_view), const char* allowed) {
-    const json& value = member(object, name, path);
-    const auto choice = value.is_string() ? named(value.get_ref<const std::string&>()) : std::nullopt;
-    if (!choice) throw FieldError{path + name, allowed};
-    return *choice;
-}
+using namespace fields;
 
 filter::Requirements requirementsFrom(const json& record) {
     const json& fields = member(record, "requirements", "");
@@ -150,7 +128,7 @@ filter::Requirements requirementsFrom(const json& record) {
         throw FieldError{path + "edgesHz", std::to_string(count) + " numbers for this response"};
     for (std::size_t k = 0; k < count; ++k) {
         if (!edges[k].is_number()) throw FieldError{path + "edgesHz", "numbers"};
-        requirements.edgeHz[k] = edges[k].get<double>();
+        requirements.edgeHz[k] = finiteOf(edges[k], path + "edgesHz");
     }
     return requirements;
 }
@@ -164,7 +142,7 @@ void activeChoicesFrom(const json& choices, filter::ActiveOptions& active) {
     for (std::size_t k = 0; k < active.sectionValue.size(); ++k) {
         const json& value = values[k < values.size() ? k : 0];
         if (!value.is_number()) throw FieldError{path + "sectionValues", "numbers"};
-        active.sectionValue[k] = value.get<double>();
+        active.sectionValue[k] = finiteOf(value, path + "sectionValues");
     }
     active.gain = numberAt(choices, "gain", path);
 }
@@ -188,7 +166,7 @@ DesignInputs inputsFrom(const json& record) {
     if (!fits) throw FieldError{path + "order", "a whole number from 1 to 10"};
     // An estimated order is estimated again, so that the record reads as the
     // same design whether or not the user chose its order.
-    const bool chosen = choices.value("orderChosen", true);
+    const bool chosen = flagAt(choices, "orderChosen", path, true);
     inputs.options.order = chosen ? order.get<int>() : 0;
     inputs.frequencyUnit = choiceAt(choices, "frequencyUnit", path, frequencyUnitNamed, "Hz, kHz or MHz");
     if (inputs.requirements.kind == filter::FilterKind::Passive) {

@@ -1,4 +1,4 @@
-#include "designer/record/element_list.h"
+#include "record/element_list.h"
 
 namespace varnel::record {
 namespace {

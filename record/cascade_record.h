@@ -11,7 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "designer/record/design_record.h"
+#include "record/design_record.h"
 #include "filter/active_cascade.h"
 
 namespace varnel::record {

@@ -1,4 +1,4 @@
-#include "designer/record/gain_resistors.h"
+#include "record/gain_resistors.h"
 
 namespace varnel::record {
 

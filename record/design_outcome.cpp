@@ -1,4 +1,4 @@
-#include "designer/record/design_outcome.h"
+#include "record/design_outcome.h"
 
 #include "filter/approximation.h"
 
