@@ -71,6 +71,9 @@ auto withCircuit(const filter::Design& design, Work&& work) {
 filter::CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> stopDb);
 filter::SeriesByKind seriesByKindOf(py::handle series);
 filter::Tolerances tolerancesOf(py::handle given);
+// Workers of a fit or a yield run: a whole number 1..1024, or None for
+// VARNEL_THREADS, else every processor this process may run on (0).
+int threadsOf(py::handle given);
 
 // A choice given as one of the module's enum values or as its name in either
 // case (the names varnel-design takes); anything else is refused with the

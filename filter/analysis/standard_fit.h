@@ -32,7 +32,7 @@ struct FitOptions {
     // seed; the same seed gives the same set.
     int restarts = 31;
     std::uint64_t seed = 1;
-    int threads = 0;  // 0: every core of the machine
+    int threads = 0;  // 0: every processor this process may run on
 };
 
 template <class Design>

@@ -29,7 +29,7 @@ struct YieldOptions {
     Distribution distribution = Distribution::Uniform;
     int trials = 1000;
     std::uint64_t seed = 1;  // the same seed gives the same trials, whatever the threads
-    int threads = 0;         // 0: every core of the machine
+    int threads = 0;         // 0: every processor this process may run on
     CheckOptions check;
     // Frequencies of the loss envelope (smallest and largest loss of all
     // trials at each); none when empty.

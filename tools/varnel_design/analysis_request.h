@@ -33,6 +33,7 @@ struct AnalysisRequest {
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
+    int threads = 0;  // of the fit and the yield run; 0: every processor this process may run on
 
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {

@@ -32,6 +32,7 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
     }
     if (request.series && request.fit) {
         filter::FitOptions options;
+        options.threads = request.threads;
         options.series = *request.series;
         options.check = check;
         analysis.fitted = filter::fitToSeries(cascade, cascade.requirements, options);
@@ -42,6 +43,7 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
     if (request.tolerance) {
         analysis.worstCase = filter::worstCase(built, cascade.requirements, request.tolerance->tolerances, check);
         filter::YieldOptions options;
+        options.threads = request.threads;
         options.tolerances = request.tolerance->tolerances;
         options.distribution = request.tolerance->distribution;
         options.trials = request.tolerance->trials;
