@@ -46,6 +46,10 @@ void bindDesign(py::module_& module);
 void bindAnalyses(py::module_& module);
 void bindBuildable(py::module_& module);
 void bindCascade(py::module_& module);
+// After bindDesign and bindCascade: their poles, zeros, gain and sections.
+void bindZerosPoles(py::module_& module);
+// Last: the module's functions refuse a misspelt keyword in one line.
+void bindKeywordHelp(py::module_& module);
 
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);
