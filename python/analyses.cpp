@@ -11,8 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "filter/analysis.h"
-#include "filter/analysis/processors.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/analysis/processors.h"
 #include "python/bindings.h"
 
 namespace varnel::python {

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "designer/record/design_inputs.h"
-#include "filter/active_cascade.h"
-#include "filter/analysis.h"
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::python {
 

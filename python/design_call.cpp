@@ -20,7 +20,7 @@
 #include "designer/record/design_record.h"
 #include "designer/record/element_list.h"
 #include "designer/record/gain_resistors.h"
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 #include "python/bindings.h"
 
 namespace varnel::python {

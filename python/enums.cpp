@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "filter/analysis.h"
+#include "varnel/filter/analysis.h"
 #include "python/bindings.h"
 
 namespace varnel::python {

@@ -4,7 +4,7 @@
 #include <pybind11/complex.h>
 #include <pybind11/numpy.h>
 
-#include "filter/zeros_poles.h"
+#include "varnel/filter/approximation/zeros_poles.h"
 #include "python/bindings.h"
 
 namespace varnel::python {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "designer/record/design_inputs.h"
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 
 namespace varnel::record {
 namespace {

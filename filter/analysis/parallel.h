@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "filter/analysis/processors.h"
+#include "varnel/filter/analysis/processors.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/analysis/processors.h"
+#include "varnel/filter/analysis/processors.h"
 
 #include <sched.h>
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/standard_values.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/standard_values.h"
 
 namespace varnel::filter {
 

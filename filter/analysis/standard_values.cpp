@@ -1,4 +1,4 @@
-#include "filter/analysis/standard_values.h"
+#include "varnel/filter/analysis/standard_values.h"
 
 #include <algorithm>
 #include <array>

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "filter/analysis/lossy_parts.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

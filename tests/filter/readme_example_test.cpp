@@ -11,7 +11,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 #include "tests/support/program_run.h"
 
 namespace varnel {

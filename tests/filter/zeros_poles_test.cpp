@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "filter/analysis/response.h"
-#include "filter/zeros_poles.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/approximation/zeros_poles.h"
 
 namespace varnel::filter {
 namespace {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "filter/analysis/processors.h"
+#include "varnel/filter/analysis/processors.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {

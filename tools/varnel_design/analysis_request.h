@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "filter/analysis.h"
-#include "filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/analysis/lossy_parts.h"
 
 namespace varnel::tools {
 

@@ -10,7 +10,7 @@
 #include <span>
 
 #include "designer/record/active_parts.h"
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/quantity.h"
 

@@ -9,7 +9,7 @@
 #include "designer/record/design_inputs.h"
 #include "designer/record/element_list.h"
 #include "designer/record/gain_resistors.h"
-#include "filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {

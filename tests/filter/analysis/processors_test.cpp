@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "filter/analysis/parallel.h"
-#include "filter/analysis/processors.h"
+#include "varnel/filter/analysis/parallel.h"
+#include "varnel/filter/analysis/processors.h"
 
 namespace varnel::filter {
 namespace {

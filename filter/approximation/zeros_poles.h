@@ -10,9 +10,9 @@
 #include <complex>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/approximation.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -4,8 +4,8 @@
 #include <complex>
 #include <vector>
 
-#include "filter/approximation.h"
-#include "filter/polynomial.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/approximation/polynomial.h"
 
 namespace varnel::filter::families {
 

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "filter/design.h"
-#include "filter/hyperbolic.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/approximation/hyperbolic.h"
 
 namespace varnel::filter {
 

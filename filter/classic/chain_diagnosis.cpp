@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "filter/design.h"
-#include "filter/section_equations.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/classic/section_equations.h"
 
 namespace varnel::filter {
 namespace {

@@ -1,7 +1,7 @@
 // Darlington synthesis of the normalised low-pass ladder by continued
 // fractions and zero shifting, in 50-digit arithmetic.
 
-#include "filter/ladder_synthesis.h"
+#include "varnel/filter/synthesis/ladder_synthesis.h"
 
 #include <algorithm>
 #include <boost/multiprecision/cpp_bin_float.hpp>

@@ -2,7 +2,7 @@
 // Damped Newton iteration for the section equations: forward-difference
 // Jacobian, Gaussian elimination with partial pivoting.
 
-#include "filter/section_equations.h"
+#include "varnel/filter/classic/section_equations.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/active_sections.h"
+#include "varnel/filter/active/active_sections.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -1,6 +1,6 @@
 // Factoring the transformed function into sections and building the cascade.
 
-#include "filter/active_cascade.h"
+#include "varnel/filter/active/active_cascade.h"
 
 #include <algorithm>
 #include <cmath>

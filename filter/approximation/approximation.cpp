@@ -1,7 +1,7 @@
 // The approximation stage: the family dispatch, the shared helpers, the
 // classical all-pole families and the inverse Chebyshev function.
 
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "filter/approximation_families.h"
+#include "varnel/filter/approximation/approximation_families.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/newton_solver.h"
+#include "varnel/filter/classic/newton_solver.h"
 
 #include <cmath>
 #include <limits>

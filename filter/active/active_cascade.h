@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/active_sections.h"
-#include "filter/approximation.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_sections.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/zeros_poles.h"
+#include "varnel/filter/approximation/zeros_poles.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "filter/design.h"
-#include "filter/hyperbolic.h"
-#include "filter/newton_solver.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/approximation/hyperbolic.h"
+#include "varnel/filter/classic/newton_solver.h"
 
 namespace varnel::filter {
 

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "filter/approximation_families.h"
+#include "varnel/filter/approximation/approximation_families.h"
 
 namespace varnel::filter::families {
 

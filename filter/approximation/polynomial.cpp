@@ -1,6 +1,6 @@
 // Polynomial products, evaluation and roots in extended precision.
 
-#include "filter/polynomial.h"
+#include "varnel/filter/approximation/polynomial.h"
 
 #include <algorithm>
 #include <limits>

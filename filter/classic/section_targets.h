@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

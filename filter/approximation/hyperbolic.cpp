@@ -1,4 +1,4 @@
-#include "filter/hyperbolic.h"
+#include "varnel/filter/approximation/hyperbolic.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "filter/section_targets.h"
+#include "varnel/filter/classic/section_targets.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filter/hyperbolic.h"
+#include "varnel/filter/approximation/hyperbolic.h"
 
 namespace varnel::filter {
 

@@ -24,8 +24,8 @@
 // form with positive elements, and are refused.
 #include <stdexcept>
 
-#include "filter/approximation.h"
-#include "filter/design.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

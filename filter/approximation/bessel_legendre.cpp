@@ -7,7 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "filter/approximation_families.h"
+#include "varnel/filter/approximation/approximation_families.h"
 
 namespace varnel::filter::families {
 

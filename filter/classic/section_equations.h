@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "filter/section_targets.h"
+#include "varnel/filter/classic/section_targets.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/section_equations.h"
+#include "varnel/filter/classic/section_equations.h"
 
 namespace varnel::filter {
 

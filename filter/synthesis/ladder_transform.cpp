@@ -13,7 +13,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/analysis/standard_values.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/standard_values.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 
