@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "varnel/filter/analysis/standard_values.h"
+#include "varnel/filter/series.h"
 #include "varnel/filter/design.h"
 
 namespace varnel::filter {
