@@ -10,10 +10,38 @@ include(CMakePackageConfigHelpers)
 set(VARNEL_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/varnel)
 set(VARNEL_PKGCONFIG_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# Every header of filter/ and its subfolders, matched when installing: a
-# header added to the library is installed without a change here.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/filter/ DESTINATION ${VARNEL_INCLUDE_DIR}/filter
-        COMPONENT development FILES_MATCHING PATTERN "*.h")
+# The public headers, each in its folder below varnel/filter/: what a user
+# of the library calls and what those headers include. The others (designer's
+# section equations and Newton solver, the families' polynomials, the
+# workers' pool, the scheme grid) stay inside the library.
+set(VARNEL_PUBLIC_HEADERS
+  design.h
+  series.h
+  analysis.h
+  approximation/approximation.h
+  approximation/zeros_poles.h
+  synthesis/ladder_synthesis.h
+  active/active_sections.h
+  active/active_cascade.h
+  analysis/cascade_analysis.h
+  analysis/cascade_network.h
+  analysis/lossy_parts.h
+  analysis/network.h
+  analysis/network_evaluation.h
+  analysis/part_values.h
+  analysis/processors.h
+  analysis/response.h
+  analysis/scattering.h
+  analysis/scheme_check.h
+  analysis/sensitivity.h
+  analysis/standard_fit.h
+  analysis/standard_values.h
+  analysis/tolerance_yield.h)
+foreach(header ${VARNEL_PUBLIC_HEADERS})
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${PROJECT_SOURCE_DIR}/filter/${header} DESTINATION ${VARNEL_INCLUDE_DIR}/varnel/filter/${folder}
+          COMPONENT development)
+endforeach()
 
 set_target_properties(varnel_filter_shared PROPERTIES EXPORT_NAME filter)
 set_target_properties(varnel_filter PROPERTIES EXPORT_NAME filter_static)

@@ -15,7 +15,7 @@ set(VARNEL_PAGE_DIR ${CMAKE_INSTALL_DATADIR}/varnel/web)
 file(RELATIVE_PATH VARNEL_MODULE_DIR_FROM_PROGRAMS
   ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${VARNEL_MODULE_DIR})
 
-# The filter library's headers keep their folders (filter/design.h,
-# filter/analysis/response.h) below this one, which users put on their
-# include path.
-set(VARNEL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR}/varnel)
+# The folder users put on their include path: the filter library's public
+# headers are below it as varnel/filter/design.h,
+# varnel/filter/analysis/response.h, ..., spelt as the sources spell them.
+set(VARNEL_INCLUDE_DIR ${CMAKE_INSTALL_INCLUDEDIR})

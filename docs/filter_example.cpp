@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <variant>
 
-#include "filter/design.h"
+#include <varnel/filter/design.h>
 
 int main() {
     using namespace varnel::filter;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "filter/design.h"
-#include "filter/ladder_synthesis.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/synthesis/ladder_synthesis.h"
 
 namespace varnel::filter {
 

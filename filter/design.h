@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 
 namespace varnel::filter {
 

@@ -3,9 +3,9 @@
 #include <boost/math/special_functions/ellint_1.hpp>
 #include <cmath>
 
-#include "filter/approximation.h"
-#include "filter/design.h"
-#include "filter/hyperbolic.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/approximation/hyperbolic.h"
 
 namespace varnel::filter {
 

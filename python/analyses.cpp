@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 
-#include "filter/analysis.h"
+#include "varnel/filter/analysis.h"
 #include "record/choice_names.h"
+#include "varnel/filter/analysis/processors.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -122,8 +124,9 @@ std::optional<Distribution> distributionNamed(std::string_view name) {
 }
 
 YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t seed, py::handle distribution,
-                            std::optional<double> passDb, std::optional<double> stopDb) {
+                            std::optional<double> passDb, std::optional<double> stopDb, py::handle threads) {
     YieldOptions options;
+    options.threads = threadsOf(threads);
     options.tolerances = tolerancesOf(tolerances);
     if (trials < 1 || trials > kMostTrials)
         refuse("trials: allowed is a whole number 1..10000000, not " + std::to_string(trials));
@@ -135,8 +138,9 @@ YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t see
 }
 
 YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
-                    py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
-    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+                    py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb,
+                    py::handle threads) {
+    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
     py::gil_scoped_release unlocked;
     return withCircuit(handle.design, [&](const auto& circuit) {
         return estimateYield(circuit, handle.design.requirements, options);
@@ -145,8 +149,9 @@ YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trial
 
 // The cascade's op-amps are not varied.
 YieldReport cascadeYieldOf(const CascadeHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
-                           py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
-    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+                           py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb,
+                    py::handle threads) {
+    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
     py::gil_scoped_release unlocked;
     return estimateYield(handle.cascade, handle.cascade.requirements, options);
 }
@@ -229,6 +234,21 @@ SeriesByKind seriesByKindOf(py::handle series) {
                     "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
 }
 
+int threadsOf(py::handle given) {
+    if (given.is_none()) {
+        try {
+            return filter::threadsFromEnvironment();
+        } catch (const std::invalid_argument& problem) {
+            refuse(problem.what());
+        }
+    }
+    const auto count = py::isinstance<py::int_>(given) && !py::isinstance<py::bool_>(given)
+                           ? filter::threadCountOf(py::str(given).cast<std::string>())
+                           : std::nullopt;
+    if (!count) refuse("threads: allowed is a whole number 1..1024, not " + py::repr(given).cast<std::string>());
+    return *count;
+}
+
 // A percentage for every part kind, or a mapping of "L", "C" and "R" to theirs.
 Tolerances tolerancesOf(py::handle given) {
     static constexpr const char* kToleranceExample = "{'L': 5, 'C': 5, 'R': 1}";
@@ -284,9 +304,11 @@ void bindAnalyses(py::module_& module) {
     module.def("tolerance_yield", &yieldOf, py::arg("design"), py::arg("tolerances"), py::kw_only(),
                py::arg("trials") = 1000, py::arg("seed") = 1, py::arg("distribution") = "uniform",
                py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none(),
+               py::arg("threads") = py::none(),
                "Monte Carlo yield: every part drawn around its value (tolerances in percent: one number for all "
                "parts, or {'L': 5, 'C': 5, 'R': 1}), each trial checked against the scheme. The same seed gives "
-               "the same trials.");
+               "the same trials, whatever the threads (default VARNEL_THREADS, else every processor this process may "
+               "run on).");
     // An active cascade takes the same analyses; its losses are measured
     // from its pass-band gain, its op-amps as designed (ideal or single-pole).
     module.def("response", &cascadeResponseOf, py::arg("design"), py::arg("frequencies_hz"));
@@ -295,7 +317,8 @@ void bindAnalyses(py::module_& module) {
     module.def("standard_values", &cascadeStandardOf, py::arg("design"), py::arg("series") = "E24");
     module.def("tolerance_yield", &cascadeYieldOf, py::arg("design"), py::arg("tolerances"), py::kw_only(),
                py::arg("trials") = 1000, py::arg("seed") = 1, py::arg("distribution") = "uniform",
-               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none(),
+               py::arg("threads") = py::none());
 }
 
 }  // namespace varnel::python

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "record/design_inputs.h"
-#include "filter/active_cascade.h"
-#include "filter/analysis.h"
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::python {
 
@@ -46,6 +46,10 @@ void bindDesign(py::module_& module);
 void bindAnalyses(py::module_& module);
 void bindBuildable(py::module_& module);
 void bindCascade(py::module_& module);
+// After bindDesign and bindCascade: their poles, zeros, gain and sections.
+void bindZerosPoles(py::module_& module);
+// Last: the module's functions refuse a misspelt keyword in one line.
+void bindKeywordHelp(py::module_& module);
 
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);
@@ -71,6 +75,9 @@ auto withCircuit(const filter::Design& design, Work&& work) {
 filter::CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> stopDb);
 filter::SeriesByKind seriesByKindOf(py::handle series);
 filter::Tolerances tolerancesOf(py::handle given);
+// Workers of a fit or a yield run: a whole number 1..1024, or None for
+// VARNEL_THREADS, else every processor this process may run on (0).
+int threadsOf(py::handle given);
 
 // A choice given as one of the module's enum values or as its name in either
 // case (the names varnel-design takes); anything else is refused with the

@@ -47,8 +47,9 @@ std::vector<std::string> designatorsOf(const filter::Design& design) {
 }
 
 FittedValues fittedOf(const DesignHandle& handle, py::handle series, std::optional<double> passDb,
-                      std::optional<double> stopDb) {
+                      std::optional<double> stopDb, py::handle threads) {
     FitOptions options;
+    options.threads = threadsOf(threads);
     options.series = seriesByKindOf(series);
     options.check = checkOptionsOf(passDb, stopDb);
     FittedValues fitted{handle, {}, 0, 0, FitSearch::Exhaustive, 0};
@@ -163,6 +164,7 @@ void bindBuildable(py::module_& module) {
     bindResults(module);
     module.def("fit_standard_values", &fittedOf, py::arg("design"), py::arg("series") = "E24", py::kw_only(),
                py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none(),
+               py::arg("threads") = py::none(),
                "varnel-design's --fit: the standard values of the series (\"E24\", or per kind as \"R=E96,C=E12\") "
                "around the exact ones with the best margin against the scheme, searched over every combination "
                "where they are few and by coordinate descent from nearest rounding and random starts where many.");

@@ -20,7 +20,7 @@
 #include "record/design_record.h"
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 #include "python/bindings.h"
 
 namespace varnel::python {

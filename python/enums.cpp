@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "filter/analysis.h"
+#include "varnel/filter/analysis.h"
 #include "record/choice_names.h"
 #include "python/bindings.h"
 

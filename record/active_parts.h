@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::record {
 

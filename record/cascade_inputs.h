@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "filter/active_cascade.h"
+#include "varnel/filter/active/active_cascade.h"
 #include "record/design_inputs.h"
 
 namespace varnel::record {

@@ -10,7 +10,7 @@
 #include "record/cascade_inputs.h"
 #include "record/design_inputs.h"
 #include "record/record_fields.h"
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 
 namespace varnel::record {
 namespace {

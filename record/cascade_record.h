@@ -12,7 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "record/design_record.h"
-#include "filter/active_cascade.h"
+#include "varnel/filter/active/active_cascade.h"
 
 namespace varnel::record {
 

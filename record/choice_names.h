@@ -13,9 +13,9 @@
 #include <string>
 #include <string_view>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::record {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 #include "record/choice_names.h"
 
 namespace varnel::record {

@@ -1,6 +1,6 @@
 #include "record/design_outcome.h"
 
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 
 namespace varnel::record {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::record {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "record/design_inputs.h"
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 #include "shared/console_ops.h"
 
 namespace varnel {

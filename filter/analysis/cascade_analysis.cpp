@@ -1,10 +1,10 @@
-#include "filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filter/analysis/cascade_network.h"
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 
 namespace varnel::filter {
 

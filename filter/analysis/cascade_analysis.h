@@ -8,13 +8,13 @@
 #include <span>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/cascade_network.h"
-#include "filter/analysis/lossy_parts.h"
-#include "filter/analysis/response.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/standard_values.h"
-#include "filter/analysis/tolerance_yield.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/standard_values.h"
+#include "varnel/filter/analysis/tolerance_yield.h"
 
 namespace varnel::filter {
 

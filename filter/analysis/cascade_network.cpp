@@ -1,4 +1,4 @@
-#include "filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/cascade_network.h"
 
 #include <cmath>
 #include <numbers>

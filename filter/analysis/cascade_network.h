@@ -8,9 +8,9 @@
 #include <complex>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/lossy_parts.h"
-#include "filter/analysis/network_evaluation.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/network_evaluation.h"
 
 namespace varnel::filter {
 

@@ -5,8 +5,8 @@
 #include <complex>
 #include <vector>
 
-#include "filter/analysis/lossy_parts.h"
-#include "filter/analysis/network_evaluation.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/network_evaluation.h"
 
 namespace varnel::filter {
 

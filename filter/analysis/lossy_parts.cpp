@@ -1,7 +1,7 @@
-#include "filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/lossy_parts.h"
 
-#include "filter/analysis/lossy_network.h"
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/lossy_network.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 
 #include <cmath>
 #include <limits>

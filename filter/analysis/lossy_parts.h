@@ -15,9 +15,9 @@
 #include <span>
 #include <vector>
 
-#include "filter/analysis/response.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/analysis/network.h"
+#include "varnel/filter/analysis/network.h"
 
 #include <algorithm>
 #include <iterator>

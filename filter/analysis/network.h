@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "filter/analysis/network.h"
+#include "varnel/filter/analysis/network.h"
 
 namespace varnel::filter {
 

@@ -9,11 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "varnel/filter/analysis/processors.h"
+
 namespace varnel::filter {
 
-// `requested` threads, or every core for 0; never more than there are blocks.
+// `requested` threads, or for 0 every processor this process may run on;
+// never more than there are blocks.
 inline int workerCount(int requested, std::size_t count, std::size_t block) {
-    const int available = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+    const int available = requested > 0 ? requested : processorsAvailable();
     const std::size_t blocks = (count + block - 1) / block;
     return static_cast<int>(std::clamp<std::size_t>(blocks, 1, static_cast<std::size_t>(std::max(1, available))));
 }

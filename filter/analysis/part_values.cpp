@@ -1,4 +1,4 @@
-#include "filter/analysis/part_values.h"
+#include "varnel/filter/analysis/part_values.h"
 
 namespace varnel::filter {
 

@@ -8,8 +8,8 @@
 #include <span>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

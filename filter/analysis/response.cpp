@@ -1,8 +1,8 @@
-#include "filter/analysis/response.h"
+#include "varnel/filter/analysis/response.h"
 
 #include <cmath>
 
-#include "filter/analysis/network_evaluation.h"
+#include "varnel/filter/analysis/network_evaluation.h"
 
 namespace varnel::filter {
 

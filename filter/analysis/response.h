@@ -14,7 +14,7 @@
 #include <span>
 #include <vector>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

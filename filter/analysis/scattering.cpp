@@ -1,9 +1,9 @@
-#include "filter/analysis/scattering.h"
+#include "varnel/filter/analysis/scattering.h"
 
 #include <cmath>
 #include <numbers>
 
-#include "filter/analysis/lossy_network.h"
+#include "varnel/filter/analysis/lossy_network.h"
 
 namespace varnel::filter {
 

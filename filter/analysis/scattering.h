@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/lossy_parts.h"
 
 namespace varnel::filter {
 

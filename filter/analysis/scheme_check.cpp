@@ -1,8 +1,8 @@
-#include "filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/scheme_check.h"
 
 #include <cmath>
 
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 
 namespace varnel::filter {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 

@@ -1,4 +1,4 @@
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 
 #include <cmath>
 #include <numbers>

@@ -19,8 +19,8 @@
 #include <limits>
 #include <vector>
 
-#include "filter/analysis/network_evaluation.h"
-#include "filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/network_evaluation.h"
+#include "varnel/filter/analysis/scheme_check.h"
 
 namespace varnel::filter {
 

@@ -1,13 +1,13 @@
-#include "filter/analysis/sensitivity.h"
+#include "varnel/filter/analysis/sensitivity.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/cascade_network.h"
-#include "filter/analysis/response.h"
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 
 namespace varnel::filter {
 

@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/part_values.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/tolerance_yield.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/part_values.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/tolerance_yield.h"
 
 namespace varnel::filter {
 

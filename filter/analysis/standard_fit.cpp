@@ -1,13 +1,13 @@
-#include "filter/analysis/standard_fit.h"
+#include "varnel/filter/analysis/standard_fit.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
 
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/parallel.h"
-#include "filter/analysis/part_values.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/parallel.h"
+#include "varnel/filter/analysis/part_values.h"
 
 namespace varnel::filter {
 

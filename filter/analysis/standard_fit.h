@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/standard_values.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/standard_values.h"
 
 namespace varnel::filter {
 
@@ -32,7 +32,7 @@ struct FitOptions {
     // seed; the same seed gives the same set.
     int restarts = 31;
     std::uint64_t seed = 1;
-    int threads = 0;  // 0: every core of the machine
+    int threads = 0;  // 0: every processor this process may run on
 };
 
 template <class Design>

@@ -1,4 +1,4 @@
-#include "filter/analysis/tolerance_yield.h"
+#include "varnel/filter/analysis/tolerance_yield.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <array>
 #include <atomic>
 
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/cascade_network.h"
-#include "filter/analysis/lossy_network.h"
-#include "filter/analysis/parallel.h"
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/lossy_network.h"
+#include "varnel/filter/analysis/parallel.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 
 namespace varnel::filter {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "filter/analysis/lossy_parts.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 
@@ -29,7 +29,7 @@ struct YieldOptions {
     Distribution distribution = Distribution::Uniform;
     int trials = 1000;
     std::uint64_t seed = 1;  // the same seed gives the same trials, whatever the threads
-    int threads = 0;         // 0: every core of the machine
+    int threads = 0;         // 0: every processor this process may run on
     CheckOptions check;
     // Frequencies of the loss envelope (smallest and largest loss of all
     // trials at each); none when empty.

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/cascade_analysis.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
 
 namespace varnel::filter {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 namespace {

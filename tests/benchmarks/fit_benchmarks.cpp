@@ -8,7 +8,7 @@
 #include <array>
 #include <variant>
 
-#include "filter/analysis.h"
+#include "varnel/filter/analysis.h"
 
 namespace varnel::filter {
 namespace {

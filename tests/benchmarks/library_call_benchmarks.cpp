@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "filter/analysis.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 namespace {

@@ -2,15 +2,15 @@
 // the transformed normalised function, the exact nodal response meets the
 // scheme, the sections come in the order of increasing Q and no section's
 // output peaks above the cascade's output.
-#include "filter/active_cascade.h"
+#include "varnel/filter/active/active_cascade.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_network.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

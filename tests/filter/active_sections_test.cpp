@@ -3,15 +3,15 @@
 // coefficients from the topology's node equations agree with a general
 // nodal solution of the circuit, and the equations reproduce the worked
 // examples of the application notes.
-#include "filter/active_sections.h"
+#include "varnel/filter/active/active_sections.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/cascade_network.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/cascade_network.h"
 
 namespace varnel::filter {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/design.h"
-#include "filter/hyperbolic.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/approximation/hyperbolic.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/analysis/response.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/design.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

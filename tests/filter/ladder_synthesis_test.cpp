@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "filter/analysis/response.h"
-#include "filter/approximation.h"
-#include "filter/design.h"
-#include "filter/ladder_synthesis.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/synthesis/ladder_synthesis.h"
 
 namespace varnel::filter {
 namespace {

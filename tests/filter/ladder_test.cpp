@@ -7,7 +7,7 @@
 #include <numbers>
 #include <string>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter {
 namespace {

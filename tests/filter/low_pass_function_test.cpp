@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/approximation.h"
-#include "filter/design.h"
+#include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/design.h"
 #include "tests/filter/reference/reference_run.h"
 #include "tests/filter/schemes.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/newton_solver.h"
+#include "varnel/filter/classic/newton_solver.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

@@ -1,16 +1,17 @@
-// The whole program of the README's section on the filter library: the
-// README shows docs/filter_example.cpp as it is, the build compiles it, and
+// The whole program of the documentation's section on the filter library:
+// the page shows docs/filter_example.cpp as it is, the build compiles it, and
 // it prints the design it promises.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
 #include <numbers>
 #include <sstream>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 #include "tests/support/program_run.h"
 
 namespace varnel {
@@ -23,10 +24,18 @@ std::string textOf(const std::filesystem::path& file) {
     return text.str();
 }
 
+// The README and the pages under docs/, all of them as a reader finds them.
+std::string documentationText() {
+    std::string text = textOf(testing::sourceDir() / "README.md");
+    for (const auto& entry : std::filesystem::directory_iterator(testing::sourceDir() / "docs"))
+        if (entry.path().extension() == ".md") text += textOf(entry.path());
+    return text;
+}
+
 TEST(ReadmeExample, IsTheProgramTheBuildCompiles) {
     const std::string program = textOf(testing::sourceDir() / "docs/filter_example.cpp");
     ASSERT_FALSE(program.empty());
-    EXPECT_NE(textOf(testing::sourceDir() / "README.md").find("```cpp\n" + program + "```\n"), std::string::npos);
+    EXPECT_NE(documentationText().find("```cpp\n" + program + "```\n"), std::string::npos);
 }
 
 // Order 5 with the tabulated g1 = 2.1349 of the 1 dB Chebyshev prototype:

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/analysis/response.h"
-#include "filter/design.h"
-#include "filter/section_targets.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/design.h"
+#include "varnel/filter/classic/section_targets.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

@@ -3,7 +3,7 @@
 // choices of a design, and a tolerance scheme in one call.
 #include <array>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::filter::testing {
 

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "filter/section_equations.h"
+#include "varnel/filter/classic/section_equations.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

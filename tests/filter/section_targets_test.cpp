@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/section_targets.h"
+#include "varnel/filter/classic/section_targets.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter {

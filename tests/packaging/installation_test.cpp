@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,27 @@ TEST_F(InstalledTree, HoldsEveryPartAndNoModuleBesideThePrograms) {
         EXPECT_TRUE(fs::is_regular_file(prefix_ / file)) << file << " is not installed";
     EXPECT_FALSE(fs::exists(prefix_ / "bin" / "libvarnel_terminal.so"));
     EXPECT_FALSE(fs::exists(prefix_ / "bin" / "glyphgen")) << "a build tool is installed";
+}
+
+// Only the public headers are installed, and everything they include of
+// the library is installed with them.
+TEST_F(InstalledTree, HoldsThePublicHeadersAndWhatTheyInclude) {
+    const fs::path root = prefix_ / VARNEL_INCLUDE_DIR;
+    EXPECT_FALSE(fs::exists(root / "varnel/filter/classic")) << "designer's section equations are internal";
+    EXPECT_FALSE(fs::exists(root / "varnel/filter/analysis/parallel.h"));
+    int headers = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "varnel")) {
+        if (entry.path().extension() != ".h") continue;
+        ++headers;
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) {
+            const auto at = line.find("#include \"varnel/");
+            if (at == std::string::npos) continue;
+            const std::string included = line.substr(at + 10, line.rfind('"') - at - 10);
+            EXPECT_TRUE(fs::is_regular_file(root / included)) << entry.path() << " includes " << included;
+        }
+    }
+    EXPECT_GE(headers, 10);
 }
 
 TEST_F(InstalledTree, TheReadmeExampleBuildsWithCMakeAndWithPkgConfig) {

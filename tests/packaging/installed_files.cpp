@@ -24,6 +24,7 @@ std::vector<std::filesystem::path> installedFiles() {
                                              "share/varnel/web/studio.js",
                                              "share/varnel/web/studio.css",
                                              "share/doc/varnel/README.md",
+                                             "share/doc/varnel/docs/library.md",
                                              "share/doc/varnel/copyright",
                                              "share/doc/varnel/changelog.gz"};
     for (const char* size : {"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"})
@@ -35,8 +36,9 @@ std::vector<std::filesystem::path> installedFiles() {
                              "cmake/varnel/varnelConfig.cmake", "cmake/varnel/varnelConfigVersion.cmake",
                              "pkgconfig/varnel.pc"})
         files.push_back(library / file);
-    files.push_back(include / "filter/design.h");
-    files.push_back(include / "filter/analysis/response.h");
+    files.push_back(include / "varnel/filter/design.h");
+    files.push_back(include / "varnel/filter/analysis/response.h");
+    files.push_back(include / "varnel/filter/approximation/zeros_poles.h");
     files.push_back("share/doc/libvarnel-dev/copyright");
     files.push_back("share/doc/libvarnel-filter1/copyright");
     if (!std::string(VARNEL_PYTHON_MODULE).empty()) {

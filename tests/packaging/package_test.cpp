@@ -99,7 +99,7 @@ TEST_F(Package, TogetherTheyHoldEveryInstalledFileUnderUsr) {
 }
 
 TEST_F(Package, EachHoldsItsOwnPart) {
-    const std::string headers = " ./usr/" + std::string(VARNEL_INCLUDE_DIR) + "/filter/design.h\n";
+    const std::string headers = " ./usr/" + std::string(VARNEL_INCLUDE_DIR) + "/varnel/filter/design.h\n";
     EXPECT_EQ(contents("varnel").find(headers), std::string::npos);
     EXPECT_NE(contents("libvarnel-dev").find(headers), std::string::npos);
     EXPECT_EQ(contents("libvarnel-dev").find("./usr/bin/"), std::string::npos);

@@ -109,3 +109,18 @@ def test_positional_and_unknown_arguments_are_type_errors():
         varnel.design((1e3, 2e3))
     with pytest.raises(TypeError):
         varnel.design(edges_hz=(1e3, 2e3), edges=(1e3, 2e3))
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: varnel.design(edge_hz=(1e3, 2e3)), "design(): no keyword edge_hz; did you mean edges_hz?"),
+    (lambda: varnel.design(edges_hz=(1e3, 2e3), aproximation="elliptic"),
+     "design(): no keyword aproximation; did you mean approximation?"),
+    (lambda: varnel.tolerance_yield(varnel.design(edges_hz=(1e3, 2e3)), 5, trails=10),
+     "tolerance_yield(): no keyword trails; did you mean trials?"),
+    (lambda: varnel.response(varnel.design(edges_hz=(1e3, 2e3)), frequencies_hz=[1e3], xyz=1),
+     "response(): no keyword xyz; it takes design, frequencies_hz"),
+])
+def test_a_misspelt_keyword_names_the_nearest_in_one_line(call, message):
+    with pytest.raises(TypeError) as refused:
+        call()
+    assert str(refused.value) == message

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "filter/analysis/standard_values.h"
+#include "varnel/filter/analysis/standard_values.h"
 #include "record/choice_names.h"
 
 namespace varnel::record {

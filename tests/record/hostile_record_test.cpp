@@ -7,7 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "filter/active_cascade.h"
+#include "varnel/filter/active/active_cascade.h"
 #include "record/cascade_record.h"
 #include "record/design_record.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/design.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::schematic {
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <stdexcept>
 
 #include "record/choice_names.h"
+#include "varnel/filter/analysis/processors.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
@@ -204,6 +206,20 @@ std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
     return name == "a4" ? PlotPaper::A4 : PlotPaper::Letter;
 }
 
+// --threads, else VARNEL_THREADS, else 0 for every processor available.
+std::variant<int, std::string> threadsOf(const AnalysisTexts& texts) {
+    if (texts.threads.empty()) {
+        try {
+            return filter::threadsFromEnvironment();
+        } catch (const std::invalid_argument& problem) {
+            return std::string(problem.what());
+        }
+    }
+    if (const auto count = filter::threadCountOf(texts.threads)) return *count;
+    return "--threads: allowed is a whole number 1.." + std::to_string(filter::kMostThreads) + ", not '" +
+           texts.threads + "'";
+}
+
 }  // namespace
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
@@ -261,6 +277,10 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
         ->type_name("R")->group(group);
     app.add_option("--seed", texts.seed, "seed of the trials; the same seed gives the same run (default 1)")
         ->type_name("S")->group(group);
+    app.add_option("--threads", texts.threads,
+                   "workers of the fit and the yield run, 1..1024; the results are the same whatever their "
+                   "number (default VARNEL_THREADS, else every processor this process may run on)")
+        ->type_name("N")->group(group);
 }
 
 std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
@@ -301,6 +321,9 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
             return "--ref-ohm: allowed is a resistance 0 < R <= 1G, such as 50, not '" + texts.referenceOhm + "'";
         request.referenceOhm = *ohm;
     }
+    auto threads = threadsOf(texts);
+    if (const auto* problem = std::get_if<std::string>(&threads)) return *problem;
+    request.threads = std::get<int>(threads);
     auto quality = qualityOf(texts);
     if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;
     request.quality = std::get<std::optional<filter::PartQuality>>(quality);

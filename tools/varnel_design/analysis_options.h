@@ -1,7 +1,7 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
 // --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
-// --seed, --q, --esr, --touchstone, --ref-ohm.
+// --seed, --q, --esr, --touchstone, --ref-ohm, --threads (or VARNEL_THREADS).
 
 #include <string>
 #include <variant>
@@ -29,6 +29,7 @@ struct AnalysisTexts {
     std::string seriesResistance;
     std::string touchstone;
     std::string referenceOhm;
+    std::string threads;
 };
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);

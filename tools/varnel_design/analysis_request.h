@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "filter/analysis.h"
-#include "filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis.h"
+#include "varnel/filter/analysis/lossy_parts.h"
 
 namespace varnel::tools {
 
@@ -33,6 +33,7 @@ struct AnalysisRequest {
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
+    int threads = 0;  // of the fit and the yield run; 0: every processor this process may run on
 
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {

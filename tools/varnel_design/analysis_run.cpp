@@ -49,8 +49,9 @@ filter::YieldOptions yieldOptionsOf(const ToleranceRequest& request, const filte
 
 ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
                             const filter::CheckOptions& check, const std::vector<double>& plotHz,
-                            const TrialProgress& progress, const std::optional<LossyResponse>& lossy) {
+                            const TrialProgress& progress, const std::optional<LossyResponse>& lossy, int threads) {
     filter::YieldOptions options = yieldOptionsOf(request, check);
+    options.threads = threads;
     options.envelopeHz = plotHz;
     options.progress = progress;
     ToleranceRun run{request, {}};
@@ -63,8 +64,9 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
 }
 
 FittedValues fittedValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
-                            const filter::CheckOptions& check) {
+                            const filter::CheckOptions& check, int threads) {
     filter::FitOptions options;
+    options.threads = threads;
     options.series = series;
     options.check = check;
     FittedValues fitted;
@@ -122,16 +124,18 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     DesignAnalysis analysis;
     analysis.exact = exactCheck(design, request);
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
-    if (request.series && request.fit) analysis.fitted = fittedValuesOf(design, *request.series, check);
+    if (request.series && request.fit) analysis.fitted = fittedValuesOf(design, *request.series, check, request.threads);
     const filter::Design& built = builtDesign(design, analysis);
     analysis.sensitivity = sensitivitiesOf(built, request, check);
     if (request.quality) analysis.lossy = lossyResponseOf(built, *request.quality, check);
     if (request.tolerance) {
-        analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress, analysis.lossy);
+        analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress, analysis.lossy,
+                                            request.threads);
         if (analysis.fitted)
             analysis.fitted->nearestYield = toleranceRunOf(
                 analysis.standard->design, *request.tolerance, check, {}, {},
-                request.quality ? lossyResponseOf(analysis.standard->design, *request.quality, check) : std::nullopt)
+                request.quality ? lossyResponseOf(analysis.standard->design, *request.quality, check) : std::nullopt,
+                request.threads)
                                                 .report;
     }
     return analysis;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/analysis.h"
+#include "varnel/filter/analysis.h"
 #include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {

@@ -8,7 +8,7 @@
 
 #include "record/cascade_record.h"
 #include "record/design_inputs.h"
-#include "filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/cascade_network.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/spice_netlist.h"
 

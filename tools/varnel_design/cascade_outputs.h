@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/sensitivity.h"
-#include "filter/analysis/standard_fit.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/sensitivity.h"
+#include "varnel/filter/analysis/standard_fit.h"
 #include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {

@@ -28,6 +28,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
     }
     if (request.series && request.fit) {
         filter::FitOptions options;
+        options.threads = request.threads;
         options.series = *request.series;
         options.check = check;
         analysis.fitted = filter::fitToSeries(cascade, cascade.requirements, options);
@@ -38,6 +39,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
     if (request.tolerance) {
         analysis.worstCase = filter::worstCase(built, cascade.requirements, request.tolerance->tolerances, check);
         filter::YieldOptions options;
+        options.threads = request.threads;
         options.tolerances = request.tolerance->tolerances;
         options.distribution = request.tolerance->distribution;
         options.trials = request.tolerance->trials;

@@ -7,7 +7,7 @@
 #include "record/design_outcome.h"
 #include "record/design_record.h"
 #include "record/gain_resistors.h"
-#include "filter/ladder_synthesis.h"
+#include "varnel/filter/synthesis/ladder_synthesis.h"
 #include "shared/printable_text.h"
 #include "tools/varnel_design/options.h"
 #include "tools/varnel_design/output_table.h"

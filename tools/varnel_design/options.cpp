@@ -13,7 +13,7 @@
 #include "record/active_parts.h"
 #include "record/cascade_inputs.h"
 #include "record/choice_names.h"
-#include "filter/approximation.h"
+#include "varnel/filter/approximation/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/quantity.h"

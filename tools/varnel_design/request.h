@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "record/design_inputs.h"
-#include "filter/active_cascade.h"
+#include "varnel/filter/active/active_cascade.h"
 #include "tools/varnel_design/analysis_request.h"
 
 namespace varnel::tools {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "record/design_inputs.h"
-#include "filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/element_text.h"
 

@@ -9,7 +9,7 @@
 #include "record/design_inputs.h"
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
-#include "filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {

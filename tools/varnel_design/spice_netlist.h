@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "filter/analysis/lossy_parts.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::tools {
 

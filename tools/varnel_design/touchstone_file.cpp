@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "filter/analysis/scattering.h"
+#include "varnel/filter/analysis/scattering.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/element_text.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "filter/analysis/lossy_parts.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::tools {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "filter/analysis/response.h"
+#include "varnel/filter/analysis/response.h"
 
 namespace varnel::testing {
 namespace {

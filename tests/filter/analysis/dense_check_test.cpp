@@ -9,8 +9,8 @@
 #include <string>
 #include <variant>
 
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/standard_values.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/standard_values.h"
 #include "tests/filter/analysis/dense_reference.h"
 #include "tests/filter/schemes.h"
 

@@ -12,10 +12,10 @@
 #include <limits>
 #include <vector>
 
-#include "filter/analysis/cascade_network.h"
-#include "filter/analysis/network_evaluation.h"
-#include "filter/analysis/response.h"
-#include "filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/network_evaluation.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scheme_check.h"
 
 namespace varnel::filter::testing {
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "filter/analysis/response.h"
-#include "filter/design.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/design.h"
 #include "tests/filter/schemes.h"
 
 namespace varnel::filter::testing {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "filter/analysis/response.h"
+#include "varnel/filter/analysis/response.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {

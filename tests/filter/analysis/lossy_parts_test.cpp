@@ -8,8 +8,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "filter/analysis/lossy_parts.h"
-#include "filter/analysis/tolerance_yield.h"
+#include "varnel/filter/analysis/lossy_parts.h"
+#include "varnel/filter/analysis/tolerance_yield.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {

@@ -10,8 +10,8 @@
 #include <numbers>
 #include <variant>
 
-#include "filter/analysis/response.h"
-#include "filter/analysis/scattering.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scattering.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {

@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/scheme_grid.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/scheme_grid.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {

@@ -8,11 +8,11 @@
 #include <numbers>
 #include <variant>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/response.h"
-#include "filter/analysis/scheme_check.h"
-#include "filter/analysis/sensitivity.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/sensitivity.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {

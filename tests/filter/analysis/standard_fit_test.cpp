@@ -9,11 +9,11 @@
 #include <cmath>
 #include <variant>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/response.h"
-#include "filter/analysis/standard_fit.h"
-#include "filter/analysis/part_values.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/standard_fit.h"
+#include "varnel/filter/analysis/part_values.h"
 #include "tests/filter/analysis/dense_reference.h"
 #include "tests/filter/analysis/designs.h"
 #include "tests/filter/schemes.h"

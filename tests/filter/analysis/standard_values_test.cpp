@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "filter/analysis/standard_values.h"
+#include "varnel/filter/analysis/standard_values.h"
 #include "tests/filter/analysis/designs.h"
 
 namespace varnel::filter {

@@ -12,10 +12,10 @@
 #include <variant>
 #include <vector>
 
-#include "filter/active_cascade.h"
-#include "filter/analysis/cascade_analysis.h"
-#include "filter/analysis/response.h"
-#include "filter/analysis/tolerance_yield.h"
+#include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/tolerance_yield.h"
 #include "tests/filter/analysis/dense_reference.h"
 #include "tests/filter/analysis/designs.h"
 #include "tests/filter/schemes.h"

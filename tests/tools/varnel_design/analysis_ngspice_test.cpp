@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "record/design_record.h"
-#include "filter/analysis.h"
+#include "varnel/filter/analysis.h"
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -433,6 +434,41 @@ TEST_F(ResponseAnalysis, TheSameSeedGivesTheSameTrials) {
     EXPECT_NE(first.at("worstPassDb"), withSeed("8").at("worstPassDb"));
 }
 
+// The trials and the fit's search are the same whatever the number of
+// workers, given by --threads or by VARNEL_THREADS.
+TEST_F(ResponseAnalysis, TheWorkersDoNotChangeTheResults) {
+    const std::vector<std::string> run{"--series", "E12", "--fit", "--tolerance", "L=5%,C=5%", "--trials", "700",
+                                       "--json", "record.json"};
+    const auto withThreads = [&](std::vector<std::string> more, const std::map<std::string, std::string>& environment) {
+        testing::ProgramStart start;
+        start.arguments = {"--edges", "1k,2k", "--pass-db", "-0.5", "--check-pass-db", "-1"};
+        start.arguments.insert(start.arguments.end(), run.begin(), run.end());
+        start.arguments.insert(start.arguments.end(), more.begin(), more.end());
+        start.environment = environment;
+        start.workDir = directory_;
+        const auto done = testing::runProgramWith("varnel-design", start);
+        EXPECT_EQ(done.status, 0) << done.err;
+        return std::pair{done.out, testing::readJson(directory_ / "record.json")};
+    };
+    const auto one = withThreads({"--threads", "1"}, {});
+    EXPECT_NE(one.first.find("yield"), std::string::npos) << one.first;
+    EXPECT_EQ(one, withThreads({"--threads", "2"}, {}));
+    EXPECT_EQ(one, withThreads({}, {{"VARNEL_THREADS", "2"}}));
+}
+
+TEST_F(ResponseAnalysis, ABadThreadsVariableIsRefusedInOneLine) {
+    testing::ProgramStart start;
+    start.arguments = {"--edges", "1k,2k", "--tolerance", "C=5%", "--json", "record.json"};
+    start.environment = {{"VARNEL_THREADS", "many"}};
+    start.workDir = directory_;
+    const auto run = testing::runProgramWith("varnel-design", start);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "varnel-design: VARNEL_THREADS: allowed is a whole number 1..1024, not 'many'\n");
+    EXPECT_TRUE(testing::entriesOf(directory_).empty());
+    start.arguments.insert(start.arguments.end(), {"--threads", "1"});  // the option wins
+    EXPECT_EQ(testing::runProgramWith("varnel-design", start).status, 0);
+}
+
 struct Refusal {
     const char* name;
     std::vector<std::string> arguments;
@@ -510,7 +546,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "--distribution: allowed are uniform|normal, not 'triangular'"},
         Refusal{"NegativeSeed", {"--tolerance", "C=5%", "--seed", "-1"},
                 "--seed: allowed is a whole number 0..18446744073709551615, not '-1'"},
-        Refusal{"SeedWithoutTolerance", {"--seed", "3"}, "--seed: only with --tolerance"}),
+        Refusal{"SeedWithoutTolerance", {"--seed", "3"}, "--seed: only with --tolerance"},
+        Refusal{"NoThreads", {"--tolerance", "C=5%", "--threads", "0"},
+                "--threads: allowed is a whole number 1..1024, not '0'"},
+        Refusal{"ThreadsNotAWholeNumber", {"--threads", "2.5"},
+                "--threads: allowed is a whole number 1..1024, not '2.5'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

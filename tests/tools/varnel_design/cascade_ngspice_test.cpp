@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_analysis.h"
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 
 namespace varnel::testing {
 

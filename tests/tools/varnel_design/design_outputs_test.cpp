@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "filter/analysis/response.h"
-#include "filter/analysis/scheme_check.h"
+#include "varnel/filter/analysis/response.h"
+#include "varnel/filter/analysis/scheme_check.h"
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_cases.h"
 #include "tests/tools/varnel_design/design_tool_run.h"

@@ -12,7 +12,7 @@
 
 #include "designer/flow/design_state.h"
 #include "designer/graphics/graphics_mode.h"
-#include "filter/design.h"
+#include "varnel/filter/design.h"
 #include "platform/cp437.h"
 #include "tests/support/scripted_pc.h"
 
