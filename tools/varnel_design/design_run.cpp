@@ -89,6 +89,17 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
     }
 }
 
+// The analyses a Sallen-Key chain cannot take, refused for a chain read from
+// a record as they are for one asked on the command line.
+std::string chainRefusal(const AnalysisRequest& analysis, const record::DesignInputs& inputs) {
+    if (inputs.requirements.kind != filter::FilterKind::Active) return {};
+    if (analysis.quality)
+        return std::string(analysis.quality->inductorQ || analysis.quality->capacitorQ ? "--q" : "--esr") +
+               ": only for a ladder or an active cascade, not the Sallen-Key chain";
+    if (analysis.touchstone) return "--touchstone: only for a passive filter";
+    return {};
+}
+
 }  // namespace
 
 int runDesign(const Request& request) {
@@ -100,6 +111,10 @@ int runDesign(const Request& request) {
         if (auto* cascade = std::get_if<record::CascadeResult>(&read))
             return runCascadeFromRecord(request, std::move(*cascade));
         inputs = std::get<record::DesignInputs>(read);
+        if (const std::string refused = chainRefusal(request.analysis, inputs); !refused.empty()) {
+            std::fprintf(stderr, "varnel-design: --from: %s\n", refused.c_str());
+            return 2;
+        }
     }
     if (const std::string refused = pictureRefused(request.outputs, inputs); !refused.empty()) {
         std::fprintf(stderr, "varnel-design: %s\n", refused.c_str());

@@ -190,6 +190,12 @@ std::string cascadeRecord(const std::string& firstPart) {
                   {"name": "C1", "value": 6.8e-09, "unit": "F"}]}]})";
 }
 
+// The least record of a Sallen-Key chain: the design is made again from it.
+const std::string kChainRecord = kRecordStart + R"("requirements": {"filter": "active", "approximation": "chebyshev",
+    "response": "lowpass", "passAttenuationDb": -1, "stopAttenuationDb": -40, "edgesHz": [1000, 2000]},
+    "choices": {"order": 5, "orderChosen": false, "frequencyUnit": "kHz", "equal": "resistors",
+    "sectionValues": [10000, 10000], "gain": 1}})";
+
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refusals,
     ::testing::Values(
@@ -451,6 +457,17 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--from: --picture: designer's result screen shows the Sallen-Key chain only",
                 cascadeRecord("R1")},
+        // A Sallen-Key chain read back takes the analyses it takes when asked directly.
+        Refusal{"ChainRecordAsTouchstone",
+                {"--from", "record.json", "--touchstone", "t.s2p"},
+                2,
+                "--from: --touchstone: only for a passive filter",
+                kChainRecord},
+        Refusal{"ChainRecordWithLossyCapacitors",
+                {"--from", "record.json", "--q", "C=100"},
+                2,
+                "--from: --q: only for a ladder or an active cascade, not the Sallen-Key chain",
+                kChainRecord},
         Refusal{"RecordLargerThanAnyRecord",
                 {"--from", "record.json"},
                 1,
