@@ -99,6 +99,11 @@ int writeCascade(CascadeDesign& design, const Request& request) {
             return fail("--plot: " + problem);
     const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
     if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis, plotHz);
+    if (design.analysis) {
+        if (!filter::isComputed(design.analysis->exact)) return fail(kBeyondDoubles);
+        if (design.analysis->lossyCheck && !filter::isComputed(*design.analysis->lossyCheck))
+            return fail(std::string(request.analysis.quality->capacitorQ ? "--q" : "--esr") + ": " + kLossyBeyondDoubles);
+    }
     std::vector<StagedFile> files;
     bool reportToStandardOutput = false;
     for (const auto& output : request.outputs) {

@@ -139,8 +139,12 @@ int runDesign(const Request& request) {
     if (!request.analysis.plots.empty())
         if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
             return fail("--plot: " + problem);
-    warnOfAMissedScheme(inputs, design);
+    if (!filter::isComputed(exactCheck(design, {}))) return fail(kBeyondDoubles);
     const auto analysed = analyse(design, request.analysis);
+    if (analysed && analysed->analysis.lossy && !filter::isComputed(analysed->analysis.lossy->check))
+        return fail(std::string(request.analysis.quality->inductorQ || request.analysis.quality->capacitorQ ? "--q"
+                                                                                                            : "--esr") +
+                    ": " + kLossyBeyondDoubles);
     std::vector<StagedFile> files;
     const auto picture = std::make_shared<ResultPicture>(inputs, design);
     for (const auto& output : request.outputs) {
@@ -150,6 +154,8 @@ int runDesign(const Request& request) {
     }
     if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    // Warnings only once the run has succeeded: a failed run ends in its one line.
+    warnOfAMissedScheme(inputs, design);
     const bool reported =
         std::any_of(files.begin(), files.end(), [](const StagedFile& file) { return file.name == "report"; });
     if (!reported)
