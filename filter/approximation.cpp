@@ -185,6 +185,17 @@ LowPassFunction computeFamily(Approximation approximation, int order, const Norm
 
 bool finite(std::complex<double> value) { return std::isfinite(value.real()) && std::isfinite(value.imag()); }
 
+bool allFinite(const LowPassFunction& function) {
+    if (!std::isfinite(function.gain) || !std::isfinite(function.naturalStopEdge)) return false;
+    for (const auto& pole : function.poles)
+        if (!finite(pole)) return false;
+    for (const auto& zero : function.reflectionZeros)
+        if (!finite(zero)) return false;
+    for (const double zero : function.zeroRadPerS)
+        if (!std::isfinite(zero)) return false;
+    return true;
+}
+
 // Whether the elliptic function came out as asked. Far above the order the
 // losses need, the modulus lies within a few units of the last place of 1:
 // the poles crowd onto the j w axis and the losses at the edges drift, or
@@ -192,12 +203,9 @@ bool finite(std::complex<double> value) { return std::isfinite(value.real()) && 
 // A function that misses either edge loss by more than a part in 10^6, or
 // has a pole off the left half-plane, is not the function asked for.
 bool ellipticHolds(const LowPassFunction& function, const NormalisedScheme& scheme) {
-    if (!std::isfinite(function.gain) || !(function.naturalStopEdge > 1) || !std::isfinite(function.naturalStopEdge))
-        return false;
+    if (!allFinite(function) || !(function.naturalStopEdge > 1)) return false;
     for (const auto& pole : function.poles)
-        if (!finite(pole) || !(pole.real() < 0)) return false;
-    for (const double zero : function.zeroRadPerS)
-        if (!std::isfinite(zero)) return false;
+        if (!(pole.real() < 0)) return false;
     const auto near = [](double loss, double wanted) { return std::fabs(loss - wanted) <= 1e-6 * wanted; };
     return near(lossDbAt(function, 1), scheme.passLossDb) &&
            near(lossDbAt(function, function.naturalStopEdge), scheme.stopLossDb);
@@ -233,6 +241,8 @@ LowPassFunction approximate(Approximation approximation, int order, const Normal
         function = std::move(*elliptic);
     } else {
         function = computeFamily(approximation, order, scheme);
+        if (!allFinite(function))
+            throw std::invalid_argument("the function cannot be computed in double precision for this scheme");
     }
     function.approximation = approximation;
     function.order = order;

@@ -468,6 +468,27 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--from: --q: only for a ladder or an active cascade, not the Sallen-Key chain",
                 kChainRecord},
+        // Values whose response overflows the doubles pass nothing: the design is refused.
+        Refusal{"SourceBeyondDoublePrecision",
+                {"--edges", "1k,2k", "--source", "1e-200"},
+                1,
+                "the response of this design cannot be computed: its values lie too far apart for double precision"},
+        Refusal{"LossesBeyondDoublePrecision",
+                {"--edges", "1k,2k", "--q", "L=1e-300", "--touchstone", "t.s2p"},
+                1,
+                "--q: the response with these losses cannot be computed: the loss resistances lie too far from the "
+                "other values for double precision"},
+        Refusal{"CascadeCapacitorBeyondDoublePrecision",
+                {"--filter", "active", "--edges", "1k,2k", "--value", "5e-324"},
+                1,
+                "no cascade for these requirements: the value of R1 in section 1 overflows or vanishes; choose "
+                "another capacitor"},
+        Refusal{"EllipticOrderBeyondItsModulus",
+                {"--approximation", "elliptic", "--edges", "1k,2k", "--pass-db", "-10", "--stop-db", "-15", "--order",
+                 "19"},
+                1,
+                "the scheme makes no filter: the elliptic function of order 19 cannot be computed for these losses "
+                "(its poles fall onto the frequency axis); the highest order that can is 10"},
         Refusal{"RecordLargerThanAnyRecord",
                 {"--from", "record.json"},
                 1,
