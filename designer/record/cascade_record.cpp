@@ -69,6 +69,17 @@ double positiveAt(const json& object, const char* name, const std::string& path)
     return value;
 }
 
+// A positive number no larger than `most`: the record's frequencies and gains
+// are used in products that must stay within the doubles.
+double boundedAt(const json& object, const char* name, const std::string& path, double most, const char* allowed) {
+    const double value = numberAt(object, name, path);
+    if (!(value > 0 && value <= most)) throw FieldError{path + name, allowed};
+    return value;
+}
+
+constexpr double kMostHz = 1e15;
+constexpr const char* kFrequencyAllowed = "above 0 and at most 1e15 Hz";
+
 const std::string& textAt(const json& object, const char* name, const std::string& path, const std::string& allowed) {
     const json& value = member(object, name, path);
     if (!value.is_string()) throw FieldError{path + name, allowed};
@@ -145,11 +156,12 @@ bool realises(SectionTopology topology, SectionShape shape) {
 filter::SectionTarget targetFrom(const json& fields, SectionShape shape, const std::string& path) {
     filter::SectionTarget target;
     target.shape = shape;
-    target.poleRadPerS = radPerSOf(positiveAt(fields, "f0Hz", path));
+    target.poleRadPerS = radPerSOf(boundedAt(fields, "f0Hz", path, kMostHz, kFrequencyAllowed));
     target.q = filter::isFirstOrder(shape) ? numberAt(fields, "q", path) : positiveAt(fields, "q", path);
     target.zeroRadPerS =
-        radPerSOf(shape == SectionShape::Notch ? positiveAt(fields, "notchHz", path) : numberAt(fields, "notchHz", path));
-    target.gain = positiveAt(fields, "gain", path);
+        radPerSOf(shape == SectionShape::Notch ? boundedAt(fields, "notchHz", path, kMostHz, kFrequencyAllowed)
+                                               : numberAt(fields, "notchHz", path));
+    target.gain = boundedAt(fields, "gain", path, 1e15, "above 0 and at most 1e15");
     return target;
 }
 
@@ -200,10 +212,15 @@ CascadeResult cascadeFrom(const json& record) {
     cascade.slewVoltsPerSecond = numberAt(record, "slewVoltsPerSecond", "");
     if (!(cascade.slewVoltsPerSecond == 0 || (cascade.slewVoltsPerSecond > 0 && cascade.slewVoltsPerSecond < 1e12)))
         throw FieldError{"slewVoltsPerSecond", "0 (not checked) or above 0 and below 1e12 V/s"};
-    cascade.referenceGain = positiveAt(record, "referenceGain", "");
+    cascade.referenceGain = boundedAt(record, "referenceGain", "", 1e15, "above 0 and at most 1e15 (300 dB)");
     const json& sections = member(record, "sections", "");
     if (!sections.is_array() || sections.empty() || sections.size() > 2 * filter::kHighestCascadeOrder)
         throw FieldError{"sections", "a list of 1 to 40 sections"};
+    // The order and the sections must tell of one cascade.
+    const std::size_t expected = filter::factorSections(cascade.function, cascade.map).size();
+    if (sections.size() != expected)
+        throw FieldError{"sections", "a list of " + std::to_string(expected) + " sections for order " +
+                                         std::to_string(result.order)};
     for (std::size_t k = 0; k < sections.size(); ++k)
         cascade.sections.push_back(sectionFrom(sections[k], "sections[" + std::to_string(k) + "]."));
     return result;

@@ -188,6 +188,8 @@ DesignInputs inputsFrom(const json& record) {
     if (!fits) throw FieldError{path + "order", "a whole number from 1 to 10"};
     // An estimated order is estimated again, so that the record reads as the
     // same design whether or not the user chose its order.
+    if (choices.contains("orderChosen") && !choices["orderChosen"].is_boolean())
+        throw FieldError{path + "orderChosen", "true or false"};
     const bool chosen = choices.value("orderChosen", true);
     inputs.options.order = chosen ? order.get<int>() : 0;
     inputs.frequencyUnit = choiceAt(choices, "frequencyUnit", path, frequencyUnitNamed, "Hz, kHz or MHz");

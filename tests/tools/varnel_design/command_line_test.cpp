@@ -190,6 +190,11 @@ std::string cascadeRecord(const std::string& firstPart) {
                   {"name": "C1", "value": 6.8e-09, "unit": "F"}]}]})";
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    return at == std::string::npos ? "no such text" : text.replace(at, from.size(), to);
+}
+
 // The least record of a Sallen-Key chain: the design is made again from it.
 const std::string kChainRecord = kRecordStart + R"("requirements": {"filter": "active", "approximation": "chebyshev",
     "response": "lowpass", "passAttenuationDb": -1, "stopAttenuationDb": -40, "edgesHz": [1000, 2000]},
@@ -489,6 +494,27 @@ INSTANTIATE_TEST_SUITE_P(
                 1,
                 "the scheme makes no filter: the elliptic function of order 19 cannot be computed for these losses "
                 "(its poles fall onto the frequency axis); the highest order that can is 10"},
+        // Record fields are checked by name: their kind, their range and their agreement.
+        Refusal{"ChainRecordWithANumberForAYesOrNo",
+                {"--from", "record.json"},
+                1,
+                "record.json: field choices.orderChosen must be true or false",
+                replaced(kChainRecord, "\"orderChosen\": false", "\"orderChosen\": 1")},
+        Refusal{"CascadeRecordWhoseOrderDisagreesWithItsSections",
+                {"--from", "record.json"},
+                1,
+                "record.json: field sections must be a list of 10 sections for order 20",
+                replaced(cascadeRecord("R1"), "\"order\": 1,", "\"order\": 20,")},
+        Refusal{"CascadeRecordWithAFrequencyBeyondAnyCircuit",
+                {"--from", "record.json"},
+                1,
+                "record.json: field sections[0].f0Hz must be above 0 and at most 1e15 Hz",
+                replaced(cascadeRecord("R1"), "1965.2", "1e308")},
+        Refusal{"CascadeRecordWithAGainBeyondAnyCircuit",
+                {"--from", "record.json"},
+                1,
+                "record.json: field referenceGain must be above 0 and at most 1e15 (300 dB)",
+                replaced(cascadeRecord("R1"), "\"referenceGain\": 1.0", "\"referenceGain\": 1e308")},
         Refusal{"RecordLargerThanAnyRecord",
                 {"--from", "record.json"},
                 1,
