@@ -135,9 +135,19 @@ YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t see
     return options;
 }
 
+// A long yield listens for Ctrl-C: at each step of its progress it asks
+// the interpreter for pending signals, and a KeyboardInterrupt ends it.
+void interruptible(YieldOptions& options) {
+    options.progress = [](int, int) {
+        const py::gil_scoped_acquire locked;
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    };
+}
+
 YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
                     py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
-    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+    YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+    interruptible(options);
     py::gil_scoped_release unlocked;
     return withCircuit(handle.design, [&](const auto& circuit) {
         return estimateYield(circuit, handle.design.requirements, options);
@@ -147,7 +157,8 @@ YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trial
 // The cascade's op-amps are not varied.
 YieldReport cascadeYieldOf(const CascadeHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
                            py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb) {
-    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+    YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb);
+    interruptible(options);
     py::gil_scoped_release unlocked;
     return estimateYield(handle.cascade, handle.cascade.requirements, options);
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
 
@@ -48,6 +50,8 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         options.seed = request.tolerance->seed;
         options.check = check;
         options.envelopeHz = plotHz;
+        ProgressBar bar("Tolerance trials");
+        options.progress = std::ref(bar);
         analysis.toleranceRequest = request.tolerance;
         analysis.yield = request.quality ? filter::estimateYield(filter::LossyCascade{built, filter::capacitorLossOf(*request.quality)},
                                                                  cascade.requirements, options)

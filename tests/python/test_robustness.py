@@ -1,0 +1,56 @@
+"""Calls at the edges of what can be computed: refused in one line or
+answered with finite numbers, and a long yield that Ctrl-C ends."""
+
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+
+import pytest
+import varnel
+
+
+@pytest.mark.parametrize("kind", ["passive", "active"])
+def test_an_elliptic_order_beyond_its_modulus_names_the_highest_that_works(kind):
+    # A ladder's scheme is refused as a bad value, a cascade's as a design error.
+    with pytest.raises(ValueError if kind == "passive" else varnel.DesignError) as refused:
+        varnel.design(filter=kind, approximation="elliptic", pass_db=-10, stop_db=-15, order=19, edges_hz=(1e3, 2e3))
+    assert str(refused.value).endswith("cannot be computed for these losses (its poles fall onto the frequency "
+                                       "axis); the highest order that can is 10")
+    assert "boost" not in str(refused.value)
+    highest = varnel.design(filter=kind, approximation="elliptic", pass_db=-10, stop_db=-15, order=10,
+                            edges_hz=(1e3, 2e3))
+    # The cascade's sections of Q near 10^7 meet the pass limit to a few
+    # micro-decibels only; the ladder meets it.
+    assert varnel.check_scheme(highest).passes or kind == "active"
+
+
+def test_a_response_beyond_double_precision_never_passes():
+    check = varnel.check_scheme(varnel.design(edges_hz=(1e3, 2e3), source_ohm=1e-200))
+    assert not check.passes
+
+
+def test_ctrl_c_ends_a_long_yield_at_once():
+    # In a child, so that the interrupt reaches nothing else; before, the
+    # yield ran its ten million trials to the end (about 100 s).
+    script = textwrap.dedent("""
+        import os, signal, threading, time, varnel
+        design = varnel.design(filter="active", edges_hz=(1e3, 2e3))
+        sent = []
+        def interrupt():
+            time.sleep(0.5)
+            sent.append(time.monotonic())
+            os.kill(os.getpid(), signal.SIGINT)
+        threading.Thread(target=interrupt).start()
+        try:
+            varnel.tolerance_yield(design, {"R": 1, "C": 5}, trials=10_000_000)
+        except KeyboardInterrupt:
+            print(time.monotonic() - sent[0])
+    """)
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=60,
+                         env=os.environ, check=False)
+    assert run.returncode == 0, run.stderr
+    # Well below a second on an idle machine; the bound leaves room for a
+    # loaded one and is still far from the run's full length.
+    assert float(run.stdout) < 5.0
