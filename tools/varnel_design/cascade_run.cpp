@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "shared/printable_text.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
@@ -16,7 +17,7 @@ namespace varnel::tools {
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    std::fprintf(stderr, "varnel-design: %s\n", printableText(line).c_str());
     return 1;
 }
 
