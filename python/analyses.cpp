@@ -40,7 +40,8 @@ FrequencyResponse responseFrom(const Doubles& frequencies, Compute&& compute) {
     const std::span<const double> hz(frequencies.data(), static_cast<std::size_t>(frequencies.size()));
     for (const double f : hz)
         if (!(std::isfinite(f) && f > 0))
-            refuse("frequencies_hz: allowed are finite frequencies above 0 Hz, not " + std::to_string(f));
+            refuse("frequencies_hz: allowed are finite frequencies above 0 Hz, not " +
+                   (std::isnan(f) ? std::string("a missing or undefined value (None or nan)") : std::to_string(f)));
     const auto count = static_cast<py::ssize_t>(hz.size());
     FrequencyResponse out{Doubles(count), Doubles(count), Doubles(count), Doubles(count)};
     auto f = out.frequencyHz.mutable_unchecked<1>();
@@ -229,6 +230,13 @@ CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> 
     CheckOptions options;
     options.checkPassDb = limitOf(passDb, "check_pass_db");
     options.checkStopDb = limitOf(stopDb, "check_stop_db");
+    // Losses are negative: the stop band's least loss lies below the pass band's largest.
+    if (options.checkPassDb && options.checkStopDb && !(*options.checkStopDb < *options.checkPassDb))
+    {
+        std::ostringstream text;
+        text << "check_stop_db: allowed is a loss below check_pass_db (" << *passDb << " dB), not '" << *stopDb << "'";
+        refuse(text.str());
+    }
     return options;
 }
 

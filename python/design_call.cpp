@@ -124,7 +124,7 @@ DesignInputs inputsOf(const py::dict& given) {
     refuseOtherKind(requirements.kind, given);
     // No order of 0 or below: 0 would mean the estimate.
     if (isGiven(given, "order")) {
-        if (!py::isinstance<py::int_>(at("order")))
+        if (!py::isinstance<py::int_>(at("order")) || py::isinstance<py::bool_>(at("order")))
             refuse("order: allowed is a whole number, not " + py::repr(at("order")).cast<std::string>());
         const long long order = PyLong_AsLongLong(at("order").ptr());
         if (PyErr_Occurred()) PyErr_Clear();

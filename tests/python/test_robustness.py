@@ -54,3 +54,23 @@ def test_ctrl_c_ends_a_long_yield_at_once():
     # Well below a second on an idle machine; the bound leaves room for a
     # loaded one and is still far from the run's full length.
     assert float(run.stdout) < 5.0
+
+
+DESIGN = dict(edges_hz=(1e3, 2e3))
+
+REFUSED_CALLS = [
+    ("response without frequencies", lambda: varnel.response(varnel.design(**DESIGN), None),
+     "frequencies_hz: allowed are finite frequencies above 0 Hz, not a missing or undefined value (None or nan)"),
+    ("stop limit above the pass limit",
+     lambda: varnel.check_scheme(varnel.design(**DESIGN), check_pass_db=-1, check_stop_db=-0.5),
+     "check_stop_db: allowed is a loss below check_pass_db (-1 dB), not '-0.5'"),
+    ("order given as a truth value", lambda: varnel.design(order=True, **DESIGN),
+     "order: allowed is a whole number, not True"),
+]
+
+
+@pytest.mark.parametrize("call, message", [c[1:] for c in REFUSED_CALLS], ids=[c[0] for c in REFUSED_CALLS])
+def test_calls_that_make_no_sense_are_refused_in_words(call, message):
+    with pytest.raises(ValueError) as refused:
+        call()
+    assert str(refused.value) == message
