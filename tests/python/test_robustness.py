@@ -74,3 +74,10 @@ def test_calls_that_make_no_sense_are_refused_in_words(call, message):
     with pytest.raises(ValueError) as refused:
         call()
     assert str(refused.value) == message
+
+
+def test_a_function_without_a_ladder_is_a_design_error_in_varnel_designs_words(tool):
+    with pytest.raises(varnel.DesignError) as failed:
+        varnel.design(approximation="inverse-chebyshev", order=7, **DESIGN)
+    assert str(failed.value) == tool.refusal("--approximation", "inverse-chebyshev", "--order", "7", "--edges", "1k,2k")
+    assert "no LC ladder with positive elements" in str(failed.value)
