@@ -81,3 +81,17 @@ def test_a_function_without_a_ladder_is_a_design_error_in_varnel_designs_words(t
         varnel.design(approximation="inverse-chebyshev", order=7, **DESIGN)
     assert str(failed.value) == tool.refusal("--approximation", "inverse-chebyshev", "--order", "7", "--edges", "1k,2k")
     assert "no LC ladder with positive elements" in str(failed.value)
+
+
+def test_a_cascade_takes_sensitivities_and_worst_case_as_varnel_design_gives_them(tool):
+    cascade = varnel.design(filter="active", **DESIGN)
+    report = tool.run("--filter", "active", "--edges", "1k,2k", "--tolerance", "R=1%,C=5%").stdout.splitlines()
+    table = report[report.index("  part   worst pass band  least stop band") + 1:]
+    for found, line in zip(varnel.sensitivities(cascade), table):
+        name, passing, _, stopping = line.split()[:4]
+        assert found.designator == name
+        assert found.worst_pass_db_per_percent == pytest.approx(float(passing), abs=5e-5)
+        assert found.least_stop_db_per_percent == pytest.approx(float(stopping), abs=5e-5)
+    assert "worst pass-band loss 5.84181 dB" in repr(varnel.worst_case(cascade, {"R": 1, "C": 5}))
+    with pytest.raises(TypeError, match="^fit_standard_values: takes a ladder or a Sallen-Key chain; "):
+        varnel.fit_standard_values(cascade)
