@@ -1,6 +1,7 @@
 // Order estimation through the equivalent normalised low-pass problem.
 
 #include <boost/math/special_functions/ellint_1.hpp>
+#include <stdexcept>
 #include <cmath>
 
 #include "varnel/filter/approximation/approximation.h"
@@ -75,15 +76,22 @@ int roundOrderUp(double realOrder, FilterKind kind) {
 
 bool edgesApart(double selectivity) { return std::isfinite(selectivity) && selectivity > 1; }
 
+// K(k') for the modulus k: near k = 0 the complement rounds to 1, where the
+// integral has no value, so its expansion ln(4 / k) (exact to O(k^2 ln k))
+// stands in.
+long double complementaryIntegral(long double k) {
+    if (k < 1e-9L) return std::log(4 / k);
+    return boost::math::ellint_1(std::sqrt((1 - k) * (1 + k)));
+}
+
 // The degree equation n = K(k) K'(k1) / (K'(k) K(k1)) with k = 1 / s the
 // selectivity modulus and k1 = 1 / sqrt(D) the discrimination modulus.
 double ellipticRealOrder(double attenuationRatio, double selectivity) {
     using boost::math::ellint_1;
     const long double k = 1 / static_cast<long double>(selectivity);
     const long double k1 = 1 / std::sqrt(static_cast<long double>(attenuationRatio));
-    const long double kComplement = std::sqrt((1 - k) * (1 + k));
-    const long double k1Complement = std::sqrt((1 - k1) * (1 + k1));
-    return static_cast<double>(ellint_1(k) * ellint_1(k1Complement) / (ellint_1(kComplement) * ellint_1(k1)));
+    if (!(k > 0 && k < 1 && k1 > 0 && k1 < 1)) return kLargestEstimatedOrder;
+    return static_cast<double>(ellint_1(k) * complementaryIntegral(k1) / (complementaryIntegral(k) * ellint_1(k1)));
 }
 
 NormalisedScheme normalisedScheme(const Requirements& requirements, double selectivity) {
@@ -95,7 +103,12 @@ NormalisedScheme normalisedScheme(const Requirements& requirements, double selec
 // inverse Chebyshev stop bands are equiripple beyond their natural edge, the
 // other families' losses rise monotonically.
 bool meetsScheme(Approximation approximation, int order, const NormalisedScheme& scheme) {
-    const LowPassFunction function = approximate(approximation, order, scheme);
+    LowPassFunction function;
+    try {
+        function = approximate(approximation, order, scheme);
+    } catch (const std::invalid_argument&) {
+        return false;  // an order the family cannot compute meets nothing
+    }
     const double slack = 1e-9;
     if (lossDbAt(function, 1) > scheme.passLossDb * (1 + slack)) return false;
     if (hasFiniteZeros(approximation)) return function.naturalStopEdge <= scheme.stopEdge * (1 + slack);

@@ -43,7 +43,8 @@ FrequencyResponse responseFrom(const Doubles& frequencies, Compute&& compute) {
     const std::span<const double> hz(frequencies.data(), static_cast<std::size_t>(frequencies.size()));
     for (const double f : hz)
         if (!(std::isfinite(f) && f > 0))
-            refuse("frequencies_hz: allowed are finite frequencies above 0 Hz, not " + std::to_string(f));
+            refuse("frequencies_hz: allowed are finite frequencies above 0 Hz, not " +
+                   (std::isnan(f) ? std::string("a missing or undefined value (None or nan)") : std::to_string(f)));
     const auto count = static_cast<py::ssize_t>(hz.size());
     FrequencyResponse out{Doubles(count), Doubles(count), Doubles(count), Doubles(count)};
     auto f = out.frequencyHz.mutable_unchecked<1>();
@@ -137,10 +138,20 @@ YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t see
     return options;
 }
 
+// A long yield listens for Ctrl-C: at each step of its progress it asks
+// the interpreter for pending signals, and a KeyboardInterrupt ends it.
+void interruptible(YieldOptions& options) {
+    options.progress = [](int, int) {
+        const py::gil_scoped_acquire locked;
+        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+    };
+}
+
 YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
                     py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb,
                     py::handle threads) {
-    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
+    YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
+    interruptible(options);
     py::gil_scoped_release unlocked;
     return withCircuit(handle.design, [&](const auto& circuit) {
         return estimateYield(circuit, handle.design.requirements, options);
@@ -151,7 +162,8 @@ YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trial
 YieldReport cascadeYieldOf(const CascadeHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
                            py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb,
                     py::handle threads) {
-    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
+    YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
+    interruptible(options);
     py::gil_scoped_release unlocked;
     return estimateYield(handle.cascade, handle.cascade.requirements, options);
 }
@@ -222,6 +234,13 @@ CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> 
     CheckOptions options;
     options.checkPassDb = limitOf(passDb, "check_pass_db");
     options.checkStopDb = limitOf(stopDb, "check_stop_db");
+    // Losses are negative: the stop band's least loss lies below the pass band's largest.
+    if (options.checkPassDb && options.checkStopDb && !(*options.checkStopDb < *options.checkPassDb))
+    {
+        std::ostringstream text;
+        text << "check_stop_db: allowed is a loss below check_pass_db (" << *passDb << " dB), not '" << *stopDb << "'";
+        refuse(text.str());
+    }
     return options;
 }
 

@@ -97,6 +97,46 @@ NamedWorstCase worstCaseOf(const DesignHandle& handle, py::handle tolerances, st
     return result;
 }
 
+// A cascade's parts as varnel-design names them: R1.2 is R1 of section 2.
+std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade) {
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k)
+        for (const filter::SectionPart& part : cascade.sections[k].parts)
+            names.push_back(part.name + "." + std::to_string(k + 1));
+    return names;
+}
+
+std::vector<NamedSensitivity> cascadeSensitivitiesOf(const CascadeHandle& handle, std::optional<double> passDb,
+                                                     std::optional<double> stopDb) {
+    const CheckOptions options = checkOptionsOf(passDb, stopDb);
+    Sensitivities found;
+    {
+        py::gil_scoped_release unlocked;
+        found = sensitivities(handle.cascade, handle.cascade.requirements, options);
+    }
+    const auto names = designatorsOf(handle.cascade);
+    std::vector<NamedSensitivity> ranked;
+    for (const std::size_t k : rankedBySensitivity(found.parts))
+        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
+    return ranked;
+}
+
+NamedWorstCase cascadeWorstCaseOf(const CascadeHandle& handle, py::handle tolerances, std::optional<double> passDb,
+                                  std::optional<double> stopDb) {
+    const Tolerances percent = tolerancesOf(tolerances);
+    const CheckOptions options = checkOptionsOf(passDb, stopDb);
+    NamedWorstCase result{{}, designatorsOf(handle.cascade)};
+    py::gil_scoped_release unlocked;
+    result.corners = worstCase(handle.cascade, handle.cascade.requirements, percent, options);
+    return result;
+}
+
+[[noreturn]] void cascadeFitRefused(const CascadeHandle&, py::handle, std::optional<double>, std::optional<double>) {
+    throw py::type_error(
+        "fit_standard_values: takes a ladder or a Sallen-Key chain; fit an active cascade with varnel-design "
+        "--filter active --series E24 --fit, or round it with standard_values");
+}
+
 // {"L1": 1.05, "C2": 0.95, ...}: the factor of every part at the corner.
 py::dict factorsOf(const NamedWorstCase& worst, const std::vector<double>& factors) {
     py::dict named;
@@ -176,6 +216,12 @@ void bindBuildable(py::module_& module) {
                py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none(),
                "Every part at the end of its tolerance (percent: one number, or {'L': 5, 'C': 5, 'R': 1}) on the "
                "side that makes the pass band, and then the stop band, worst; as varnel-design's worst case.");
+    module.def("sensitivities", &cascadeSensitivitiesOf, py::arg("design"), py::kw_only(),
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
+    module.def("worst_case", &cascadeWorstCaseOf, py::arg("design"), py::arg("tolerances"), py::kw_only(),
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
+    module.def("fit_standard_values", &cascadeFitRefused, py::arg("design"), py::arg("series") = "E24", py::kw_only(),
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
 }
 
 }  // namespace varnel::python

@@ -21,6 +21,7 @@
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
 #include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/synthesis/ladder_synthesis.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -57,7 +58,17 @@ const char* keywordOf(InputField field) {
 // The design of checked inputs, or the exception that says why there is none.
 DesignHandle designed(const DesignInputs& inputs) {
     if (auto problem = record::orderBeyondLimit(inputs)) raise(designError, *problem);
-    DesignHandle handle{inputs, filter::design(inputs.requirements, inputs.options)};
+    DesignHandle handle{inputs, {}};
+    try {
+        handle.design = filter::design(inputs.requirements, inputs.options);
+    } catch (const filter::SynthesisError& problem) {
+        // A function without a ladder of positive elements: a design error,
+        // in varnel-design's words.
+        const int order = inputs.options.order != 0 ? inputs.options.order
+                                                    : filter::estimateOrder(inputs.requirements).order;
+        raise(designError, "the " + record::familyWords(inputs.requirements.approximation) + " function of order " +
+                               std::to_string(order) + " has " + problem.what() + "; choose another order");
+    }
     if (auto problem = record::designFailure(handle.design))
         raise(std::holds_alternative<filter::NoSolution>(handle.design.result) ? noSolutionError : designError,
               *problem, std::get_if<filter::NoSolution>(&handle.design.result));
@@ -124,7 +135,7 @@ DesignInputs inputsOf(const py::dict& given) {
     refuseOtherKind(requirements.kind, given);
     // No order of 0 or below: 0 would mean the estimate.
     if (isGiven(given, "order")) {
-        if (!py::isinstance<py::int_>(at("order")))
+        if (!py::isinstance<py::int_>(at("order")) || py::isinstance<py::bool_>(at("order")))
             refuse("order: allowed is a whole number, not " + py::repr(at("order")).cast<std::string>());
         const long long order = PyLong_AsLongLong(at("order").ptr());
         if (PyErr_Occurred()) PyErr_Clear();

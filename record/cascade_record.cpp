@@ -49,6 +49,17 @@ double notNegativeAt(const json& object, const char* name, const std::string& pa
     return value;
 }
 
+// A positive number no larger than `most`: the record's frequencies and gains
+// are used in products that must stay within the doubles.
+double boundedAt(const json& object, const char* name, const std::string& path, double most, const char* allowed) {
+    const double value = numberAt(object, name, path);
+    if (!(value > 0 && value <= most)) throw FieldError{path + name, allowed};
+    return value;
+}
+
+constexpr double kMostHz = 1e15;
+constexpr const char* kFrequencyAllowed = "above 0 and at most 1e15 Hz";
+
 // A choice written in its words ("multiple-feedback"), as the record writes it.
 template <class Enum>
 Enum wordsAt(const json& object, const char* name, const std::string& path) {
@@ -111,11 +122,12 @@ bool realises(SectionTopology topology, SectionShape shape) {
 filter::SectionTarget targetFrom(const json& fields, SectionShape shape, const std::string& path) {
     filter::SectionTarget target;
     target.shape = shape;
-    target.poleRadPerS = radPerSOf(positiveAt(fields, "f0Hz", path));
+    target.poleRadPerS = radPerSOf(boundedAt(fields, "f0Hz", path, kMostHz, kFrequencyAllowed));
     target.q = filter::isFirstOrder(shape) ? numberAt(fields, "q", path) : positiveAt(fields, "q", path);
     target.zeroRadPerS =
-        radPerSOf(shape == SectionShape::Notch ? positiveAt(fields, "notchHz", path) : notNegativeAt(fields, "notchHz", path));
-    target.gain = positiveAt(fields, "gain", path);
+        radPerSOf(shape == SectionShape::Notch ? boundedAt(fields, "notchHz", path, kMostHz, kFrequencyAllowed)
+                                               : notNegativeAt(fields, "notchHz", path));
+    target.gain = boundedAt(fields, "gain", path, 1e15, "above 0 and at most 1e15");
     return target;
 }
 
@@ -169,10 +181,15 @@ CascadeResult cascadeFrom(const json& record) {
         const char* zero = problem->field == InputField::GainBandwidth ? "0 (ideal op-amps) or " : "0 (not checked) or ";
         throw FieldError{fieldOf(problem->field), zero + problem->allowed};
     }
-    cascade.referenceGain = positiveAt(record, "referenceGain", "");
+    cascade.referenceGain = boundedAt(record, "referenceGain", "", 1e15, "above 0 and at most 1e15 (300 dB)");
     const json& sections = member(record, "sections", "");
     if (!sections.is_array() || sections.empty() || sections.size() > 2 * filter::kHighestCascadeOrder)
         throw FieldError{"sections", "a list of 1 to 40 sections"};
+    // The order and the sections must tell of one cascade.
+    const std::size_t expected = filter::factorSections(cascade.function, cascade.map).size();
+    if (sections.size() != expected)
+        throw FieldError{"sections", "a list of " + std::to_string(expected) + " sections for order " +
+                                         std::to_string(result.order)};
     for (std::size_t k = 0; k < sections.size(); ++k)
         cascade.sections.push_back(sectionFrom(sections[k], "sections[" + std::to_string(k) + "]."));
     return result;

@@ -14,7 +14,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <set>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 namespace varnel {
 namespace {
@@ -25,14 +28,37 @@ std::string systemReason(int error) { return std::strerror(error); }
 
 // ---- Names that an interrupt removes ----------------------------------------
 // A signal handler may only call async-signal-safe functions, so the names of
-// the temporary files live in fixed storage it can walk without allocating.
+// the temporary files live in storage made before the writes begin, two
+// names for every output (its temporary and the backup of the file it
+// replaces), which the handler walks without allocating.
 
 struct Slot {
     std::atomic<bool> used{false};
     std::array<char, PATH_MAX> path{};
 };
 
-std::array<Slot, 64> slots;
+std::atomic<Slot*> slotStorage{nullptr};
+std::atomic<std::size_t> slotCount{0};
+
+std::span<Slot> slots() { return {slotStorage.load(), slotCount.load()}; }
+
+// The slots of one run, published for the interrupt handler while it lasts.
+class SlotStorage {
+public:
+    explicit SlotStorage(std::size_t outputs) : storage_(new Slot[2 * outputs + 1]) {
+        slotStorage = storage_.get();
+        slotCount = 2 * outputs + 1;
+    }
+    ~SlotStorage() {
+        slotCount = 0;
+        slotStorage = nullptr;
+    }
+    SlotStorage(const SlotStorage&) = delete;
+    SlotStorage& operator=(const SlotStorage&) = delete;
+
+private:
+    std::unique_ptr<Slot[]> storage_;
+};
 
 // The leading point hides the file from listings; six random characters make
 // it unique. The name stays short whatever the target's own name, so that a
@@ -40,11 +66,11 @@ std::array<Slot, 64> slots;
 constexpr const char* kTemporaryName = ".vnlXXXXXX";
 
 // A slot holding the pattern of a temporary name in `directory`; null when
-// the name does not fit or every slot is taken.
+// the name does not fit (every output has its two slots, so one is free).
 Slot* claimSlot(const fs::path& directory) {
     const std::string pattern = (directory / kTemporaryName).string();
     if (pattern.size() >= PATH_MAX) return nullptr;
-    for (Slot& slot : slots) {
+    for (Slot& slot : slots()) {
         bool expected = false;
         if (!slot.used.compare_exchange_strong(expected, true)) continue;
         std::memcpy(slot.path.data(), pattern.c_str(), pattern.size() + 1);
@@ -69,7 +95,7 @@ std::size_t interruptIndex(int signal) {
 
 // Removes every temporary file, then lets the signal do what it did before.
 void removeTemporariesAndResignal(int signal) {
-    for (Slot& slot : slots)
+    for (Slot& slot : slots())
         if (slot.used) ::unlink(slot.path.data());
     ::sigaction(signal, &previousActions[interruptIndex(signal)], nullptr);
     ::raise(signal);
@@ -133,6 +159,7 @@ struct Output {
     int memory = -1;                    // a stream's content, made in memory
     Slot* temporary = nullptr;
     Slot* backup = nullptr;             // a second name of the replaced file
+    bool backupMoved = false;           // the replaced file itself moved to the backup name
     bool placed = false;
 
     std::string where() const { return file->target == "-" ? "standard output" : file->target.string(); }
@@ -289,36 +316,59 @@ std::string copyStream(const Output& out) {
 }
 
 // A second name for the file about to be replaced, so that a later failure
-// can put it back.
-void keepBackup(Output& out) {
+// can put it back: a hard link, or where the file system has none, the file
+// itself moved aside. Empty when kept, else why not; a file that could not
+// be put back is never replaced.
+std::string keepBackup(Output& out) {
     const fs::path directory = out.place.has_parent_path() ? out.place.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 8; ++attempt) {
         out.backup = claimSlot(directory);
-        if (out.backup == nullptr) return;
+        if (out.backup == nullptr) return "the name is too long";
         const int reserved = ::mkostemp(out.backup->path.data(), O_CLOEXEC);
-        if (reserved >= 0) {
-            ::close(reserved);
-            ::unlink(out.backup->path.data());
-            if (::link(out.place.c_str(), out.backup->path.data()) == 0) return;
+        if (reserved < 0) {
+            const int error = errno;
+            releaseSlot(out.backup, false);
+            return "cannot keep the file to restore it: " + systemReason(error);
         }
-        const bool retry = errno == EEXIST;
+        ::close(reserved);
+        ::unlink(out.backup->path.data());
+        if (::link(out.place.c_str(), out.backup->path.data()) == 0) return {};
+        if (errno == EEXIST) {  // taken in the meantime: another name
+            releaseSlot(out.backup, false);
+            continue;
+        }
+        if (::rename(out.place.c_str(), out.backup->path.data()) == 0) {
+            out.backupMoved = true;
+            return {};
+        }
+        const int error = errno;
         releaseSlot(out.backup, false);
-        if (!retry) return;
+        return "cannot keep the file to restore it: " + systemReason(error);
     }
+    return "cannot keep the file to restore it";
 }
 
-// Directories are locked in the order of their names, so that runs storing
-// into the same directories cannot wait for each other in a ring.
+fs::path directoryOf(const Output& out) {
+    return out.place.has_parent_path() ? out.place.parent_path() : fs::path(".");
+}
+
+// Directories are locked once each, known by their identity (one directory
+// may be named in many ways: relative, absolute, through a link), and in
+// the order of those identities, so that runs storing into the same
+// directories cannot wait for each other in a ring.
 class DirectoryLocks {
 public:
     explicit DirectoryLocks(const std::vector<Output>& outputs) {
-        std::set<std::string> directories;
-        for (const Output& out : outputs)
-            if (out.delivery == Delivery::Replace)
-                directories.insert(out.place.has_parent_path() ? out.place.parent_path().string() : ".");
-        for (const std::string& directory : directories) {
-            const int held = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (held < 0) continue;
+        std::map<std::pair<dev_t, ino_t>, int> directories;
+        for (const Output& out : outputs) {
+            if (out.delivery != Delivery::Replace) continue;
+            const int opened = ::open(directoryOf(out).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            struct stat status {};
+            if (opened < 0) continue;
+            if (::fstat(opened, &status) != 0 || !directories.emplace(std::pair(status.st_dev, status.st_ino), opened).second)
+                ::close(opened);
+        }
+        for (const auto& [identity, held] : directories) {
             while (::flock(held, LOCK_EX) != 0 && errno == EINTR) {
             }
             held_.push_back(held);
@@ -333,6 +383,43 @@ public:
 private:
     std::vector<int> held_;
 };
+
+// What an output writes into, whatever its name: the replaced file, the
+// name a new file takes in its directory, the pipe, or the program's own
+// standard output or error. Devices other than those take any number of
+// writers and have none.
+struct Identity {
+    int kind = 0;  // 1 a file or pipe, 2 a new name in a directory, 3 an own descriptor
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    auto operator<=>(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(const Output& out) {
+    struct stat status {};
+    if (out.delivery == Delivery::Stream) {
+        if (out.into >= 0) return Identity{3, 0, static_cast<ino_t>(out.into), {}};
+        if (::stat(out.place.c_str(), &status) != 0) return std::nullopt;
+        if (const int own = ownDescriptorOf(status); own >= 0) return Identity{3, 0, static_cast<ino_t>(own), {}};
+        if (!S_ISFIFO(status.st_mode)) return std::nullopt;
+        return Identity{1, status.st_dev, status.st_ino, {}};
+    }
+    if (out.existing) return Identity{1, out.existing->st_dev, out.existing->st_ino, {}};
+    if (::stat(directoryOf(out).c_str(), &status) != 0) return std::nullopt;
+    return Identity{2, status.st_dev, status.st_ino, out.place.filename().string()};
+}
+
+// Two outputs that would write into one file: the second would silently
+// overwrite the first.
+std::string sameAsEarlier(const std::vector<Output>& outputs, std::size_t index) {
+    const auto identity = identityOf(outputs[index]);
+    if (!identity) return {};
+    for (std::size_t k = 0; k < index; ++k)
+        if (identityOf(outputs[k]) == identity)
+            return "is the same file as " + outputs[k].where() + ", given for " + outputs[k].file->name;
+    return {};
+}
 
 class OutputRun {
 public:
@@ -358,6 +445,8 @@ public:
     std::optional<OutputFailure> write() {
         for (Output& out : outputs_)
             if (auto failure = failed(out, plan(out))) return failure;
+        for (std::size_t k = 0; k < outputs_.size(); ++k)
+            if (auto failure = failed(outputs_[k], sameAsEarlier(outputs_, k))) return failure;
         for (Output& out : outputs_)
             if (auto failure = failed(out, out.delivery == Delivery::Stream ? makeInMemory(out) : makeBeside(out)))
                 return failure;
@@ -383,9 +472,14 @@ private:
     }
 
     static std::string place(Output& out) {
-        if (out.existing) keepBackup(out);
-        if (::rename(out.temporary->path.data(), out.place.c_str()) != 0)
-            return "cannot replace the file: " + systemReason(errno);
+        if (out.existing)
+            if (std::string reason = keepBackup(out); !reason.empty()) return reason;
+        if (::rename(out.temporary->path.data(), out.place.c_str()) != 0) {
+            const int error = errno;
+            if (out.backupMoved && ::rename(out.backup->path.data(), out.place.c_str()) == 0)
+                releaseSlot(out.backup, false);
+            return "cannot replace the file: " + systemReason(error);
+        }
         out.placed = true;
         return {};
     }
@@ -397,6 +491,10 @@ private:
 }  // namespace
 
 std::optional<OutputFailure> writeOutputs(const std::vector<OutputFile>& files) {
+    // One run's outputs at a time: the interrupt handler knows one set of names.
+    static std::mutex oneRunAtATime;
+    const std::lock_guard<std::mutex> held(oneRunAtATime);
+    const SlotStorage storage(files.size());
     const InterruptCleanup cleanup;
     return OutputRun(files).write();
 }

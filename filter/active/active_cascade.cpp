@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 namespace varnel::filter {
 
@@ -297,6 +299,22 @@ Complex sectionTransferAt(const ActiveSection& section, Complex s) {
     return evaluatePolynomial(h.numerator, s) / evaluatePolynomial(h.denominator, s);
 }
 
+namespace {
+
+// A starting capacitor at the edge of the doubles (5e-324 F) gives
+// resistors beyond them; such a cascade has no number to show or build.
+void refuseUnrepresentable(const ActiveCascade& cascade) {
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k)
+        for (const SectionPart& part : cascade.sections[k].parts)
+            if (!std::isfinite(part.value) || !(part.value > 0))
+                throw std::invalid_argument("the value of " + part.name + " in section " + std::to_string(k + 1) +
+                                            " overflows or vanishes; choose another capacitor");
+    if (!std::isfinite(cascade.referenceGain) || !(cascade.referenceGain > 0))
+        throw std::invalid_argument("the pass-band gain overflows or vanishes for these values");
+}
+
+}  // namespace
+
 ActiveCascade designCascade(const Requirements& requirements, const OrderEstimate& estimate, int order,
                             const CascadeOptions& options) {
     ActiveCascade cascade;
@@ -320,6 +338,7 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
     Complex product = 1;
     for (const ActiveSection& section : cascade.sections) product *= sectionTransferAt(section, s);
     cascade.referenceGain = std::abs(product) / std::abs(mappedTransferAt(cascade.function, cascade.map, s));
+    refuseUnrepresentable(cascade);
     return cascade;
 }
 

@@ -22,7 +22,8 @@ inline int workerCount(int requested, std::size_t count, std::size_t block) {
 }
 
 // Calls work(first, last, worker) for blocks [first, last) of [0, count)
-// on `workers` threads, worker 0 being the caller's.
+// on `workers` threads, worker 0 being the caller's. Only worker 0 may
+// throw; the others then end after their current block.
 template <class Work>
 void forEachBlock(std::size_t count, std::size_t block, int workers, Work&& work) {
     std::atomic<std::size_t> next{0};
@@ -32,7 +33,14 @@ void forEachBlock(std::size_t count, std::size_t block, int workers, Work&& work
     };
     std::vector<std::jthread> helpers;
     for (int worker = 1; worker < workers; ++worker) helpers.emplace_back(run, worker);
-    run(0);
+    try {
+        run(0);
+    } catch (...) {
+        // The caller's work stopped (an interrupt told through its progress):
+        // the helpers take no further block and are joined on the way out.
+        next = count;
+        throw;
+    }
 }
 
 }  // namespace varnel::filter

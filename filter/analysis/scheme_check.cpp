@@ -46,8 +46,15 @@ SchemeCheck judge(const BandExtremes& extremes, const SchemeGrid& grid) {
     check.leastStopHz = extremes.leastStop.hz;
     check.passMarginDb = check.passLimitDb - check.worstPassAttenuationDb;
     check.stopMarginDb = check.leastStopAttenuationDb - check.stopLimitDb;
-    check.passes = check.passMarginDb >= -grid.slackDb && check.stopMarginDb >= -grid.slackDb;
+    check.passes = isComputed(check) && check.passMarginDb >= -grid.slackDb && check.stopMarginDb >= -grid.slackDb;
     return check;
+}
+
+bool isComputed(const SchemeCheck& check) {
+    for (const double value : {check.worstPassAttenuationDb, check.leastStopAttenuationDb, check.passMarginDb,
+                               check.stopMarginDb, check.referenceLossDb, check.worstPassHz, check.leastStopHz})
+        if (!std::isfinite(value)) return false;
+    return true;
 }
 
 SchemeCheck checkScheme(const Ladder& ladder, const Requirements& requirements, const CheckOptions& options) {

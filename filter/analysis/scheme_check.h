@@ -58,6 +58,12 @@ struct SchemeCheck {
     bool passes = false;
 };
 
+// Whether every loss and margin of the check is a finite number. Element
+// values that span beyond double precision (a source of 1e-200 ohm, a Q of
+// 1e-200) make the response overflow: such a check passes nothing, and the
+// front ends refuse the design rather than show it.
+bool isComputed(const SchemeCheck& check);
+
 SchemeCheck checkScheme(const Ladder& ladder, const Requirements& requirements, const CheckOptions& options = {});
 SchemeCheck checkScheme(const SallenKeyChain& chain, const Requirements& requirements,
                         const CheckOptions& options = {});

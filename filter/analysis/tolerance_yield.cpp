@@ -214,7 +214,9 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     constexpr std::size_t kTrialBlock = 64;
     const SchemeGrid grid = schemeGrid(requirements, orderOf(networkOf(nominal)), options.check);
     const int trials = std::max(0, options.trials);
-    const int progressStep = std::max(1, trials / 100);
+    // At least every 2048 trials, so that a caller listening for an
+    // interrupt through the progress hears it within a fraction of a second.
+    const int progressStep = std::clamp(trials / 100, 1, 2048);
     TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
     std::vector<char> passed(trials, 0);
     const int workers = workerCount(options.threads, static_cast<std::size_t>(trials), kTrialBlock);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -170,18 +171,78 @@ void checkScheme(Approximation approximation, int order, const NormalisedScheme&
         throw std::invalid_argument("the stop edge must lie above the pass edge");
 }
 
+LowPassFunction computeFamily(Approximation approximation, int order, const NormalisedScheme& scheme) {
+    switch (approximation) {
+        case Approximation::Butterworth: return families::butterworth(order, scheme);
+        case Approximation::Chebyshev: return families::chebyshev(order, scheme);
+        case Approximation::InverseChebyshev: return families::inverseChebyshev(order, scheme);
+        case Approximation::Elliptic: return families::elliptic(order, scheme);
+        case Approximation::Bessel: return families::bessel(order, scheme);
+        case Approximation::Legendre: return families::legendre(order, scheme);
+    }
+    return {};
+}
+
+bool finite(std::complex<double> value) { return std::isfinite(value.real()) && std::isfinite(value.imag()); }
+
+bool allFinite(const LowPassFunction& function) {
+    if (!std::isfinite(function.gain) || !std::isfinite(function.naturalStopEdge)) return false;
+    for (const auto& pole : function.poles)
+        if (!finite(pole)) return false;
+    for (const auto& zero : function.reflectionZeros)
+        if (!finite(zero)) return false;
+    for (const double zero : function.zeroRadPerS)
+        if (!std::isfinite(zero)) return false;
+    return true;
+}
+
+// Whether the elliptic function came out as asked. Far above the order the
+// losses need, the modulus lies within a few units of the last place of 1:
+// the poles crowd onto the j w axis and the losses at the edges drift, or
+// the complete integral of a modulus rounded to 1 is not defined at all.
+// A function that misses either edge loss by more than a part in 10^6, or
+// has a pole off the left half-plane, is not the function asked for.
+bool ellipticHolds(const LowPassFunction& function, const NormalisedScheme& scheme) {
+    if (!allFinite(function) || !(function.naturalStopEdge > 1)) return false;
+    for (const auto& pole : function.poles)
+        if (!(pole.real() < 0)) return false;
+    const auto near = [](double loss, double wanted) { return std::fabs(loss - wanted) <= 1e-6 * wanted; };
+    return near(lossDbAt(function, 1), scheme.passLossDb) &&
+           near(lossDbAt(function, function.naturalStopEdge), scheme.stopLossDb);
+}
+
+std::optional<LowPassFunction> faithfulElliptic(int order, const NormalisedScheme& scheme) {
+    try {
+        LowPassFunction function = families::elliptic(order, scheme);
+        if (ellipticHolds(function, scheme)) return function;
+    } catch (const std::domain_error&) {
+    } catch (const std::overflow_error&) {
+    }
+    return std::nullopt;
+}
+
+[[noreturn]] void refuseElliptic(int order, const NormalisedScheme& scheme) {
+    std::string message = "the elliptic function of order " + std::to_string(order) +
+                          " cannot be computed for these losses (its poles fall onto the frequency axis); ";
+    for (int lower = order - 1; lower >= kLowestFunctionOrder; --lower)
+        if (faithfulElliptic(lower, scheme))
+            throw std::invalid_argument(message + "the highest order that can is " + std::to_string(lower));
+    throw std::invalid_argument(message + "no order can");
+}
+
 }  // namespace
 
 LowPassFunction approximate(Approximation approximation, int order, const NormalisedScheme& scheme) {
     checkScheme(approximation, order, scheme);
     LowPassFunction function;
-    switch (approximation) {
-        case Approximation::Butterworth: function = families::butterworth(order, scheme); break;
-        case Approximation::Chebyshev: function = families::chebyshev(order, scheme); break;
-        case Approximation::InverseChebyshev: function = families::inverseChebyshev(order, scheme); break;
-        case Approximation::Elliptic: function = families::elliptic(order, scheme); break;
-        case Approximation::Bessel: function = families::bessel(order, scheme); break;
-        case Approximation::Legendre: function = families::legendre(order, scheme); break;
+    if (approximation == Approximation::Elliptic) {
+        auto elliptic = faithfulElliptic(order, scheme);
+        if (!elliptic) refuseElliptic(order, scheme);
+        function = std::move(*elliptic);
+    } else {
+        function = computeFamily(approximation, order, scheme);
+        if (!allFinite(function))
+            throw std::invalid_argument("the function cannot be computed in double precision for this scheme");
     }
     function.approximation = approximation;
     function.order = order;

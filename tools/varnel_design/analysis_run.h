@@ -55,6 +55,14 @@ struct ToleranceRun {
     filter::YieldReport report;  // its envelope over the plot's frequencies when a plot is asked for
 };
 
+// A design whose response overflows the numbers (element values a factor
+// of 1e300 apart) is refused rather than shown with infinite losses.
+inline constexpr const char* kBeyondDoubles =
+    "the response of this design cannot be computed: its values lie too far apart for double precision";
+inline constexpr const char* kLossyBeyondDoubles =
+    "the response with these losses cannot be computed: the loss resistances lie too far from the other values "
+    "for double precision";
+
 struct DesignAnalysis {
     filter::SchemeCheck exact;
     std::optional<StandardValues> standard;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 
+#include "shared/printable_text.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/output_table.h"
+#include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
 
@@ -68,7 +71,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "varnel-design: %s\n", line.c_str());
+    std::fprintf(stderr, "varnel-design: %s\n", printableText(line).c_str());
     return 1;
 }
 
@@ -87,7 +90,15 @@ int writeCascade(CascadeDesign& design, const Request& request) {
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
             return fail("--plot: " + problem);
     const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
-    if (request.analysis.asked()) design.analysis = analyseCascade(design.cascade, request.analysis, plotHz);
+    if (request.analysis.asked()) {
+        ProgressBar bar("Tolerance trials");
+        design.analysis = analyseCascade(design.cascade, request.analysis, plotHz, std::ref(bar));
+    }
+    if (design.analysis) {
+        if (!filter::isComputed(design.analysis->exact)) return fail(kBeyondDoubles);
+        if (design.analysis->lossyCheck && !filter::isComputed(*design.analysis->lossyCheck))
+            return fail(std::string(request.analysis.quality->capacitorQ ? "--q" : "--esr") + ": " + kLossyBeyondDoubles);
+    }
     DesignedCircuit circuit;
     circuit.cascade = &design;
     std::vector<StagedFile> files = stagedOutputs(request.outputs, circuit);

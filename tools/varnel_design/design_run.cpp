@@ -74,6 +74,17 @@ void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Desig
                  -check.leastStopAttenuationDb);
 }
 
+// The analyses a Sallen-Key chain cannot take, refused for a chain read from
+// a record as they are for one asked on the command line.
+std::string chainRefusal(const AnalysisRequest& analysis, const record::DesignInputs& inputs) {
+    if (inputs.requirements.kind != filter::FilterKind::Active) return {};
+    if (analysis.quality)
+        return std::string(analysis.quality->inductorQ || analysis.quality->capacitorQ ? "--q" : "--esr") +
+               ": only for a ladder or an active cascade, not the Sallen-Key chain";
+    if (analysis.touchstone) return "--touchstone: only for a passive filter";
+    return {};
+}
+
 }  // namespace
 
 int runDesign(const Request& request) {
@@ -85,6 +96,10 @@ int runDesign(const Request& request) {
         if (auto* cascade = std::get_if<record::CascadeResult>(&read))
             return runCascadeFromRecord(request, std::move(*cascade));
         inputs = std::get<record::DesignInputs>(read);
+        if (const std::string refused = chainRefusal(request.analysis, inputs); !refused.empty()) {
+            std::fprintf(stderr, "varnel-design: --from: %s\n", refused.c_str());
+            return 2;
+        }
     }
     if (const std::string refused = pictureRefused(request.outputs, inputs); !refused.empty()) {
         std::fprintf(stderr, "varnel-design: %s\n", refused.c_str());
@@ -109,8 +124,12 @@ int runDesign(const Request& request) {
     if (!request.analysis.plots.empty())
         if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
             return fail("--plot: " + problem);
-    warnOfAMissedScheme(inputs, design);
+    if (!filter::isComputed(exactCheck(design, {}))) return fail(kBeyondDoubles);
     const auto analysed = analyse(design, request.analysis);
+    if (analysed && analysed->analysis.lossy && !filter::isComputed(analysed->analysis.lossy->check))
+        return fail(std::string(request.analysis.quality->inductorQ || request.analysis.quality->capacitorQ ? "--q"
+                                                                                                            : "--esr") +
+                    ": " + kLossyBeyondDoubles);
     DesignedCircuit circuit;
     circuit.inputs = &inputs;
     circuit.design = &design;
@@ -119,6 +138,8 @@ int runDesign(const Request& request) {
     std::vector<StagedFile> files = stagedOutputs(request.outputs, circuit);
     if (analysed) addAnalysisFiles(files, request, inputs, design, *analysed);
     if (const auto failure = writeStaged(files)) return fail(failure->name + " " + failure->reason);
+    // Warnings only once the run has succeeded: a failed run ends in its one line.
+    warnOfAMissedScheme(inputs, design);
     const bool reported =
         std::any_of(files.begin(), files.end(), [](const StagedFile& file) { return file.name == "report"; });
     if (!reported)

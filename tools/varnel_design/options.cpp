@@ -405,6 +405,14 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     return request;
 }
 
+// The parser's words for an option given twice ("--edges: At Most 1
+// required but received 2") in the program's own.
+std::string repeatedOptionText(const std::string& message) {
+    const auto colon = message.find(": At Most 1 required but received ");
+    if (colon == std::string::npos) return message;
+    return message.substr(0, colon) + ": given more than once; give it once";
+}
+
 // The number of single-letter edits from one text to the other.
 std::size_t editDistance(std::string_view from, std::string_view to) {
     std::vector<std::size_t> row(to.size() + 1);
@@ -486,6 +494,8 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     } catch (const CLI::ExtrasError& error) {
         const std::string unknown = unknownOptionText(app, argc, argv);
         return EarlyEnd{2, unknown.empty() ? std::string(error.what()) : unknown};
+    } catch (const CLI::ArgumentMismatch& error) {
+        return EarlyEnd{2, repeatedOptionText(error.what())};
     } catch (const CLI::ParseError& error) {
         return EarlyEnd{2, error.what()};
     }

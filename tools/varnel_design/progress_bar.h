@@ -21,6 +21,7 @@ private:
     const char* label_;
     bool terminal_ = false;
     bool shown_ = false;
+    int shownPercent_ = -1;
     std::chrono::steady_clock::time_point start_;
 };
 

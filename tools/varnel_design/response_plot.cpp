@@ -1,9 +1,12 @@
 #include "tools/varnel_design/response_plot.h"
 
 #include <plplot/plplot.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -357,12 +360,38 @@ std::vector<filter::ResponsePoint> fromReference(std::vector<filter::ResponsePoi
     return points;
 }
 
+// The plotting library writes its file itself and reports no write error,
+// so a full disk would leave a cut or empty plot that looks written. The
+// plot is therefore made in memory and copied into the file here, where
+// every write is checked; errno tells why a copy failed.
+bool copyInto(int memory, const std::filesystem::path& file) {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return false;
+    char buffer[65536];
+    bool written = true;
+    for (off_t offset = 0; written;) {
+        const ssize_t got = ::pread(memory, buffer, sizeof buffer, offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            written = got == 0 && offset > 0;
+            break;
+        }
+        offset += got;
+        written = std::fwrite(buffer, 1, static_cast<std::size_t>(got), out) == static_cast<std::size_t>(got);
+    }
+    written = std::fflush(out) == 0 && written;
+    const int error = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written) errno = error;
+    return written && closed;
+}
+
 bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
               const Plotted& plotted, const std::vector<double>& hz) {
-    if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
-    else return false;
+    const int memory = ::memfd_create("varnel-plot", MFD_CLOEXEC);
+    if (memory < 0) return false;
     plsdev(deviceOf(format));
-    plsfnam(file.c_str());
+    plsfnam(("/proc/self/fd/" + std::to_string(memory)).c_str());
     const PageSize page = pageSizeOf(format, paper);
     plspage(0, 0, page.width, page.height, 0, 0);
     setColours();
@@ -374,7 +403,11 @@ bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& fo
     detailPanel(plotted, detailAxes(plotted.requirements, plotted.check, axes));
     delayPanel(plotted, axes);
     plend();
-    return true;
+    const bool copied = copyInto(memory, file);
+    const int error = errno;
+    ::close(memory);
+    errno = error;
+    return copied;
 }
 
 }  // namespace

@@ -161,6 +161,78 @@ TEST_F(OutputFiles, FilesArePutInPlaceOnlyWhileNoOtherRunStoresInTheDirectory) {
     EXPECT_EQ(text(directory_ / "picture"), "new");
 }
 
+// One directory named in several ways is still one directory: its lock is
+// taken once, so the run ends instead of waiting for itself.
+TEST_F(OutputFiles, ADirectoryNamedInSeveralWaysIsLockedOnce) {
+    fs::create_directory(directory_ / "sub");
+    fs::create_directory_symlink(".", directory_ / "here");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);  // a run waiting for itself ends here, as a failure
+        const auto failure = writeOutputs({output(directory_ / "a", "a"), output(directory_ / "sub/../b", "b"),
+                                           output(directory_ / "here/c", "c"), output(fs::relative(directory_) / "d", "d")});
+        ::_exit(failure ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    for (const char* name : {"a", "b", "c", "d"}) EXPECT_EQ(text(directory_ / name), name);
+}
+
+// Outputs are told apart by the file they write into, not by their names.
+TEST_F(OutputFiles, TwoOutputsIntoOneFileAreRefusedAndNothingIsWritten) {
+    write(directory_ / "a.json", "old");
+    fs::create_symlink("a.json", directory_ / "b.csv");
+    fs::create_hard_link(directory_ / "a.json", directory_ / "hard");
+    fs::create_directory(directory_ / "sub");
+    struct Alias {
+        fs::path first, second;
+    };
+    const Alias aliases[] = {{"a.json", "b.csv"}, {"a.json", "hard"}, {"new", "sub/../new"}, {"b.csv", "./a.json"}};
+    for (const Alias& alias : aliases) {
+        const auto failure = writeOutputs({output(directory_ / alias.first, "first"),
+                                           output(directory_ / alias.second, "second")});
+        ASSERT_TRUE(failure) << alias.second;
+        EXPECT_NE(failure->reason.find("is the same file as"), std::string::npos) << failure->reason;
+        EXPECT_EQ(text(directory_ / "a.json"), "old") << alias.second;
+        EXPECT_FALSE(fs::exists(directory_ / "new"));
+    }
+}
+
+TEST_F(OutputFiles, StandardOutputTakesOneOutput) {
+    const auto failure = writeOutputs({output("-", ""), output("/dev/stdout", "")});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->reason, "/dev/stdout: is the same file as standard output, given for -");
+}
+
+std::string plotName(int k) {
+    std::string name = "p";
+    name += std::to_string(k);
+    return name + ".svg";
+}
+
+// All or none holds for any number of outputs: a failure after a hundred
+// replaced files puts every one of them back.
+TEST_F(OutputFiles, AFailureAfterAHundredReplacedFilesPutsEveryOneBack) {
+    std::vector<OutputFile> files;
+    for (int k = 0; k < 100; ++k) {
+        const fs::path file = directory_ / plotName(k);
+        write(file, "old");
+        files.push_back(output(file, "new"));
+    }
+    const auto before = namesIn(directory_);
+    files.push_back(output("/dev/full", "new"));
+    const auto failure = writeOutputs(files);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->reason.find("No space left on device"), std::string::npos) << failure->reason;
+    for (int k = 0; k < 100; ++k) EXPECT_EQ(text(directory_ / plotName(k)), "old") << k;
+    EXPECT_EQ(namesIn(directory_), before);
+    files.pop_back();
+    ASSERT_FALSE(writeOutputs(files));
+    EXPECT_EQ(text(directory_ / "p99.svg"), "new");
+    EXPECT_EQ(namesIn(directory_), before);
+}
+
 TEST_F(OutputFiles, AnInterruptDuringTheWritesLeavesNoTemporaryFile) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         write(directory_ / "kept", "old");

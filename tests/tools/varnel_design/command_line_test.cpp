@@ -190,6 +190,17 @@ std::string cascadeRecord(const std::string& firstPart) {
                   {"name": "C1", "value": 6.8e-09, "unit": "F"}]}]})";
 }
 
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    return at == std::string::npos ? "no such text" : text.replace(at, from.size(), to);
+}
+
+// The least record of a Sallen-Key chain: the design is made again from it.
+const std::string kChainRecord = kRecordStart + R"("requirements": {"filter": "active", "approximation": "chebyshev",
+    "response": "lowpass", "passAttenuationDb": -1, "stopAttenuationDb": -40, "edgesHz": [1000, 2000]},
+    "choices": {"order": 5, "orderChosen": false, "frequencyUnit": "kHz", "equal": "resistors",
+    "sectionValues": [10000, 10000], "gain": 1}})";
+
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, Refusals,
     ::testing::Values(
@@ -451,6 +462,71 @@ INSTANTIATE_TEST_SUITE_P(
                 2,
                 "--from: --picture: designer's result screen shows the Sallen-Key chain only",
                 cascadeRecord("R1")},
+        // A Sallen-Key chain read back takes the analyses it takes when asked directly.
+        Refusal{"ChainRecordAsTouchstone",
+                {"--from", "record.json", "--touchstone", "t.s2p"},
+                2,
+                "--from: --touchstone: only for a passive filter",
+                kChainRecord},
+        Refusal{"ChainRecordWithLossyCapacitors",
+                {"--from", "record.json", "--q", "C=100"},
+                2,
+                "--from: --q: only for a ladder or an active cascade, not the Sallen-Key chain",
+                kChainRecord},
+        // Values whose response overflows the doubles pass nothing: the design is refused.
+        Refusal{"SourceBeyondDoublePrecision",
+                {"--edges", "1k,2k", "--source", "1e-200"},
+                1,
+                "the response of this design cannot be computed: its values lie too far apart for double precision"},
+        Refusal{"LossesBeyondDoublePrecision",
+                {"--edges", "1k,2k", "--q", "L=1e-300", "--touchstone", "t.s2p"},
+                1,
+                "--q: the response with these losses cannot be computed: the loss resistances lie too far from the "
+                "other values for double precision"},
+        Refusal{"CascadeCapacitorBeyondDoublePrecision",
+                {"--filter", "active", "--edges", "1k,2k", "--value", "5e-324"},
+                1,
+                "no cascade for these requirements: the value of R1 in section 1 overflows or vanishes; choose "
+                "another capacitor"},
+        Refusal{"EllipticOrderBeyondItsModulus",
+                {"--approximation", "elliptic", "--edges", "1k,2k", "--pass-db", "-10", "--stop-db", "-15", "--order",
+                 "19"},
+                1,
+                "the scheme makes no filter: the elliptic function of order 19 cannot be computed for these losses "
+                "(its poles fall onto the frequency axis); the highest order that can is 10"},
+        // Record fields are checked by name: their kind, their range and their agreement.
+        Refusal{"ChainRecordWithANumberForAYesOrNo",
+                {"--from", "record.json"},
+                1,
+                "record.json: field choices.orderChosen must be true or false",
+                replaced(kChainRecord, "\"orderChosen\": false", "\"orderChosen\": 1")},
+        Refusal{"CascadeRecordWhoseOrderDisagreesWithItsSections",
+                {"--from", "record.json"},
+                1,
+                "record.json: field sections must be a list of 10 sections for order 20",
+                replaced(cascadeRecord("R1"), "\"order\": 1,", "\"order\": 20,")},
+        Refusal{"CascadeRecordWithAFrequencyBeyondAnyCircuit",
+                {"--from", "record.json"},
+                1,
+                "record.json: field sections[0].f0Hz must be above 0 and at most 1e15 Hz",
+                replaced(cascadeRecord("R1"), "1965.2", "1e308")},
+        Refusal{"CascadeRecordWithAGainBeyondAnyCircuit",
+                {"--from", "record.json"},
+                1,
+                "record.json: field referenceGain must be above 0 and at most 1e15 (300 dB)",
+                replaced(cascadeRecord("R1"), "\"referenceGain\": 1.0", "\"referenceGain\": 1e308")},
+        Refusal{"AnOptionGivenTwice",
+                {"--edges", "1k,2k", "--edges", "1k,2k"},
+                2,
+                "--edges: given more than once; give it once"},
+        Refusal{"CascadeOutputWithControlCharactersInItsName",
+                {"--filter", "active", "--edges", "1k,2k", "--json", "a\nb/\x1b[31mx.json"},
+                1,
+                "--json a\\nb/\\x1b[31mx.json: cannot create a file here: No such file or directory"},
+        Refusal{"StandardOutputNamedTwoWays",
+                {"--edges", "1k,2k", "--json", "-", "--parts", "/dev/stdout"},
+                1,
+                "--parts /dev/stdout: is the same file as standard output, given for --json"},
         Refusal{"RecordLargerThanAnyRecord",
                 {"--from", "record.json"},
                 1,
