@@ -216,6 +216,18 @@ BandExtremes bandExtremes(const Network& network, const SchemeGrid& grid) {
         if (lossFromPeakGain(network)) {
             const auto peak = extremeOfBand(network, hz, ratios, false);
             if (1 / peak.score < peakGain.ratio) peakGain = {1 / peak.score, peak.hz};
+            // An open pass band's gain may still rise beyond the checked
+            // window, towards its limit at DC or at infinity (a monotone
+            // response): four decades further stand for the limit.
+            const bool openBelow = &band == &grid.bands.front();
+            const bool openAbove = &band == &grid.bands.back();
+            if (openBelow || openAbove) {
+                const double limitHz = openBelow ? band.hz.front() * 1e-4 : band.hz.back() * 1e4;
+                std::array<AngularFrequency, kFrequencyBlock> at;
+                at.fill(angularFrequency(limitHz));
+                const double ratio = lossPowerRatios(network, at.data())[0];
+                if (ratio < peakGain.ratio) peakGain = {ratio, limitHz};
+            }
         }
     }
     if (lossFromPeakGain(network)) extremes.reference = peakGain;
