@@ -5,7 +5,9 @@
 // of a finite gain-bandwidth product every section is solved by its full
 // nodal equations at each frequency.
 #include <array>
+#include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 #include "varnel/filter/active/active_cascade.h"
@@ -76,6 +78,42 @@ inline bool solvedByNodes(const CascadeNetwork& network) { return network.gbwHz 
 
 // H of the cascade at s.
 std::complex<double> cascadeTransferAt(const CascadeNetwork& network, std::complex<double> s);
+
+// 1 / H of the cascade; the loss is its magnitude squared times the
+// reference gain squared.
+inline PhasorBlock phasorBlock(const CascadeNetwork& network, const AngularFrequency* w) {
+    PhasorBlock value;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
+        const Complex s(0, w[k].radPerS);
+        if (solvedByNodes(network)) {
+            value[k] = 1.0 / cascadeTransferAt(network, s);
+            continue;
+        }
+        Complex product = 1;
+        for (const SectionCoefficients& h : network.sections) {
+            const auto& n = h.numerator;
+            const auto& d = h.denominator;
+            product *= ((d[2] * s + d[1]) * s + d[0]) / ((n[2] * s + n[1]) * s + n[0]);
+        }
+        value[k] = product;
+    }
+    return value;
+}
+
+inline double powerScaleOf(const CascadeNetwork& network) { return network.referenceGain * network.referenceGain; }
+
+// Every section's zeros on the axis (n0 + n2 s^2 = 0) and the frequency
+// sqrt(d0 / d2) of its poles, from its ideal coefficients: a finite GBW or
+// lossy capacitors move them a little and widen rather than sharpen them.
+inline void criticalHz(const CascadeNetwork& network, std::vector<double>& hz) {
+    constexpr double kTwoPi = 2 * std::numbers::pi;
+    for (const SectionCoefficients& h : network.sections) {
+        const auto& n = h.numerator;
+        const auto& d = h.denominator;
+        if (n[2] != 0 && n[0] / n[2] > 0) hz.push_back(std::sqrt(n[0] / n[2]) / kTwoPi);
+        if (d[2] != 0 && d[0] / d[2] > 0) hz.push_back(std::sqrt(d[0] / d[2]) / kTwoPi);
+    }
+}
 
 inline LossBlock lossPowerRatios(const CascadeNetwork& network, const AngularFrequency* w) {
     LossBlock ratio;

@@ -2,7 +2,9 @@
 // The lossy ladder reduced to what its response needs, walked like the
 // lossless one (network_evaluation.h) but with complex arms: from the load
 // back to the source, the source voltage that drives 1 A into the load.
+#include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 #include "varnel/filter/analysis/lossy_parts.h"
@@ -108,12 +110,31 @@ inline Complex denominatorOf(const LossyLadderNetwork& network, double omega) {
     return voltage + network.sourceOhm * current;
 }
 
+inline PhasorBlock phasorBlock(const LossyLadderNetwork& network, const AngularFrequency* w) {
+    PhasorBlock d;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) d[k] = denominatorOf(network, w[k].radPerS);
+    return d;
+}
+
+inline double powerScaleOf(const LossyLadderNetwork& network) {
+    return 1 / (4 * network.sourceOhm * network.loadOhm);
+}
+
 // |D / K|^2 at a block of frequencies, as lossPowerRatios of the lossless ladder.
 inline LossBlock lossPowerRatios(const LossyLadderNetwork& network, const AngularFrequency* w) {
     LossBlock ratio;
-    const double scale = 1 / (4 * network.sourceOhm * network.loadOhm);
+    const double scale = powerScaleOf(network);
     for (std::size_t k = 0; k < kFrequencyBlock; ++k) ratio[k] = std::norm(denominatorOf(network, w[k].radPerS)) * scale;
     return ratio;
+}
+
+// The resonances of the parts' lossless values: losses only move the
+// transmission zeros off the axis and widen every dip, so these are near.
+inline void criticalHz(const LossyLadderNetwork& network, std::vector<double>& hz) {
+    for (const LossyBranch& branch : network.branches)
+        for (const LossyPiece& piece : branch.pieces)
+            if (piece.inductanceHenry > 0 && piece.capacitanceFarad > 0)
+                hz.push_back(1 / (2 * std::numbers::pi * std::sqrt(piece.inductanceHenry * piece.capacitanceFarad)));
 }
 
 }  // namespace varnel::filter

@@ -95,11 +95,13 @@ double leastPassAttenuationDb(const LossyLadder& lossy, const Requirements& requ
     const LossyLadderNetwork network = networkOf(lossy);
     const SchemeGrid grid = schemeGrid(requirements, orderOf(network), {});
     double least = std::numeric_limits<double>::infinity();
-    std::vector<double> ratios;
+    BandSamples samples;
     for (const BandGrid& band : grid.bands) {
         if (band.band != Band::Pass) continue;
-        bandRatios(network, band, ratios);
-        least = std::min(least, 1 / extremum_search::extremeOfBand(network, band, ratios, false).score);
+        sampleBand(network, band.hz, band.at, samples);
+        least = std::min(least, 1 / extremum_search::extremeOfBand(network, std::span<const double>(samples.hz),
+                                                                     std::span<const double>(samples.ratios), false)
+                                        .score);
     }
     return 10 * std::log10(least);
 }

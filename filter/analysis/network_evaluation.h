@@ -6,8 +6,10 @@
 // chosen output. The phasor type is std::complex for the magnitude, or a
 // phasor carrying its derivative by omega for the group delay.
 #include <array>
+#include <cmath>
 #include <complex>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 #include "varnel/filter/analysis/network.h"
@@ -157,9 +159,14 @@ inline void padToBlocks(std::vector<AngularFrequency>& frequencies) {
     while (!frequencies.empty() && frequencies.size() % kFrequencyBlock != 0) frequencies.push_back(frequencies.back());
 }
 
+// The value whose magnitude is the loss at four frequencies at once: the
+// denominator D of H = K / D (see denominatorOf), or for a cascade 1 / H.
+// Its phase serves the scheme check's search for sharp turns (band_turns.h).
+using PhasorBlock = std::array<Complex, kFrequencyBlock>;
+
 // The ladder's arms are pure reactances, so its walk needs only real
 // arithmetic: v += j x i in a series arm, i += j y v in a shunt arm.
-inline LossBlock lossPowerRatios(const LadderNetwork& network, const AngularFrequency* w) {
+inline PhasorBlock phasorBlock(const LadderNetwork& network, const AngularFrequency* w) {
     LossBlock vRe, vIm{}, iRe, iIm{}, x;
     vRe.fill(network.loadOhm);
     iRe.fill(1);
@@ -185,15 +192,50 @@ inline LossBlock lossPowerRatios(const LadderNetwork& network, const AngularFreq
             }
         }
     }
+    PhasorBlock d;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k)
+        d[k] = {vRe[k] + network.sourceOhm * iRe[k], vIm[k] + network.sourceOhm * iIm[k]};
+    return d;
+}
+
+// The loss as a power ratio is |phasor|^2 times this.
+inline double powerScaleOf(const LadderNetwork& network) { return 1 / (4 * network.sourceOhm * network.loadOhm); }
+
+inline LossBlock lossPowerRatios(const LadderNetwork& network, const AngularFrequency* w) {
+    const PhasorBlock d = phasorBlock(network, w);
+    const double scale = powerScaleOf(network);
     LossBlock ratio;
-    const double scale = 1 / (4 * network.sourceOhm * network.loadOhm);
-    for (std::size_t k = 0; k < kFrequencyBlock; ++k) {
-        const double dRe = vRe[k] + network.sourceOhm * iRe[k];
-        const double dIm = vIm[k] + network.sourceOhm * iIm[k];
-        ratio[k] = (dRe * dRe + dIm * dIm) * scale;
-    }
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) ratio[k] = std::norm(d[k]) * scale;
     return ratio;
 }
+
+inline PhasorBlock phasorBlock(const ChainNetwork& network, const AngularFrequency* w) {
+    PhasorBlock d;
+    for (std::size_t k = 0; k < kFrequencyBlock; ++k) d[k] = denominatorOf<Complex>(network, w[k]);
+    return d;
+}
+
+inline double powerScaleOf(const ChainNetwork&) { return 1; }
+
+// The transmission zeros of a ladder: where an arm's immittance (a series
+// arm's impedance, a shunt arm's admittance) has a pole, an arm of one
+// piece blocks the signal. An arm of two pieces is given the resonances of
+// both; its own poles lie between them, where the phase search finds them
+// (band_samples.h).
+inline void addResonanceHz(const Reactance& r, std::vector<double>& hz) {
+    if (r.slope > 0 && r.inverseSlope > 0) hz.push_back(std::sqrt(r.inverseSlope / r.slope) / (2 * std::numbers::pi));
+}
+
+inline void criticalHz(const LadderNetwork& network, std::vector<double>& hz) {
+    for (const LadderBranch& branch : network.branches) {
+        if (branch.pieces.empty() && branch.reactance.reciprocal) addResonanceHz(branch.reactance, hz);
+        for (const Reactance& piece : branch.pieces) addResonanceHz(piece, hz);
+    }
+}
+
+// A Sallen-Key chain has no finite transmission zeros; its natural
+// frequencies are found by the phase of D (band_turns.h).
+inline void criticalHz(const ChainNetwork&, std::vector<double>&) {}
 
 inline LossBlock lossPowerRatios(const ChainNetwork& network, const AngularFrequency* w) {
     LossBlock ratio;

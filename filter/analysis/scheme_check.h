@@ -2,9 +2,11 @@
 // Whether a designed filter meets a tolerance scheme: the largest loss over
 // the pass bands and the smallest over the stop bands, against the limits of
 // the scheme. Every band is sampled densely enough to resolve each ripple of
-// a response of the filter's order, and every local extremum found is then
-// narrowed down to its exact frequency (see scheme_grid.h), so that no dip
-// between two samples goes unseen.
+// a response of the filter's order, and besides at the network's own
+// transmission zeros and wherever its phase shows a natural frequency near
+// the axis (band_samples.h); every local extremum found is then narrowed
+// down to its exact frequency (see scheme_grid.h), so that no dip or peak
+// of the network judged, whatever its values, goes unseen.
 #include <optional>
 #include <vector>
 

@@ -17,8 +17,10 @@
 #include <array>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <vector>
 
+#include "varnel/filter/analysis/band_samples.h"
 #include "varnel/filter/analysis/network_evaluation.h"
 #include "varnel/filter/analysis/scheme_check.h"
 
@@ -164,10 +166,10 @@ inline bool endIsPeak(const Sample& end, const Sample& next, const Sample& after
 
 // The highest score of the band from its samples' loss ratios.
 template <class Network>
-Sample extremeOfBand(const Network& network, const BandGrid& band, const std::vector<double>& ratios,
+Sample extremeOfBand(const Network& network, std::span<const double> hz, std::span<const double> ratios,
                      bool largestLoss) {
-    const std::size_t n = band.hz.size();
-    const auto sample = [&](std::size_t i) { return Sample{band.hz[i], scoreOf(ratios[i], largestLoss)}; };
+    const std::size_t n = hz.size();
+    const auto sample = [&](std::size_t i) { return Sample{hz[i], scoreOf(ratios[i], largestLoss)}; };
     Sample found = sample(0);
     for (std::size_t i = 1; i < n; ++i)
         if (sample(i).score > found.score) found = sample(i);
@@ -192,34 +194,40 @@ Sample extremeOfBand(const Network& network, const BandGrid& band, const std::ve
 
 }  // namespace extremum_search
 
-// The loss ratios of every sample of the band.
-template <class Network>
-void bandRatios(const Network& network, const BandGrid& band, std::vector<double>& ratios) {
-    ratios.resize(band.at.size());
-    for (std::size_t i = 0; i < band.at.size(); i += kFrequencyBlock) {
-        const LossBlock block = lossPowerRatios(network, &band.at[i]);
-        std::copy(block.begin(), block.end(), ratios.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-}
-
+// Every band sampled for this network (see band_samples.h) and its extremes
+// narrowed down.
 template <class Network>
 BandExtremes bandExtremes(const Network& network, const SchemeGrid& grid) {
     using extremum_search::extremeOfBand;
-    thread_local std::vector<double> ratios;
+    thread_local BandSamples samples;
     BandExtremes extremes;
     Extremum peakGain{std::numeric_limits<double>::infinity(), 0};
     for (const BandGrid& band : grid.bands) {
-        bandRatios(network, band, ratios);
+        sampleBand(network, band.hz, band.at, samples);
+        const std::span<const double> hz(samples.hz);
+        const std::span<const double> ratios(samples.ratios);
         if (band.band == Band::Stop) {
-            const auto least = extremeOfBand(network, band, ratios, false);
+            const auto least = extremeOfBand(network, hz, ratios, false);
             if (1 / least.score < extremes.leastStop.ratio) extremes.leastStop = {1 / least.score, least.hz};
             continue;
         }
-        const auto worst = extremeOfBand(network, band, ratios, true);
+        const auto worst = extremeOfBand(network, hz, ratios, true);
         if (worst.score > extremes.worstPass.ratio) extremes.worstPass = {worst.score, worst.hz};
         if (lossFromPeakGain(network)) {
-            const auto peak = extremeOfBand(network, band, ratios, false);
+            const auto peak = extremeOfBand(network, hz, ratios, false);
             if (1 / peak.score < peakGain.ratio) peakGain = {1 / peak.score, peak.hz};
+            // An open pass band's gain may still rise beyond the checked
+            // window, towards its limit at DC or at infinity (a monotone
+            // response): four decades further stand for the limit.
+            const bool openBelow = &band == &grid.bands.front();
+            const bool openAbove = &band == &grid.bands.back();
+            if (openBelow || openAbove) {
+                const double limitHz = openBelow ? band.hz.front() * 1e-4 : band.hz.back() * 1e4;
+                std::array<AngularFrequency, kFrequencyBlock> at;
+                at.fill(angularFrequency(limitHz));
+                const double ratio = lossPowerRatios(network, at.data())[0];
+                if (ratio < peakGain.ratio) peakGain = {ratio, limitHz};
+            }
         }
     }
     if (lossFromPeakGain(network)) extremes.reference = peakGain;

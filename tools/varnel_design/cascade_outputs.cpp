@@ -367,6 +367,20 @@ std::string cascadeRecord(const CascadeDesign& design) {
     return out.dump(2) + "\n";
 }
 
+namespace {
+
+// An ideal op-amp as a nullor, exact in the modified nodal equations: the
+// nullator (v+ = v-, no input current) and the norator (any output current).
+void writeNullor(std::ostringstream& out, const std::string& id, const std::string& plus, const std::string& minus,
+                 const std::string& output) {
+    out << "VN" << id << " " << plus << " " << minus << " 0\n"
+        << "FP" << id << " 0 " << plus << " VN" << id << " 1\n"
+        << "FM" << id << " " << minus << " 0 VN" << id << " 1\n"
+        << "FO" << id << " 0 " << output << " VN" << id << " 1\n";
+}
+
+}  // namespace
+
 std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality) {
     std::ostringstream out;
     const auto& requirements = cascade.requirements;
@@ -384,12 +398,14 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
             << "E1 output 0 x 0 1\n"
             << ".ends\n";
     } else {
-        out << "* Op-amps: ideal, a voltage-controlled source of gain 1e9\n";
+        out << "* Op-amps: ideal (a nullor): the 0 V source VNa_k holds the inputs equal, FPa_k and FMa_k\n"
+               "* return its current to them so that no current flows in, and FOa_k drives that current,\n"
+               "* whatever it must be, into the output.\n";
     }
     if (quality)
         out << "* Lossy capacitors: BCn across Cn is the constant-Q loss omega C / QC at the AC analysis\n"
                "* frequency (hertz), RCn across Cn a fixed parallel R, RSCn in series with Cn its ESR.\n";
-    out << "Vsource in 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
+    out << "Vsource in 0 DC 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
     const std::size_t count = cascade.sections.size();
     for (std::size_t k = 0; k < count; ++k) {
         const filter::ActiveSection& s = cascade.sections[k];
@@ -414,7 +430,7 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
             if (cascade.gbwHz > 0)
                 out << "X" << a + 1 << "_" << k + 1 << " " << plus << " " << minus << " " << output << " opamp\n";
             else
-                out << "E" << a + 1 << "_" << k + 1 << " " << output << " 0 " << plus << " " << minus << " 1e9\n";
+                writeNullor(out, std::to_string(a + 1) + "_" + std::to_string(k + 1), plus, minus, output);
         }
     }
     writeAnalyses(out, requirements, "out");

@@ -132,7 +132,7 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
         ->type_name("N")->check(CLI::Validator(
             [](std::string& text) {
                 return wholeNumber(text) > 0 ? std::string()
-                                             : "'" + text + "' is no order; allowed are 1..20 passive, 2..6 active";
+                                             : "'" + text + "' is no order; allowed are 1..20 passive, 2..6 Sallen-Key chain, 1..20 active cascade";
             },
             ""))->group(group);
 }

@@ -271,7 +271,7 @@ void writeAnalyses(std::ostringstream& out, const filter::Requirements& requirem
         out << "ac lin 1 " << edge << " " << edge << "\nlet " << name << " = db(v(" << load << "))\nprint " << name
             << "\n";
     }
-    out << ".endc\n";
+    out << "quit\n.endc\n";
 }
 
 std::string spiceNetlist(const filter::Design& design, const std::vector<filter::ElementLoss>& losses) {
@@ -287,7 +287,7 @@ std::string spiceNetlist(const filter::Design& design, const std::vector<filter:
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result)) {
         out << "* The source is scaled so that v(out) is 0 dB when the load takes all the power the\n"
                "* source can give: att_fN is the transducer gain at edge N (-3 means 3 dB of loss).\n";
-        out << "Vsource src 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
+        out << "Vsource src 0 DC 0 AC " << fullPrecision(2 * std::sqrt(ladder->sourceOhm / ladder->loadOhm)) << "\n";
         out << "Rin src in " << fullPrecision(ladder->sourceOhm) << "\n";
         if (hasLoss(losses)) out << kLossyPartsComment;
         load = writeLadder(out, *ladder, losses);
@@ -298,7 +298,7 @@ std::string spiceNetlist(const filter::Design& design, const std::vector<filter:
         const double peakGain = passBandGain * std::pow(10, -filter::checkScheme(*chain, requirements).referenceLossDb / 20);
         out << "* The source is scaled by 1 / G so that v(out) is 0 dB at the chain's largest gain G in the\n"
                "* pass band: att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
-        out << "Vsource in 0 AC " << fullPrecision(1 / peakGain) << "\n";
+        out << "Vsource in 0 DC 0 AC " << fullPrecision(1 / peakGain) << "\n";
         load = writeChain(out, *chain);
     }
     writeAnalyses(out, requirements, load);

@@ -143,8 +143,8 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
 
 // The netlist as written prints the gain at every band edge (att_fN, from an
 // AC analysis at the edge itself): pass edges within the pass-band loss,
-// stop edges beyond the stop-band loss (to 1e-4 dB: the op-amps of the
-// netlist have a gain of 1e9, not an infinite one). Only with ideal
+// stop edges beyond the stop-band loss (to 1e-4 dB, the digits ngspice
+// prints). Only with ideal
 // op-amps: a slow op-amp may miss the scheme, its agreement is tested above.
 class IdealCascadeNgspice : public CascadeNgspice {};
 
@@ -218,6 +218,11 @@ std::vector<CascadeCase> cascadeCases() {
         CascadeCase{"EllipticBandRejectNotch",
                     scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
                     TopologyChoice::Auto, "auto", 0, 0.001},
+        // Seventeen multiple-feedback sections: the netlist's ideal op-amps
+        // are exact, so it agrees with the report to the last digits.
+        CascadeCase{"ChebyshevBandPassOfOrderSeventeenMfb",
+                    scheme(Approximation::Chebyshev, Response::BandPass, -1, -40, {1e3, 2e3, 3e3, 5e3}),
+                    TopologyChoice::MultipleFeedback, "mfb", 0, 1e-6, 17},
         CascadeCase{"EllipticBandRejectNotchGbw",
                     scheme(Approximation::Elliptic, Response::BandReject, -1, -40, {800, 950, 1050, 1250}),
                     TopologyChoice::Auto, "auto", 1e6, 0.01}};

@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"OrderThatIsNoWholeNumber",
                 {"--order", "2.5", "--edges", "1k,2k"},
                 2,
-                "--order: '2.5' is no order; allowed are 1..20 passive, 2..6 active"},
+                "--order: '2.5' is no order; allowed are 1..20 passive, 2..6 Sallen-Key chain, 1..20 active cascade"},
         Refusal{"ActiveBandPass",
                 {"--filter", "active", "--topology", "sallen-key-chain", "--response", "bandpass", "--edges", "1k,2k,3k,4k"},
                 2,

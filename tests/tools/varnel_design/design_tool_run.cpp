@@ -1,6 +1,7 @@
 #include "tests/tools/varnel_design/design_tool_run.h"
 
 #include <png.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,18 @@ std::map<std::string, double> ngspiceMeasures(const std::filesystem::path& netli
         if (std::sscanf(line, "%63s = %lf", name, &value) == 2) measures[name] = value;
     }
     return measures;
+}
+
+NgspiceBatch ngspiceBatch(const std::filesystem::path& netlist) {
+    const std::string command = "ngspice -b '" + netlist.string() + "' 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    NgspiceBatch run;
+    if (pipe == nullptr) return run;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) run.output += line;
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 std::string fileText(const std::filesystem::path& path) {

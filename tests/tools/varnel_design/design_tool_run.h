@@ -21,6 +21,14 @@ DesignToolRun runDesignTool(const std::vector<std::string>& arguments, const std
 // empty when ngspice fails.
 std::map<std::string, double> ngspiceMeasures(const std::filesystem::path& netlist);
 
+// `ngspice -b netlist` as a script or Makefile runs it: its exit status and
+// everything it prints.
+struct NgspiceBatch {
+    int status = -1;
+    std::string output;
+};
+NgspiceBatch ngspiceBatch(const std::filesystem::path& netlist);
+
 std::string fileText(const std::filesystem::path& path);
 
 // An 8-bit palette PNG as the recorder writes it: colour numbers and the
