@@ -10,6 +10,7 @@
 #include "designer/record/design_inputs.h"
 #include "filter/analysis/cascade_network.h"
 #include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/spice_netlist.h"
 
 namespace varnel::tools {
@@ -154,9 +155,8 @@ void writeFitted(std::ostringstream& out, const CascadeDesign& design) {
     const CascadeAnalysis& a = *design.analysis;
     const filter::StandardFit<filter::ActiveCascade>& fit = *a.fitted;
     const std::string name = filter::seriesByKindName(*a.series);
-    out << "Standard values fitted to the scheme, " << name << " ("
-        << (fit.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
-        << fit.combinations << " combinations; exact -> nearest, fitted):\n";
+    out << "Standard values fitted to the scheme, " << name << " (" << fitSearchWords(fit)
+        << "; exact -> nearest, fitted):\n";
     for (std::size_t k = 0; k < design.cascade.sections.size(); ++k) {
         const auto& parts = design.cascade.sections[k].parts;
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -339,6 +339,8 @@ std::string cascadeRecord(const CascadeDesign& design) {
                 {"series", filter::seriesByKindName(*a.series)},
                 {"search", fit.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
                 {"combinations", fit.combinations},
+                {"combinationsLog10", fit.combinationsLog10},
+                {"end", fitEndName(fit.end)},
                 {"nearestMarginDb", fit.nearestMarginDb},
                 {"marginDb", fit.marginDb},
                 {"sections", record::sectionsRecordOf(fit.fitted)},

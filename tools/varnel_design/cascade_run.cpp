@@ -7,6 +7,7 @@
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
 
@@ -31,10 +32,10 @@ CascadeAnalysis analyse(const filter::ActiveCascade& cascade, const AnalysisRequ
         analysis.standardCheck = filter::checkScheme(*analysis.standard, cascade.requirements, check);
     }
     if (request.series && request.fit) {
-        filter::FitOptions options;
-        options.series = *request.series;
-        options.check = check;
-        analysis.fitted = filter::fitToSeries(cascade, cascade.requirements, options);
+        analysis.fitted = runFit(fitOptionsOf(*request.series, check, request.fitSeconds),
+                                 [&](const filter::FitOptions& options) {
+                                     return filter::fitToSeries(cascade, cascade.requirements, options);
+                                 });
     }
     const filter::ActiveCascade& built =
         analysis.fitted ? analysis.fitted->fitted : (analysis.standard ? *analysis.standard : cascade);
