@@ -197,6 +197,10 @@ CascadeResult cascadeFrom(const json& record) {
     cascade.gbwHz = numberAt(record, "gbwHz", "");
     if (!(cascade.gbwHz == 0 || (cascade.gbwHz > 0 && cascade.gbwHz < 1e12)))
         throw FieldError{"gbwHz", "0 (ideal op-amps) or above 0 and below 1 THz"};
+    if (record.contains("gbwCompensated")) {
+        if (!record["gbwCompensated"].is_boolean()) throw FieldError{"gbwCompensated", "true or false"};
+        cascade.gbwCompensated = record["gbwCompensated"].get<bool>();
+    }
     cascade.slewVoltsPerSecond = numberAt(record, "slewVoltsPerSecond", "");
     if (!(cascade.slewVoltsPerSecond == 0 || (cascade.slewVoltsPerSecond > 0 && cascade.slewVoltsPerSecond < 1e12)))
         throw FieldError{"slewVoltsPerSecond", "0 (not checked) or above 0 and below 1e12 V/s"};
@@ -277,6 +281,7 @@ ordered_json cascadeRecordOf(const filter::ActiveCascade& cascade, const filter:
             {"order", order},
             {"estimatedOrder", estimate.order},
             {"gbwHz", cascade.gbwHz},
+            {"gbwCompensated", cascade.gbwCompensated},
             {"slewVoltsPerSecond", cascade.slewVoltsPerSecond},
             {"referenceGain", cascade.referenceGain},
             {"sections", sectionsRecordOf(cascade)}};
