@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "filter/analysis/cascade_network.h"
 #include "filter/analysis/gbw_compensation.h"
 
 namespace varnel::filter {
@@ -328,7 +329,9 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
     cascade.gbwCompensated = options.gbwHz > 0 && options.gbwCompensation;
     const Complex s = passBandPoint(cascade.map);
     Complex product = 1;
-    for (const ActiveSection& section : cascade.sections) product *= sectionTransferAt(section, s);
+    // A pre-distorted cascade is what it is with its op-amps: its gain is taken with them.
+    for (const ActiveSection& section : cascade.sections)
+        product *= cascade.gbwCompensated ? solveSection(section, s, cascade.gbwHz) : sectionTransferAt(section, s);
     cascade.referenceGain = std::abs(product) / std::abs(mappedTransferAt(cascade.function, cascade.map, s));
     return cascade;
 }
