@@ -181,6 +181,10 @@ CascadeResult cascadeFrom(const json& record) {
         const char* zero = problem->field == InputField::GainBandwidth ? "0 (ideal op-amps) or " : "0 (not checked) or ";
         throw FieldError{fieldOf(problem->field), zero + problem->allowed};
     }
+    if (record.contains("gbwCompensated")) {
+        if (!record["gbwCompensated"].is_boolean()) throw FieldError{"gbwCompensated", "true or false"};
+        cascade.gbwCompensated = record["gbwCompensated"].get<bool>();
+    }
     cascade.referenceGain = boundedAt(record, "referenceGain", "", 1e15, "above 0 and at most 1e15 (300 dB)");
     const json& sections = member(record, "sections", "");
     if (!sections.is_array() || sections.empty() || sections.size() > 2 * filter::kHighestCascadeOrder)
@@ -235,6 +239,7 @@ ordered_json cascadeRecordOf(const filter::ActiveCascade& cascade, const filter:
             {"order", order},
             {"estimatedOrder", estimate.order},
             {"gbwHz", cascade.gbwHz},
+            {"gbwCompensated", cascade.gbwCompensated},
             {"slewVoltsPerSecond", cascade.slewVoltsPerSecond},
             {"referenceGain", cascade.referenceGain},
             {"sections", sectionsRecordOf(cascade)}};

@@ -8,6 +8,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/gbw_compensation.h"
+
 namespace varnel::filter {
 
 namespace {
@@ -333,10 +336,20 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
         const double c =
             options.capacitorFarad.value_or(startingCapacitor(targets[k].poleRadPerS, options.capacitorSeries));
         cascade.sections.push_back(designSection(targets[k], topologies[k], c, options.capacitorSeries));
+        if (options.gbwHz > 0 && options.gbwCompensation) {
+            if (auto compensated =
+                    compensatedSection(targets[k], topologies[k], c, options.capacitorSeries, options.gbwHz))
+                cascade.sections.back() = std::move(*compensated);
+            else
+                cascade.uncompensated.push_back(static_cast<int>(k) + 1);
+        }
     }
+    cascade.gbwCompensated = options.gbwHz > 0 && options.gbwCompensation;
     const Complex s = passBandPoint(cascade.map);
     Complex product = 1;
-    for (const ActiveSection& section : cascade.sections) product *= sectionTransferAt(section, s);
+    // A pre-distorted cascade is what it is with its op-amps: its gain is taken with them.
+    for (const ActiveSection& section : cascade.sections)
+        product *= cascade.gbwCompensated ? solveSection(section, s, cascade.gbwHz) : sectionTransferAt(section, s);
     cascade.referenceGain = std::abs(product) / std::abs(mappedTransferAt(cascade.function, cascade.map, s));
     refuseUnrepresentable(cascade);
     return cascade;
@@ -361,7 +374,9 @@ std::vector<CascadeNote> cascadeNotes(const ActiveCascade& cascade) {
                 (part.value < kLowestResistorOhm || part.value > kHighestResistorOhm))
                 notes.push_back({CascadeNoteKind::ResistorRange, number, part.name, part.value});
         }
-        if (cascade.gbwHz > 0 && cascade.gbwHz < neededGainBandwidthHz(section))
+        const bool compensated = cascade.gbwCompensated && std::find(cascade.uncompensated.begin(), cascade.uncompensated.end(),
+                                                                     number) == cascade.uncompensated.end();
+        if (cascade.gbwHz > 0 && !compensated && cascade.gbwHz < neededGainBandwidthHz(section))
             notes.push_back({CascadeNoteKind::GainBandwidth, number, "", neededGainBandwidthHz(section)});
         if (cascade.slewVoltsPerSecond > 0 && cascade.slewVoltsPerSecond < neededSlewRate(section))
             notes.push_back({CascadeNoteKind::SlewRate, number, "", neededSlewRate(section)});

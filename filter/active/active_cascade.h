@@ -45,6 +45,9 @@ struct CascadeOptions {
     Series capacitorSeries = Series::E6;
     std::optional<double> capacitorFarad;  // every section's starting capacitor; by default from its frequency
     double gbwHz = 0;                      // op-amp gain-bandwidth product; 0: ideal op-amps
+    // With a GBW: every section pre-distorted so that with the single-pole
+    // op-amps it realises its target w0 and Q (gbw_compensation.h).
+    bool gbwCompensation = true;
     double slewVoltsPerSecond = 0;         // op-amp slew rate; 0: not checked
 };
 
@@ -57,6 +60,10 @@ struct ActiveCascade {
     // the pass-band gain the losses are measured from.
     double referenceGain = 1;
     double gbwHz = 0;
+    // Sections pre-distorted for the GBW (those that could be; see
+    // uncompensated for the others).
+    bool gbwCompensated = false;
+    std::vector<int> uncompensated;  // 1-based sections the op-amp is too slow to compensate
     double slewVoltsPerSecond = 0;
 };
 

@@ -81,7 +81,7 @@ bool isHighPass(SectionShape shape) {
 // C1 from the middle node to the output >= 4 Q^2 C2, then R1 + R2 = 1 / (w0 Q C2)
 // and R1 R2 = 1 / (w0^2 C1 C2). High-pass: C1 = C2 = C, R2 = 2 Q / (w0 C) to
 // ground, R1 = 1 / (2 Q w0 C) to the output.
-ActiveSection sallenKeyUnity(const SectionTarget& t, double c, Series series) {
+ActiveSection sallenKeyUnity(const SectionTarget& t, double c, Series series, double spreadQ) {
     ActiveSection s;
     s.nodeCount = 5;
     s.outputNode = 3;
@@ -93,7 +93,7 @@ ActiveSection sallenKeyUnity(const SectionTarget& t, double c, Series series) {
         addInputDivider(s, t.gain, 2);
         return s;
     }
-    const double c1 = seriesValueAtLeast(4 * t.q * t.q * c, series);
+    const double c1 = seriesValueAtLeast(4 * spreadQ * spreadQ * c, series);
     const double sum = 1 / (w0 * t.q * c);
     const double product = 1 / (w0 * w0 * c1 * c);
     const double root = std::sqrt(std::max(0.0, sum * sum - 4 * product));
@@ -133,7 +133,7 @@ ActiveSection sallenKeyEqual(const SectionTarget& t, double c) {
 // R2 = Q (K + 2) / (w0 C), R1 = 1 / (w0 C Q (K + 2)).
 // Band-pass: R1 in-A, R2 A-ground, C1 A-out, C2 A-inv, R3 inv-out, C1 = C2 = C:
 // R3 = 2 Q / (w0 C), R1 = R3 / (2 K), R2 = Q / (w0 C (2 Q^2 - K)).
-ActiveSection multipleFeedback(const SectionTarget& t, double c, Series series) {
+ActiveSection multipleFeedback(const SectionTarget& t, double c, Series series, double spreadQ) {
     ActiveSection s;
     s.nodeCount = 5;
     s.outputNode = 4;
@@ -142,7 +142,7 @@ ActiveSection multipleFeedback(const SectionTarget& t, double c, Series series) 
     const double q = t.q;
     const double k = t.gain;
     if (t.shape == SectionShape::LowPass) {
-        const double c1 = seriesValueAtLeast(4 * q * q * (1 + k) * c, series);
+        const double c1 = seriesValueAtLeast(4 * spreadQ * spreadQ * (1 + k) * c, series);
         const double b = w0 * c1 / q;
         const double g2 = (b + std::sqrt(std::max(0.0, b * b - 4 * (1 + k) * w0 * w0 * c1 * c))) / (2 * (1 + k));
         const double g3 = w0 * w0 * c1 * c / g2;
@@ -338,17 +338,18 @@ double startingCapacitor(double poleRadPerS, Series series) {
 }
 
 ActiveSection designSection(const SectionTarget& target, SectionTopology topology, double capacitorFarad,
-                            Series series) {
+                            Series series, double spreadQ) {
     ActiveSection section;
+    spreadQ = std::max(spreadQ, target.q);
     switch (topology) {
         case SectionTopology::SallenKeyUnity:
-            section = sallenKeyUnity(target, capacitorFarad, series);
+            section = sallenKeyUnity(target, capacitorFarad, series, spreadQ);
             break;
         case SectionTopology::SallenKeyEqual:
             section = sallenKeyEqual(target, capacitorFarad);
             break;
         case SectionTopology::MultipleFeedback:
-            section = multipleFeedback(target, capacitorFarad, series);
+            section = multipleFeedback(target, capacitorFarad, series, spreadQ);
             break;
         case SectionTopology::TowThomas:
             section = towThomas(target, capacitorFarad);

@@ -99,8 +99,11 @@ double startingCapacitor(double poleRadPerS, Series series);
 // The circuit with the design equations of its topology. `capacitorFarad`
 // is the capacitor the equations start from (a value of the series);
 // capacitors that must be larger are the next values of `series` up.
+// `spreadQ`, where above the target's Q, is the Q the larger capacitor of a
+// Sallen-Key or multiple-feedback low-pass is chosen for (C1 >= 4 Q^2 C),
+// so that a design iterated over Q keeps its capacitors.
 ActiveSection designSection(const SectionTarget& target, SectionTopology topology, double capacitorFarad,
-                            Series series);
+                            Series series, double spreadQ = 0);
 
 // H(s) = (n2 s^2 + n1 s + n0) / (d2 s^2 + d1 s + d0) of the circuit with ideal
 // op-amps, from its component values by the node equations of the topology.

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 #include "varnel/filter/analysis/cascade_analysis.h"
+#include "varnel/filter/analysis/cascade_fit_margin.h"
 #include "varnel/filter/analysis/parallel.h"
 #include "varnel/filter/analysis/part_values.h"
 
@@ -80,7 +85,18 @@ public:
         return checkScheme(designOf(choice), requirements_, options_.check);
     }
 
+    double combinationsLog10() const {
+        double sum = 0;
+        for (const auto& list : candidates_) sum += std::log10(static_cast<double>(list.size()));
+        return sum;
+    }
+
     std::size_t checked() const { return checked_; }
+    void count() const { ++checked_; }
+    const Design& exact() const { return exact_; }
+    const Requirements& requirements() const { return requirements_; }
+    const FitOptions& options() const { return options_; }
+    const std::vector<std::vector<double>>& candidates() const { return candidates_; }
 
 private:
     const Design& exact_;
@@ -91,13 +107,95 @@ private:
     mutable std::atomic<std::size_t> checked_{0};
 };
 
-struct Best {
+// The margin the search ranks sets by: the scheme check itself, or for a
+// cascade the margin on the check's samples (cascade_fit_margin.h). One per
+// worker.
+template <class Design>
+class Evaluator {
+public:
+    explicit Evaluator(const FitProblem<Design>& problem) : problem_(problem) {}
+    double margin(const Choice& choice) { return marginOf(problem_.check(choice)); }
+
+private:
+    const FitProblem<Design>& problem_;
+};
+
+template <>
+class Evaluator<ActiveCascade> {
+public:
+    explicit Evaluator(const FitProblem<ActiveCascade>& problem)
+        : problem_(problem),
+          sampled_(problem.exact(), problem.candidates(),
+                   schemeGrid(problem.requirements(), problem.exact().function.order, problem.options().check)) {}
+    double margin(const Choice& choice) {
+        problem_.count();
+        return sampled_.margin(choice);
+    }
+
+private:
+    const FitProblem<ActiveCascade>& problem_;
+    CascadeSampleMargin sampled_;
+};
+
+// The budget and the interruption, looked at between margins.
+class Stop {
+public:
+    explicit Stop(const FitOptions& options)
+        : interrupted_(options.interrupted),
+          budget_(options.budgetSeconds > 0),
+          deadline_(std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(std::max(0.0, options.budgetSeconds)))) {}
+
+    bool now() {
+        if (reason_.load(std::memory_order_relaxed) != FitEnd::Complete) return true;
+        if (interrupted_ && interrupted_->load(std::memory_order_relaxed)) {
+            reason_ = FitEnd::Interrupted;
+            return true;
+        }
+        if (budget_ && std::chrono::steady_clock::now() >= deadline_) {
+            reason_ = FitEnd::Budget;
+            return true;
+        }
+        return false;
+    }
+    FitEnd reason() const { return reason_; }
+
+private:
+    const std::atomic<bool>* interrupted_;
+    bool budget_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::atomic<FitEnd> reason_{FitEnd::Complete};
+};
+
+// Reports progress one call at a time.
+class Progress {
+public:
+    Progress(const FitOptions& options, std::size_t total) : report_(options.progress), total_(total) {}
+    void add(std::size_t amount) {
+        const std::size_t done = done_ += amount;
+        if (!report_) return;
+        const std::lock_guard lock(mutex_);
+        report_(done, total_);
+    }
+    std::size_t done() const { return done_; }
+
+private:
+    const std::function<void(std::size_t, std::size_t)>& report_;
+    std::size_t total_;
+    std::atomic<std::size_t> done_{0};
+    std::mutex mutex_;
+};
+
+// A set the search ended on, its ranking margin and where it was found
+// (ties go to the lowest).
+struct Finalist {
     double marginDb = -std::numeric_limits<double>::infinity();
-    std::size_t order = std::numeric_limits<std::size_t>::max();  // ties go to the lowest
+    std::size_t order = std::numeric_limits<std::size_t>::max();
     Choice choice;
 
     void offer(double margin, std::size_t at, const Choice& candidate) {
-        if (margin > marginDb || (margin == marginDb && at < order)) {
+        if (choice.empty() || margin > marginDb || (margin == marginDb && at < order)) {
             marginDb = margin;
             order = at;
             choice = candidate;
@@ -105,26 +203,24 @@ struct Best {
     }
 };
 
-Best bestOf(const std::vector<Best>& perWorker) {
-    Best best;
-    for (const Best& candidate : perWorker)
-        if (!candidate.choice.empty()) best.offer(candidate.marginDb, candidate.order, candidate.choice);
-    return best;
-}
-
 template <class Design>
-Best exhaustiveSearch(const FitProblem<Design>& problem, int threads) {
-    constexpr std::size_t kBlock = 16;
+std::vector<Finalist> exhaustiveSearch(const FitProblem<Design>& problem, const FitOptions& options, Stop& stop,
+                                       Progress& progress) {
+    constexpr std::size_t kBlock = 64;
     const std::size_t count = problem.combinations();
-    const int workers = workerCount(threads, count, kBlock);
-    std::vector<Best> perWorker(workers);
+    const int workers = workerCount(options.threads, count, kBlock);
+    std::vector<Finalist> perWorker(workers);
+    std::vector<std::unique_ptr<Evaluator<Design>>> evaluators;
+    for (int worker = 0; worker < workers; ++worker) evaluators.push_back(std::make_unique<Evaluator<Design>>(problem));
     forEachBlock(count, kBlock, workers, [&](std::size_t first, std::size_t last, int worker) {
+        if (stop.now()) return;
         for (std::size_t index = first; index < last; ++index) {
             const Choice choice = problem.choiceAt(index);
-            perWorker[worker].offer(marginOf(problem.check(choice)), index, choice);
+            perWorker[worker].offer(evaluators[worker]->margin(choice), index, choice);
         }
+        progress.add(last - first);
     });
-    return bestOf(perWorker);
+    return perWorker;
 }
 
 // SplitMix64 (Steele, Lea and Flood) for the random starts.
@@ -148,20 +244,23 @@ Choice startOf(const FitProblem<Design>& problem, std::size_t start, std::uint64
 }
 
 // Each part in turn moves to its best candidate, the others held, until a
-// whole round improves nothing: the margin never falls, so the result of
-// the start from nearest rounding is at least as good as nearest rounding.
+// whole round improves nothing or the search is stopped: the margin never
+// falls, so the result of the start from nearest rounding is at least as
+// good as nearest rounding.
 template <class Design>
-std::pair<double, Choice> descend(const FitProblem<Design>& problem, Choice choice) {
-    double margin = marginOf(problem.check(choice));
+std::pair<double, Choice> descend(const FitProblem<Design>& problem, Evaluator<Design>& evaluator, Choice choice,
+                                  Stop& stop) {
+    double margin = evaluator.margin(choice);
     for (bool improved = true; improved;) {
         improved = false;
         for (std::size_t part = 0; part < choice.size(); ++part) {
             const std::size_t held = choice[part];
             for (std::size_t candidate = 0; candidate < problem.candidatesOf(part); ++candidate) {
                 if (candidate == held) continue;
+                if (stop.now()) return {margin, choice};
                 Choice trial = choice;
                 trial[part] = candidate;
-                const double trialMargin = marginOf(problem.check(trial));
+                const double trialMargin = evaluator.margin(trial);
                 if (trialMargin > margin) {
                     margin = trialMargin;
                     choice = std::move(trial);
@@ -174,36 +273,83 @@ std::pair<double, Choice> descend(const FitProblem<Design>& problem, Choice choi
 }
 
 template <class Design>
-Best descentSearch(const FitProblem<Design>& problem, const FitOptions& options) {
+std::vector<Finalist> descentSearch(const FitProblem<Design>& problem, const FitOptions& options, Stop& stop,
+                                    Progress& progress) {
     const std::size_t starts = 1 + static_cast<std::size_t>(std::max(0, options.restarts));
     const int workers = workerCount(options.threads, starts, 1);
-    std::vector<Best> perWorker(workers);
+    std::vector<Finalist> finalists(starts);
+    std::vector<std::unique_ptr<Evaluator<Design>>> evaluators;
+    for (int worker = 0; worker < workers; ++worker) evaluators.push_back(std::make_unique<Evaluator<Design>>(problem));
     forEachBlock(starts, 1, workers, [&](std::size_t first, std::size_t, int worker) {
-        const auto [margin, choice] = descend(problem, startOf(problem, first, options.seed));
-        perWorker[worker].offer(margin, first, choice);
+        if (first > 0 && stop.now()) return;
+        const auto [margin, choice] = descend(problem, *evaluators[worker], startOf(problem, first, options.seed), stop);
+        finalists[first].offer(margin, first, choice);
+        if (!stop.now()) progress.add(1);
     });
-    return bestOf(perWorker);
+    return finalists;
 }
+
+// The finalists best by the search's margin, checked by the scheme check
+// itself beside nearest rounding; nearest rounding wins ties, so the fit is
+// never worse than it.
+constexpr std::size_t kCheckedFinalists = 4;
 
 template <class Design>
 StandardFit<Design> fit(const Design& exact, const Requirements& requirements, const FitOptions& options) {
     const FitProblem<Design> problem(exact, requirements, options);
     StandardFit<Design> result;
     result.combinations = problem.combinations();
-    result.nearestMarginDb = marginOf(problem.check(problem.nearest()));
+    result.combinationsLog10 = problem.combinationsLog10();
     result.search = result.combinations <= options.exhaustiveLimit ? FitSearch::Exhaustive : FitSearch::CoordinateDescent;
-    const Best best = result.search == FitSearch::Exhaustive ? exhaustiveSearch(problem, options.threads)
-                                                             : descentSearch(problem, options);
-    result.fitted = problem.designOf(best.choice);
+    result.total = result.search == FitSearch::Exhaustive ? result.combinations
+                                                          : 1 + static_cast<std::size_t>(std::max(0, options.restarts));
+    Stop stop(options);
+    Progress progress(options, result.total);
+    std::vector<Finalist> finalists = result.search == FitSearch::Exhaustive
+                                          ? exhaustiveSearch(problem, options, stop, progress)
+                                          : descentSearch(problem, options, stop, progress);
+    std::erase_if(finalists, [](const Finalist& f) { return f.choice.empty(); });
+    std::sort(finalists.begin(), finalists.end(), [](const Finalist& a, const Finalist& b) {
+        return a.marginDb > b.marginDb || (a.marginDb == b.marginDb && a.order < b.order);
+    });
+    result.fitted = problem.designOf(problem.nearest());
     result.check = checkScheme(result.fitted, requirements, options.check);
-    result.marginDb = marginOf(result.check);
+    result.nearestMarginDb = marginOf(result.check);
+    result.marginDb = result.nearestMarginDb;
+    for (std::size_t k = 0; k < std::min(finalists.size(), kCheckedFinalists); ++k) {
+        if (finalists[k].choice == problem.nearest()) continue;
+        Design design = problem.designOf(finalists[k].choice);
+        SchemeCheck check = checkScheme(design, requirements, options.check);
+        if (marginOf(check) > result.marginDb) {
+            result.fitted = std::move(design);
+            result.check = check;
+            result.marginDb = marginOf(check);
+        }
+    }
     result.checked = problem.checked();
+    result.end = stop.reason();
+    result.done = progress.done();
     return result;
 }
 
 }  // namespace
 
 double marginOf(const SchemeCheck& check) { return std::min(check.passMarginDb, check.stopMarginDb); }
+
+std::string combinationsInWords(std::size_t combinations, double log10) {
+    constexpr double kExactUpToLog10 = 12;
+    if (log10 < kExactUpToLog10 && combinations != std::numeric_limits<std::size_t>::max())
+        return std::to_string(combinations);
+    double exponent = std::floor(log10);
+    double mantissa = std::round(10 * std::pow(10.0, log10 - exponent)) / 10;
+    if (mantissa >= 10) {
+        mantissa /= 10;
+        exponent += 1;
+    }
+    char text[64];
+    std::snprintf(text, sizeof text, "about %.1fe%.0f (astronomically many)", mantissa, exponent);
+    return text;
+}
 
 StandardFit<Ladder> fitToSeries(const Ladder& ladder, const Requirements& requirements, const FitOptions& options) {
     return fit(ladder, requirements, options);

@@ -3,8 +3,11 @@
 // around the exact ones, the set with the best margin against the scheme.
 // The margin of a set is the smaller of its pass-band and stop-band margins
 // (scheme_check.h), the terminations staying as designed.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "varnel/filter/active/active_cascade.h"
@@ -33,7 +36,19 @@ struct FitOptions {
     int restarts = 31;
     std::uint64_t seed = 1;
     int threads = 0;  // 0: every processor this process may run on
+    // The search stops after this many seconds (0: no limit) or once
+    // *interrupted turns true (a user's Ctrl-C), keeping the best set found
+    // so far; nearest rounding is always checked first.
+    double budgetSeconds = 0;
+    const std::atomic<bool>* interrupted = nullptr;
+    // Called after every start (or block of combinations) with the work
+    // done and in all; from any of the search's threads, one call at a time.
+    std::function<void(std::size_t done, std::size_t total)> progress;
 };
+
+// How a search ended: through every start or combination, or stopped by the
+// time budget or an interruption with the best set found until then.
+enum class FitEnd { Complete, Budget, Interrupted };
 
 template <class Design>
 struct StandardFit {
@@ -43,8 +58,16 @@ struct StandardFit {
     double nearestMarginDb = 0; // of nearest rounding, never above marginDb
     FitSearch search = FitSearch::Exhaustive;
     std::size_t combinations = 0;  // of the candidates, saturating at SIZE_MAX
-    std::size_t checked = 0;       // scheme checks the search made
+    double combinationsLog10 = 0;  // the same, never saturating
+    std::size_t checked = 0;       // margins the search computed
+    FitEnd end = FitEnd::Complete;
+    std::size_t done = 0;   // starts (descent) or combinations (exhaustive) searched
+    std::size_t total = 0;  // of those in all
 };
+
+// The number of combinations for a report: the exact count up to a trillion,
+// then "about 3.2e27 (astronomically many)"; from the count and its log10.
+std::string combinationsInWords(std::size_t combinations, double log10);
 
 double marginOf(const SchemeCheck& check);
 

@@ -165,6 +165,7 @@ TEST(ActiveCascade, GainBandwidthNoteAndShift) {
     const OrderEstimate estimate = estimateOrder(requirements);
     CascadeOptions options;
     options.topology = TopologyChoice::Biquad;
+    options.gbwCompensation = false;
     auto notesWith = [&](double gbwHz) {
         options.gbwHz = gbwHz;
         const ActiveCascade cascade = designCascade(requirements, estimate, 2, options);
@@ -180,6 +181,14 @@ TEST(ActiveCascade, GainBandwidthNoteAndShift) {
     EXPECT_EQ(idealNotes, 0);
     EXPECT_GT(std::abs(20 * std::log10(slowGain / idealGain)), 0.5);
     EXPECT_LT(std::abs(20 * std::log10(fastGain / idealGain)), 0.05);
+    // Pre-distorted for op-amps of 5 MHz (14 f0 Q, a tenth of 100 f0 Q K):
+    // no note, and the shift gone. At 1 MHz (3 f0 Q) they are too slow to be
+    // pre-distorted, and the notes stay.
+    options.gbwCompensation = true;
+    EXPECT_GT(notesWith(1e6).first, 0);
+    const auto [compensatedNotes, compensatedGain] = notesWith(5e6);
+    EXPECT_EQ(compensatedNotes, 0);
+    EXPECT_LT(std::abs(20 * std::log10(compensatedGain / idealGain)), 0.05);
 }
 
 // A second-order Butterworth low-pass 3.0103 dB down at 10 kHz has its poles

@@ -107,5 +107,22 @@ TEST_F(CascadeRecordParts, ThePartsAreTheRecordsNotDesignedAgain) {
     EXPECT_NE(read["analysis"]["exact"]["worstPassDb"], designed["analysis"]["exact"]["worstPassDb"]);
 }
 
+// A fit cut short by its time budget: the report is whole, says the set is
+// the best found so far and counts its astronomical combinations in words;
+// the record says how the search ended.
+TEST_F(CascadeRecordParts, FitStoppedByItsBudgetReportsTheBestSetSoFar) {
+    const auto run = testing::runDesignTool({"--filter", "active", "--edges", "1k,1.2k", "--order", "20", "--gbw", "1M",
+                                             "--series", "E96", "--fit", "--fit-seconds", "0.1", "--json", "fit.json"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("(astronomically many) combinations; stopped by the time budget after"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("the best set found so far"), std::string::npos);
+    EXPECT_NE(run.out.find("Sensitivity of the fitted E96 values"), std::string::npos);
+    const json record = json::parse(testing::fileText(directory_ / "fit.json"));
+    EXPECT_EQ(record["analysis"]["fittedValues"]["end"], "budget");
+    EXPECT_GT(record["analysis"]["fittedValues"]["combinationsLog10"].get<double>(), 40);
+}
+
 }  // namespace
 }  // namespace varnel

@@ -222,6 +222,8 @@ std::variant<int, std::string> threadsOf(const AnalysisTexts& texts) {
 
 }  // namespace
 
+constexpr std::array<std::string_view, 1> kSecond{"s"};
+
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
     const char* group = "Analysis (the scheme check and what is asked for go into the report and the record)";
     app.add_option("--plot", texts.plots,
@@ -240,6 +242,10 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                  "with --series: the standard values around the exact ones with the best margin against the "
                  "scheme instead of nearest rounding, reported beside it (the outputs then take them)")
         ->group(group);
+    app.add_option("--fit-seconds", texts.fitSeconds,
+                   "the time the fit may take, 0.1..3600 s (default 10); past it, or at Ctrl-C, the best set found "
+                   "so far is taken and reported as such")
+        ->type_name("S")->group(group);
     app.add_option("--check-pass-db", texts.checkPassDb,
                    "pass-band limit to check against, -100 < DB < 0 (default --pass-db)")
         ->type_name("DB")->group(group);
@@ -301,6 +307,13 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     }
     if (texts.fit && !request.series) return "--fit: only with --series";
     request.fit = texts.fit;
+    if (!texts.fitSeconds.empty()) {
+        if (!texts.fit) return "--fit-seconds: only with --fit";
+        const auto seconds = parseQuantity(texts.fitSeconds, kSecond);
+        if (!seconds || !(*seconds >= 0.1 && *seconds <= 3600))
+            return "--fit-seconds: allowed is a time 0.1 <= S <= 3600, such as 10, not '" + texts.fitSeconds + "'";
+        request.fitSeconds = *seconds;
+    }
     for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
                                       std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {
         auto limit = limitOf(*text, option);

@@ -1,6 +1,6 @@
 #pragma once
 // The command-line options of the response analysis: --plot, --series,
-// --fit, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
+// --fit, --fit-seconds, --check-pass-db, --check-stop-db, --tolerance, --trials, --distribution,
 // --seed, --q, --esr, --touchstone, --ref-ohm, --threads (or VARNEL_THREADS).
 
 #include <string>
@@ -19,6 +19,7 @@ struct AnalysisTexts {
     std::string paper;
     std::string series;
     bool fit = false;
+    std::string fitSeconds;
     std::string checkPassDb;
     std::string checkStopDb;
     std::string tolerance;

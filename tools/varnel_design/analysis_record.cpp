@@ -1,6 +1,7 @@
 // The analysis in the design record, losses as entered (negative dB).
 
 #include "tools/varnel_design/analysis_report.h"
+#include "tools/varnel_design/fit_run.h"
 
 namespace varnel::tools {
 namespace {
@@ -78,6 +79,7 @@ ordered_json fittedRecord(const filter::Design& design, const DesignAnalysis& an
     ordered_json out = {{"series", filter::seriesByKindName(analysis.standard->series)},
                         {"search", fitted.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
                         {"combinations", fitted.combinations},
+                        {"end", fitEndName(fitted.end)},
                         {"elements", elements},
                         {"nearestMarginDb", fitted.nearestMarginDb},
                         {"marginDb", fitted.marginDb},

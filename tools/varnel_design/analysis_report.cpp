@@ -89,9 +89,8 @@ namespace {
 void writeFitted(std::ostringstream& out, const filter::Design& design, const DesignAnalysis& analysis) {
     const FittedValues& fitted = *analysis.fitted;
     const auto name = filter::seriesByKindName(analysis.standard->series);
-    out << "Standard values fitted to the scheme, " << name << " ("
-        << (fitted.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
-        << fitted.combinations << " combinations; exact -> nearest, fitted):\n";
+    out << "Standard values fitted to the scheme, " << name << " (" << fitted.searchWords
+        << "; exact -> nearest, fitted):\n";
     const auto exact = elementsOf(design);
     const auto nearest = elementsOf(analysis.standard->design);
     const auto chosen = elementsOf(fitted.design);

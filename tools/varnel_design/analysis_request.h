@@ -27,6 +27,7 @@ struct AnalysisRequest {
     std::optional<double> checkStopDb;
     std::optional<filter::SeriesByKind> series;
     bool fit = false;  // with a series: the standard values chosen for the best margin
+    double fitSeconds = 10;  // the fit's time budget
     std::optional<ToleranceRequest> tolerance;
     std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape

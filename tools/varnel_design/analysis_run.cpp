@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "record/design_inputs.h"
+#include "tools/varnel_design/fit_run.h"
 
 namespace varnel::tools {
 namespace {
@@ -64,21 +65,23 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
 }
 
 FittedValues fittedValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
-                            const filter::CheckOptions& check, int threads) {
-    filter::FitOptions options;
-    options.threads = threads;
-    options.series = series;
-    options.check = check;
+                            const filter::CheckOptions& check, int threads, double budgetSeconds) {
     FittedValues fitted;
     fitted.design = design;
     withCircuit(design, [&](const auto& circuit) {
-        const auto fit = filter::fitToSeries(circuit, design.requirements, options);
+        filter::FitOptions fitOptions = fitOptionsOf(series, check, budgetSeconds);
+        fitOptions.threads = threads;
+        const auto fit = runFit(fitOptions, [&](const filter::FitOptions& options) {
+            return filter::fitToSeries(circuit, design.requirements, options);
+        });
         fitted.design.result = fit.fitted;
         fitted.check = fit.check;
         fitted.search = fit.search;
         fitted.marginDb = fit.marginDb;
         fitted.nearestMarginDb = fit.nearestMarginDb;
         fitted.combinations = fit.combinations;
+        fitted.searchWords = fitSearchWords(fit);
+        fitted.end = fit.end;
         return 0;
     });
     return fitted;
@@ -124,7 +127,8 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     DesignAnalysis analysis;
     analysis.exact = exactCheck(design, request);
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
-    if (request.series && request.fit) analysis.fitted = fittedValuesOf(design, *request.series, check, request.threads);
+    if (request.series && request.fit)
+        analysis.fitted = fittedValuesOf(design, *request.series, check, request.threads, request.fitSeconds);
     const filter::Design& built = builtDesign(design, analysis);
     analysis.sensitivity = sensitivitiesOf(built, request, check);
     if (request.quality) analysis.lossy = lossyResponseOf(built, *request.quality, check);

@@ -29,6 +29,8 @@ struct FittedValues {
     double marginDb = 0;
     double nearestMarginDb = 0;
     std::size_t combinations = 0;
+    std::string searchWords;  // how the search went, for the report
+    filter::FitEnd end = filter::FitEnd::Complete;
     std::optional<filter::YieldReport> nearestYield;
 };
 

@@ -9,7 +9,9 @@
 #include "record/cascade_record.h"
 #include "record/design_inputs.h"
 #include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/gbw_compensation.h"
 #include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/spice_netlist.h"
 
 namespace varnel::tools {
@@ -154,9 +156,8 @@ void writeFitted(std::ostringstream& out, const CascadeDesign& design) {
     const CascadeAnalysis& a = *design.analysis;
     const filter::StandardFit<filter::ActiveCascade>& fit = *a.fitted;
     const std::string name = filter::seriesByKindName(*a.series);
-    out << "Standard values fitted to the scheme, " << name << " ("
-        << (fit.search == filter::FitSearch::Exhaustive ? "every one of " : "coordinate descent over ")
-        << fit.combinations << " combinations; exact -> nearest, fitted):\n";
+    out << "Standard values fitted to the scheme, " << name << " (" << fitSearchWords(fit)
+        << "; exact -> nearest, fitted):\n";
     for (std::size_t k = 0; k < design.cascade.sections.size(); ++k) {
         const auto& parts = design.cascade.sections[k].parts;
         for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -292,6 +293,31 @@ std::string nodeName(int node, std::size_t section, std::size_t sections, const 
     return sectionNode(section + 1, node);
 }
 
+// What each section asks of its op-amp's GBW: designed for ideal op-amps,
+// 100 f0 Q max(K, 1) (the application notes' rule for a response within
+// about 1 %); pre-distorted, the least GBW for which its parts realise its
+// f0 and Q exactly (found by bisection, to 1 %).
+// The section's capacitor scales its impedances only, which leave f0 and Q
+// as they are; the default choice of capacitor is taken.
+void writeGainBandwidthNeeds(std::ostringstream& out, const filter::ActiveCascade& cascade) {
+    out << "GBW the sections ask for: uncompensated (100 f0 Q gain) / pre-distorted (least within 1 % of the target from f0/10 to 10 f0)"
+        << (cascade.gbwCompensated ? "; the sections are pre-distorted for " + engineering(cascade.gbwHz, "Hz", 4)
+                                   : std::string("; the sections are designed for ideal op-amps"))
+        << "\n";
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k) {
+        const filter::ActiveSection& section = cascade.sections[k];
+        const filter::Series series = filter::Series::E6;
+        const double c = filter::startingCapacitor(section.target.poleRadPerS, series);
+        const double least = filter::leastCompensableGainBandwidthHz(section.target, section.topology, c, series);
+        out << "  section " << k + 1 << ": " << engineering(filter::neededGainBandwidthHz(section), "Hz", 4) << " / "
+            << (std::isfinite(least) ? engineering(least, "Hz", 3) : std::string("none found"));
+        const int number = static_cast<int>(k) + 1;
+        if (std::find(cascade.uncompensated.begin(), cascade.uncompensated.end(), number) != cascade.uncompensated.end())
+            out << "  (the op-amp is too slow to pre-distort it; designed for ideal op-amps)";
+        out << "\n";
+    }
+}
+
 }  // namespace
 
 std::string sectionWords(const filter::ActiveSection& section) {
@@ -318,6 +344,7 @@ std::string cascadeReport(const CascadeDesign& design) {
     if (design.analysis && design.analysis->standard)
         out << "Values: " << filter::seriesByKindName(*design.analysis->series) << "\n";
     for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k);
+    if (cascade.gbwHz > 0) writeGainBandwidthNeeds(out, cascade);
     for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);
     return out.str();
@@ -339,6 +366,8 @@ std::string cascadeRecord(const CascadeDesign& design) {
                 {"series", filter::seriesByKindName(*a.series)},
                 {"search", fit.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
                 {"combinations", fit.combinations},
+                {"combinationsLog10", fit.combinationsLog10},
+                {"end", fitEndName(fit.end)},
                 {"nearestMarginDb", fit.nearestMarginDb},
                 {"marginDb", fit.marginDb},
                 {"sections", record::sectionsRecordOf(fit.fitted)},

@@ -9,6 +9,7 @@
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/response_plot.h"
@@ -30,11 +31,11 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
         analysis.standardCheck = filter::checkScheme(*analysis.standard, cascade.requirements, check);
     }
     if (request.series && request.fit) {
-        filter::FitOptions options;
-        options.threads = request.threads;
-        options.series = *request.series;
-        options.check = check;
-        analysis.fitted = filter::fitToSeries(cascade, cascade.requirements, options);
+        filter::FitOptions fitOptions = fitOptionsOf(*request.series, check, request.fitSeconds);
+        fitOptions.threads = request.threads;
+        analysis.fitted = runFit(fitOptions, [&](const filter::FitOptions& options) {
+            return filter::fitToSeries(cascade, cascade.requirements, options);
+        });
     }
     const filter::ActiveCascade& built =
         analysis.fitted ? analysis.fitted->fitted : (analysis.standard ? *analysis.standard : cascade);

@@ -40,6 +40,7 @@ struct OptionTexts {
     std::string gain;   // empty: 1
     std::string topology;
     std::string gbw;
+    std::string gbwCompensation;
     std::string slew;
     std::string capSeries = "e6";
     std::string from;
@@ -181,6 +182,10 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "gain-bandwidth product of the op-amps of a cascade, analysed and simulated as a single pole "
                    "(default: ideal op-amps)")
         ->type_name("HZ")->check(quantity(kHertz, "1MHz or 10M"))->group(group);
+    app.add_option("--gbw-compensation", texts.gbwCompensation,
+                   "with --gbw: every section's parts pre-distorted so that with the single-pole op-amps it "
+                   "realises its target f0 and Q (on), or designed for ideal op-amps (off) (default on)")
+        ->type_name("on|off")->transform(oneOf({"on", "off"}))->group(group);
     app.add_option("--slew", texts.slew,
                    "slew rate of the op-amps of a cascade in V/\u00b5s: a warning for every section where it "
                    "limits a 10 V peak output at the section's f0 (default: not checked)")
@@ -200,9 +205,10 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 17> kDesignOptions{
+constexpr std::array<const char*, 18> kDesignOptions{
     "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
-    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--slew", "--cap-series"};
+    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--gbw-compensation",
+    "--slew", "--cap-series"};
 
 std::string firstDesignOption(const CLI::App& app) {
     for (const char* name : kDesignOptions)
@@ -317,6 +323,10 @@ std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
                       "'";
     cascade.options.capacitorSeries = *series;
     if (!texts.gbw.empty()) choices.gbwHz = cascade.options.gbwHz = *parseQuantity(texts.gbw, kHertz);
+    if (!texts.gbwCompensation.empty()) {
+        if (texts.gbw.empty()) return "--gbw-compensation: only with --gbw";
+        cascade.options.gbwCompensation = texts.gbwCompensation == "on";
+    }
     if (!texts.slew.empty())
         choices.slewVoltsPerSecond = cascade.options.slewVoltsPerSecond =
             *parseQuantity(texts.slew, kVoltsPerMicrosecond) * 1e6;

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <variant>
 
@@ -169,6 +172,81 @@ TEST(StandardFit, CascadesNeverWorseThanNearestRounding) {
         EXPECT_TRUE(fit.check.passes);
         EXPECT_TRUE(denseCheck(LossyCascade{fit.fitted, {}}, requirements).passes);
     }
+}
+
+// A 20th-order cascade of 70 parts has 3..5 candidates each: the count
+// saturates, its log10 does not, and the words say it.
+TEST(StandardFit, CountsAstronomicalCombinationsWithoutOverflow) {
+    using namespace testing;
+    const Requirements requirements = scheme(A, C, LP, -1, -40, {1e3, 1.2e3, 0, 0});
+    const ActiveCascade cascade = designCascade(requirements, estimateOrder(requirements), 20, {});
+    FitOptions options;
+    options.series = {Series::E96, Series::E96, Series::E96};
+    options.restarts = 0;
+    const StandardFit<ActiveCascade> fit = fitToSeries(cascade, requirements, options);
+    const std::size_t parts = partValues(cascade).size();
+    EXPECT_EQ(fit.combinations, SIZE_MAX);
+    EXPECT_GE(fit.combinationsLog10, static_cast<double>(parts) * std::log10(3.0));
+    EXPECT_LE(fit.combinationsLog10, static_cast<double>(parts) * std::log10(5.0));
+    const struct {
+        std::size_t count;
+        double log10;
+        const char* words;
+    } words[]{{625, std::log10(625.0), "625"},
+              {SIZE_MAX, 43.556, "about 3.6e43 (astronomically many)"},
+              {SIZE_MAX, 12.99999, "about 1.0e13 (astronomically many)"}};
+    for (const auto& w : words) EXPECT_EQ(combinationsInWords(w.count, w.log10), w.words);
+}
+
+// The 17-part 6th-order Chebyshev low-pass with 1 MHz op-amps fits
+// within 2 s of one core (its thread's CPU time), complete, and never below
+// nearest rounding.
+TEST(StandardFit, SeventeenPartCascadeFitsWithinTwoSecondsOfOneCore) {
+    using namespace testing;
+    const Requirements requirements = scheme(A, C, LP, -0.5, -60, {1e3, 1.3e3, 0, 0});
+    CascadeOptions design;
+    design.gbwHz = 1e6;
+    const ActiveCascade cascade = designCascade(requirements, estimateOrder(requirements), 6, design);
+    ASSERT_EQ(partValues(cascade).size(), 17u);
+    FitOptions options;
+    options.series = {Series::E96, Series::E96, Series::E96};
+    options.threads = 1;
+    timespec before{}, after{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+    const StandardFit<ActiveCascade> fit = fitToSeries(cascade, requirements, options);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+    const double seconds = static_cast<double>(after.tv_sec - before.tv_sec) + 1e-9 * static_cast<double>(after.tv_nsec - before.tv_nsec);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(fit.end, FitEnd::Complete);
+    EXPECT_EQ(fit.done, fit.total);
+    EXPECT_GE(fit.marginDb, fit.nearestMarginDb);
+}
+
+// Stopped after its first start (a Ctrl-C, or a budget of no time): the
+// set found so far, whole, checked, and not below nearest rounding.
+TEST(StandardFit, StoppedFitKeepsTheBestSetSoFar) {
+    using namespace testing;
+    const Requirements requirements = scheme(A, C, LP, -1, -40, {1e3, 1.2e3, 0, 0});
+    const ActiveCascade cascade = designCascade(requirements, estimateOrder(requirements), 12, {});
+    FitOptions options;
+    options.series = {Series::E96, Series::E96, Series::E96};
+    options.threads = 1;
+    std::atomic<bool> interrupted{false};
+    options.interrupted = &interrupted;
+    options.progress = [&](std::size_t, std::size_t) { interrupted = true; };
+    const StandardFit<ActiveCascade> stopped = fitToSeries(cascade, requirements, options);
+    EXPECT_EQ(stopped.end, FitEnd::Interrupted);
+    EXPECT_EQ(stopped.done, 1u);
+    EXPECT_GE(stopped.marginDb, stopped.nearestMarginDb);
+    EXPECT_EQ(partValues(stopped.fitted).size(), partValues(cascade).size());
+    EXPECT_EQ(marginOf(checkScheme(stopped.fitted, requirements)), stopped.marginDb);
+
+    options.interrupted = nullptr;
+    options.progress = nullptr;
+    options.budgetSeconds = 1e-9;
+    const StandardFit<ActiveCascade> budget = fitToSeries(cascade, requirements, options);
+    EXPECT_EQ(budget.end, FitEnd::Budget);
+    EXPECT_GE(budget.marginDb, budget.nearestMarginDb);
 }
 
 }  // namespace

@@ -144,8 +144,10 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
 // The netlist as written prints the gain at every band edge (att_fN, from an
 // AC analysis at the edge itself): pass edges within the pass-band loss,
 // stop edges beyond the stop-band loss (to 1e-4 dB, the digits ngspice
-// prints). Only with ideal
-// op-amps: a slow op-amp may miss the scheme, its agreement is tested above.
+// prints). With ideal op-amps, and with op-amps of finite GBW for which the
+// sections are pre-distorted (the same 1e-4 dB: their own poles beyond the
+// sections' shift the response by less); an uncompensated slow op-amp may
+// miss the scheme, its agreement is tested above.
 class IdealCascadeNgspice : public CascadeNgspice {};
 
 TEST_P(IdealCascadeNgspice, NetlistAsWrittenMeetsTheSchemeAtItsEdges) {
@@ -239,6 +241,14 @@ const auto kCaseName = [](const auto& info) { return std::string(info.param.name
 
 INSTANTIATE_TEST_SUITE_P(Cascades, CascadeNgspice, ::testing::ValuesIn(cascadeCases()), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Cascades, IdealCascadeNgspice, ::testing::ValuesIn(idealOpAmpCases()), kCaseName);
+// A 6th-order band-pass whose sections ask 2 .. 26 MHz of op-amps designed
+// for ideal ones (which then miss f3 by 0.42 dB) on 5 MHz op-amps.
+INSTANTIATE_TEST_SUITE_P(
+    PreDistorted, IdealCascadeNgspice,
+    ::testing::Values(CascadeCase{"ChebyshevBandPassOfOrderSixMfbGbw",
+                                  scheme(Approximation::Chebyshev, Response::BandPass, -1, -40, {2e3, 6e3, 15e3, 45e3}),
+                                  TopologyChoice::MultipleFeedback, "mfb", 5e6, 0.01, 3}),
+    kCaseName);
 
 filter::PartQuality capacitorQuality(std::optional<double> q, std::optional<double> fixedAtHz, double seriesOhm) {
     filter::PartQuality quality{{}, q, fixedAtHz};
