@@ -8,6 +8,7 @@
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/report.h"
+#include "tools/varnel_design/plot_axis.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/spice_netlist.h"
 #include "tools/varnel_design/touchstone_file.h"
@@ -17,7 +18,7 @@ namespace varnel::tools {
 std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request) {
     if (!request.asked()) return std::nullopt;
     AnalysedDesign analysed;
-    if (!request.plots.empty()) analysed.plotHz = plotFrequencies(design.requirements);
+    if (!request.plots.empty()) analysed.plotHz = plotSamplesHz(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
     return analysed;

@@ -7,6 +7,7 @@
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/varnel_design/plot_axis.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
 
@@ -97,7 +98,7 @@ int writeCascade(CascadeDesign& design, const Request& request) {
     if (!plots.empty())
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
             return fail("--plot: " + problem);
-    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
+    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotSamplesHz(requirements);
     if (request.analysis.asked()) design.analysis = analyse(design.cascade, request.analysis, plotHz);
     std::vector<StagedFile> files;
     bool reportToStandardOutput = false;
