@@ -21,6 +21,10 @@ std::optional<AnalysedDesign> analyse(const filter::Design& design, const Analys
     if (!request.plots.empty()) analysed.plotHz = plotSamplesHz(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
+    if (!request.timePlots.empty()) {
+        analysed.steps = stepsOf(design, analysed.analysis);
+        analysed.timeTitle = "Step and impulse response of the ladder of order " + std::to_string(design.order);
+    }
     return analysed;
 }
 
@@ -29,10 +33,12 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
     const DesignAnalysis& analysis = analysed.analysis;
     switch (kind) {
         case OutputKind::Report:
-            return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis));
+            return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis) +
+                                 stepReport(analysed.steps));
         case OutputKind::Json: {
             auto record = record::recordWithGainResistors(record::recordOf(inputs, design), design);
             record["analysis"] = analysisRecord(design, analysis);
+            if (!analysed.steps.empty()) record["analysis"]["step"] = stepRecord(analysed.steps);
             return bytesProducer(record.dump(2) + "\n");
         }
         case OutputKind::Spice:
@@ -53,6 +59,12 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                                  {&file, &plot, paper, &design, &analysed.analysis, &analysed.plotHz});
                          },
                          "--plot"});
+    for (const auto& plot : request.analysis.timePlots)
+        files.push_back({plot,
+                         [plot, paper = request.analysis.paper, &analysed](const std::filesystem::path& file) {
+                             return writeTimePlotWithModule({&file, &plot, paper, &analysed.timeTitle, &analysed.steps});
+                         },
+                         "--plot-time"});
     if (const auto& touchstone = request.analysis.touchstone)
         if (const auto* ladder = std::get_if<filter::Ladder>(&builtDesign(design, analysed.analysis).result)) {
             const auto& lossy = analysed.analysis.lossy;

@@ -29,6 +29,7 @@ struct AnalysisRequest {
     bool fit = false;  // with a series: the standard values chosen for the best margin
     std::optional<ToleranceRequest> tolerance;
     std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
+    std::vector<std::filesystem::path> timePlots;  // the step and impulse response, each .png, .svg or .pdf
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
@@ -36,7 +37,8 @@ struct AnalysisRequest {
 
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {
-        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone;
+        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone ||
+               !timePlots.empty();
     }
 };
 

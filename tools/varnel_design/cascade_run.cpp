@@ -95,6 +95,8 @@ std::string cascadeRefusal(const Request& request) {
 int writeCascade(CascadeDesign& design, const Request& request) {
     const filter::Requirements& requirements = design.cascade.requirements;
     const auto& plots = request.analysis.plots;
+    if (!request.analysis.timePlots.empty())
+        return fail("--plot-time: the step response is drawn of ladders only, not yet of an active cascade");
     if (!plots.empty())
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
             return fail("--plot: " + problem);

@@ -124,6 +124,8 @@ int runDesign(const Request& request) {
     if (!request.analysis.plots.empty())
         if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
             return fail("--plot: " + problem);
+    if (!request.analysis.timePlots.empty() && !std::holds_alternative<filter::Ladder>(design.result))
+        return fail("--plot-time: the step response is drawn of ladders only, not of a Sallen-Key chain");
     warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;

@@ -117,7 +117,7 @@ struct PlottedDesign {
 
 void PrintTo(const PlottedDesign& design, std::ostream* out) { *out << design.name; }
 
-class PlotLayout : public ::testing::TestWithParam<PlottedDesign> {
+class PlotLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         directory_ = testing::freshDirectory("varnel-design-plot-layout");
@@ -137,7 +137,9 @@ protected:
     std::optional<std::string> saved_;
 };
 
-TEST_P(PlotLayout, TextsStandApartAxesAreLabelledAndNamedPointsAreMarked) {
+class PlotLayoutOfDesigns : public PlotLayout, public ::testing::WithParamInterface<PlottedDesign> {};
+
+TEST_P(PlotLayoutOfDesigns, TextsStandApartAxesAreLabelledAndNamedPointsAreMarked) {
     auto arguments = GetParam().arguments;
     arguments.insert(arguments.end(), {"--plot", "plot.svg", "--plot", "plot.png"});
     const auto run = testing::runDesignTool(arguments, directory_);
@@ -177,8 +179,35 @@ TEST_P(PlotLayout, TextsStandApartAxesAreLabelledAndNamedPointsAreMarked) {
     EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](png_byte b) { return b < 128; }), 10000);
 }
 
+// The time plot of a high-pass (its step settles to 0) and of a low-pass
+// with standard values: texts apart, the report and record carry the step.
+TEST_F(PlotLayout, TimePlotTextsStandApartAndTheReportGivesTheStep) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--edges", "1k,2k", "--response", "highpass"},
+          std::vector<std::string>{"--edges", "1k,2k", "--series", "E12", "--fit"}}) {
+        auto asked = arguments;
+        asked.insert(asked.end(), {"--plot-time", "time.svg", "--plot-time", "time.png"});
+        const auto run = testing::runDesignTool(asked, directory_);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto boxes = textBoxes(testing::fileText(directory_ / "time.svg"));
+        ASSERT_GT(boxes.size(), 10u);
+        for (std::size_t a = 0; a < boxes.size(); ++a)
+            for (std::size_t b = a + 1; b < boxes.size(); ++b) EXPECT_FALSE(overlap(boxes[a], boxes[b]));
+        EXPECT_NE(run.out.find("Step response of the exact values:\n"), std::string::npos) << run.out;
+        EXPECT_GT(fs::file_size(directory_ / "time.png"), 10000u);
+    }
+}
+
+TEST_F(PlotLayout, TimePlotOfACascadeIsRefusedInOneLine) {
+    const auto run = testing::runDesignTool({"--edges", "1k,2k", "--filter", "active", "--plot-time", "t.png"},
+                                            directory_);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "varnel-design: --plot-time: the step response is drawn of ladders only, not yet of an active "
+                       "cascade\n");
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Designs, PlotLayout,
+    Designs, PlotLayoutOfDesigns,
     ::testing::Values(
         PlottedDesign{"LowPassFittedToE24", {"--edges", "1k,2k", "--series", "E24", "--fit"}},
         PlottedDesign{"HighPass", {"--edges", "1k,2k", "--response", "highpass"}},
