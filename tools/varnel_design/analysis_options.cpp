@@ -197,7 +197,8 @@ std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
         return lowered(std::filesystem::path(plot).extension().string()) == ".pdf";
     };
     const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), isPdf) ||
-                     std::any_of(texts.timePlots.begin(), texts.timePlots.end(), isPdf);
+                     std::any_of(texts.timePlots.begin(), texts.timePlots.end(), isPdf) ||
+                     std::any_of(texts.portPlots.begin(), texts.portPlots.end(), isPdf);
     if (!pdf) return std::string("--paper: only with a --plot FILE.pdf");
     const std::string name = lowered(texts.paper);
     if (name != "a4" && name != "letter") return "--paper: allowed are a4|letter, not '" + texts.paper + "'";
@@ -217,6 +218,11 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "the step and impulse response of a ladder (exact and standard values) with the step's "
                    "overshoot, rise, delay and settling, which the report and the record then give; .png, .svg "
                    "or .pdf as --plot; may be given more than once")
+        ->type_name("FILE")->allow_extra_args(false)->group(group);
+    app.add_option("--plot-ports", texts.portPlots,
+                   "the return loss and input impedance of a ladder (its built values) over frequency; the report "
+                   "then gives the worst pass-band return loss and VSWR, the record them over frequency; .png, "
+                   ".svg or .pdf as --plot; may be given more than once")
         ->type_name("FILE")->allow_extra_args(false)->group(group);
     app.add_option("--paper", texts.paper, "the landscape page of a PDF plot (default a4)")
         ->type_name("a4|letter")->group(group);
@@ -281,6 +287,14 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
         if (std::string problem = plotProblem(plot, outputs, earlier); !problem.empty())
             return "--plot-time" + problem.substr(std::string("--plot").size());
         request.timePlots.push_back(plot);
+    }
+    for (const auto& plot : texts.portPlots) {
+        std::vector<std::filesystem::path> earlier = request.plots;
+        earlier.insert(earlier.end(), request.timePlots.begin(), request.timePlots.end());
+        earlier.insert(earlier.end(), request.portPlots.begin(), request.portPlots.end());
+        if (std::string problem = plotProblem(plot, outputs, earlier); !problem.empty())
+            return "--plot-ports" + problem.substr(std::string("--plot").size());
+        request.portPlots.push_back(plot);
     }
     auto paper = paperOf(texts);
     if (const auto* problem = std::get_if<std::string>(&paper)) return *problem;

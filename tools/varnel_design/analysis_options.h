@@ -17,6 +17,7 @@ namespace varnel::tools {
 struct AnalysisTexts {
     std::vector<std::string> plots;
     std::vector<std::string> timePlots;
+    std::vector<std::string> portPlots;
     std::string paper;
     std::string series;
     bool fit = false;

@@ -21,6 +21,7 @@ std::optional<AnalysedDesign> analyse(const filter::Design& design, const Analys
     if (!request.plots.empty()) analysed.plotHz = plotSamplesHz(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
+    if (!request.portPlots.empty()) analysed.ports = portsOf(design, analysed.analysis);
     if (!request.timePlots.empty()) {
         analysed.steps = stepsOf(design, analysed.analysis);
         analysed.timeTitle = "Step and impulse response of the ladder of order " + std::to_string(design.order);
@@ -34,11 +35,12 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
     switch (kind) {
         case OutputKind::Report:
             return bytesProducer(designReport(inputs, design) + analysisReport(design, analysis) +
-                                 stepReport(analysed.steps));
+                                 stepReport(analysed.steps) + (analysed.ports ? portReport(*analysed.ports) : ""));
         case OutputKind::Json: {
             auto record = record::recordWithGainResistors(record::recordOf(inputs, design), design);
             record["analysis"] = analysisRecord(design, analysis);
             if (!analysed.steps.empty()) record["analysis"]["step"] = stepRecord(analysed.steps);
+            if (analysed.ports) record["analysis"]["ports"] = portRecord(*analysed.ports);
             return bytesProducer(record.dump(2) + "\n");
         }
         case OutputKind::Spice:
@@ -65,6 +67,13 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                              return writeTimePlotWithModule({&file, &plot, paper, &analysed.timeTitle, &analysed.steps});
                          },
                          "--plot-time"});
+    if (analysed.ports)
+        for (const auto& plot : request.analysis.portPlots)
+            files.push_back({plot,
+                             [plot, paper = request.analysis.paper, &analysed](const std::filesystem::path& file) {
+                                 return writePortPlotWithModule({&file, &plot, paper, &*analysed.ports});
+                             },
+                             "--plot-ports"});
     if (const auto& touchstone = request.analysis.touchstone)
         if (const auto* ladder = std::get_if<filter::Ladder>(&builtDesign(design, analysed.analysis).result)) {
             const auto& lossy = analysed.analysis.lossy;

@@ -95,6 +95,8 @@ std::string cascadeRefusal(const Request& request) {
 int writeCascade(CascadeDesign& design, const Request& request) {
     const filter::Requirements& requirements = design.cascade.requirements;
     const auto& plots = request.analysis.plots;
+    if (!request.analysis.portPlots.empty())
+        return fail("--plot-ports: only a ladder has ports to draw, not an active cascade");
     if (!request.analysis.timePlots.empty())
         return fail("--plot-time: the step response is drawn of ladders only, not yet of an active cascade");
     if (!plots.empty())

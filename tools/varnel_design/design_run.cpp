@@ -126,6 +126,8 @@ int runDesign(const Request& request) {
             return fail("--plot: " + problem);
     if (!request.analysis.timePlots.empty() && !std::holds_alternative<filter::Ladder>(design.result))
         return fail("--plot-time: the step response is drawn of ladders only, not of a Sallen-Key chain");
+    if (!request.analysis.portPlots.empty() && !std::holds_alternative<filter::Ladder>(design.result))
+        return fail("--plot-ports: only a ladder has ports to draw, not a Sallen-Key chain");
     warnOfAMissedScheme(inputs, design);
     const auto analysed = analyse(design, request.analysis);
     std::vector<StagedFile> files;

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "tools/varnel_design/response_plot.h"
+#include "tools/varnel_design/port_outputs.h"
 #include "tools/varnel_design/time_outputs.h"
 
 namespace varnel::tools {
@@ -66,6 +67,12 @@ void* moduleEntry(const char* option, const char* name) {
 
 bool writeTimePlotWithModule(const TimePlotJob& job) {
     const auto entry = reinterpret_cast<bool (*)(const TimePlotJob*)>(moduleEntry("--plot-time", "varnel_write_time_plot"));
+    const ExistingCurrentDirectory directory;
+    return entry != nullptr && entry(&job);
+}
+
+bool writePortPlotWithModule(const PortPlotJob& job) {
+    const auto entry = reinterpret_cast<bool (*)(const PortPlotJob*)>(moduleEntry("--plot-ports", "varnel_write_port_plot"));
     const ExistingCurrentDirectory directory;
     return entry != nullptr && entry(&job);
 }

@@ -198,6 +198,28 @@ TEST_F(PlotLayout, TimePlotTextsStandApartAndTheReportGivesTheStep) {
     }
 }
 
+// A 10 MHz elliptic ladder's ports: texts apart; the report's worst
+// pass-band return loss is the record's, and a lossless ladder's input
+// impedance reflects what it does not pass: |S11|^2 = 1 - |S21|^2 at the
+// worst pass-band point, whose loss the check reports.
+TEST_F(PlotLayout, PortPlotTextsStandApartAndTheRecordGivesTheReturnLoss) {
+    const auto run = testing::runDesignTool({"--edges", "10M,13M", "--approximation", "elliptic", "--plot-ports",
+                                             "ports.svg", "--json", "record.json"},
+                                            directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto boxes = textBoxes(testing::fileText(directory_ / "ports.svg"));
+    ASSERT_GT(boxes.size(), 10u);
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) EXPECT_FALSE(overlap(boxes[a], boxes[b]));
+    const auto record = testing::readJson(directory_ / "record.json").at("analysis");
+    const double worstLossDb = -record.at("exact").at("worstPassDb").get<double>();
+    const auto& ports = record.at("ports");
+    const double reflected = 1 - std::pow(10.0, -worstLossDb / 10);
+    EXPECT_NEAR(ports.at("worstPassReturnLossDb").get<double>(), -10 * std::log10(reflected), 1e-6);
+    EXPECT_EQ(ports.at("frequenciesHz").size(), ports.at("returnLossDb").size());
+    EXPECT_NE(run.out.find("  worst pass-band return loss "), std::string::npos) << run.out;
+}
+
 TEST_F(PlotLayout, TimePlotOfACascadeIsRefusedInOneLine) {
     const auto run = testing::runDesignTool({"--edges", "1k,2k", "--filter", "active", "--plot-time", "t.png"},
                                             directory_);
