@@ -1,8 +1,9 @@
 #pragma once
 // The PNG of a plot: PLplot's cairo output draws into memory, and the
-// picture is written with fast compression (zlib's fastest level, the Sub
-// filter on every row), which costs a tenth of libpng's defaults for files
-// about a sixth larger.
+// picture is written with fast compression: zlib's fastest level and no
+// row filter. A plot's long runs of one colour compress well unfiltered:
+// smaller files than the Sub filter gives, at a fraction of libpng's
+// default cost.
 
 #include <cstdint>
 #include <filesystem>
