@@ -46,6 +46,7 @@ void bindDesign(py::module_& module);
 void bindAnalyses(py::module_& module);
 void bindBuildable(py::module_& module);
 void bindCascade(py::module_& module);
+void bindTimeAndPorts(py::module_& module);
 
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);

@@ -15,5 +15,6 @@ PYBIND11_MODULE(varnel, module) {
     varnel::python::bindDesign(module);
     varnel::python::bindCascade(module);
     varnel::python::bindAnalyses(module);
+    varnel::python::bindTimeAndPorts(module);
     varnel::python::bindBuildable(module);
 }
