@@ -46,6 +46,7 @@ void bindDesign(py::module_& module);
 void bindAnalyses(py::module_& module);
 void bindBuildable(py::module_& module);
 void bindCascade(py::module_& module);
+void bindTimeAndPorts(py::module_& module);
 // After bindDesign and bindCascade: their poles, zeros, gain and sections.
 void bindZerosPoles(py::module_& module);
 // Last: the module's functions refuse a misspelt keyword in one line.

@@ -15,12 +15,6 @@ std::string noSolutionText(const filter::NoSolution& failure) {
     return "No solution for chosen values (" + why + "). Try to change amplification or values of elements.";
 }
 
-// The estimate stops counting at 32767; the real order beyond it is not
-// worth a number (edges that close lose its digits).
-std::string neededOrder(const filter::OrderEstimate& estimate) {
-    if (estimate.order < filter::kLargestEstimatedOrder) return "order " + std::to_string(estimate.order);
-    return "an order of more than " + std::to_string(filter::kLargestEstimatedOrder);
-}
 
 }  // namespace
 
@@ -30,8 +24,14 @@ std::optional<std::string> orderBeyondLimit(const DesignInputs& inputs) {
     const int highest = active ? filter::kHighestActiveOrder : filter::kHighestFunctionOrder;
     const filter::OrderEstimate estimate = filter::estimateOrder(inputs.requirements);
     if (estimate.order <= highest) return std::nullopt;
-    return "the scheme needs " + neededOrder(estimate) + ", more than the " + std::to_string(highest) +
-           (active ? " an active" : " a passive") + " filter offers; choose one with --order";
+    const std::string kind = active ? " an active" : " a passive";
+    // The estimate stops counting at its largest order: beyond it there is
+    // no number worth giving (edges that close lose its digits), only words.
+    if (estimate.order >= filter::kLargestEstimatedOrder)
+        return "no order up to the " + std::to_string(highest) + kind +
+               " filter offers meets the scheme, nor any far beyond; choose one with --order";
+    return "the scheme needs order " + std::to_string(estimate.order) + ", more than the " +
+           std::to_string(highest) + kind + " filter offers; choose one with --order";
 }
 
 std::optional<std::string> designFailure(const filter::Design& design) {

@@ -197,9 +197,12 @@ std::variant<std::optional<filter::PartQuality>, std::string> qualityOf(const An
 
 std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
     if (texts.paper.empty()) return PlotPaper::A4;
-    const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), [](const std::string& plot) {
+    auto isPdf = [](const std::string& plot) {
         return lowered(std::filesystem::path(plot).extension().string()) == ".pdf";
-    });
+    };
+    const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), isPdf) ||
+                     std::any_of(texts.timePlots.begin(), texts.timePlots.end(), isPdf) ||
+                     std::any_of(texts.portPlots.begin(), texts.portPlots.end(), isPdf);
     if (!pdf) return std::string("--paper: only with a --plot FILE.pdf");
     const std::string name = lowered(texts.paper);
     if (name != "a4" && name != "letter") return "--paper: allowed are a4|letter, not '" + texts.paper + "'";
@@ -230,6 +233,16 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "the attenuation against the tolerance scheme, the pass band in detail and the group delay: "
                    "a PNG of 1200x900 px, an SVG of 1200x900 pt or a PDF page (see --paper), by the extension "
                    ".png, .svg or .pdf; may be given more than once")
+        ->type_name("FILE")->allow_extra_args(false)->group(group);
+    app.add_option("--plot-time", texts.timePlots,
+                   "the step and impulse response of a ladder (exact and standard values) with the step's "
+                   "overshoot, rise, delay and settling, which the report and the record then give; .png, .svg "
+                   "or .pdf as --plot; may be given more than once")
+        ->type_name("FILE")->allow_extra_args(false)->group(group);
+    app.add_option("--plot-ports", texts.portPlots,
+                   "the return loss and input impedance of a ladder (its built values) over frequency; the report "
+                   "then gives the worst pass-band return loss and VSWR, the record them over frequency; .png, "
+                   ".svg or .pdf as --plot; may be given more than once")
         ->type_name("FILE")->allow_extra_args(false)->group(group);
     app.add_option("--paper", texts.paper, "the landscape page of a PDF plot (default a4)")
         ->type_name("a4|letter")->group(group);
@@ -295,6 +308,21 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     for (const auto& plot : texts.plots) {
         if (const std::string problem = plotProblem(plot, outputs, request.plots); !problem.empty()) return problem;
         request.plots.push_back(plot);
+    }
+    for (const auto& plot : texts.timePlots) {
+        std::vector<std::filesystem::path> earlier = request.plots;
+        earlier.insert(earlier.end(), request.timePlots.begin(), request.timePlots.end());
+        if (std::string problem = plotProblem(plot, outputs, earlier); !problem.empty())
+            return "--plot-time" + problem.substr(std::string("--plot").size());
+        request.timePlots.push_back(plot);
+    }
+    for (const auto& plot : texts.portPlots) {
+        std::vector<std::filesystem::path> earlier = request.plots;
+        earlier.insert(earlier.end(), request.timePlots.begin(), request.timePlots.end());
+        earlier.insert(earlier.end(), request.portPlots.begin(), request.portPlots.end());
+        if (std::string problem = plotProblem(plot, outputs, earlier); !problem.empty())
+            return "--plot-ports" + problem.substr(std::string("--plot").size());
+        request.portPlots.push_back(plot);
     }
     auto paper = paperOf(texts);
     if (const auto* problem = std::get_if<std::string>(&paper)) return *problem;

@@ -16,6 +16,8 @@ namespace varnel::tools {
 // The options as typed.
 struct AnalysisTexts {
     std::vector<std::string> plots;
+    std::vector<std::string> timePlots;
+    std::vector<std::string> portPlots;
     std::string paper;
     std::string series;
     bool fit = false;

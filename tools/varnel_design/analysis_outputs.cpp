@@ -9,6 +9,7 @@
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/report.h"
+#include "tools/varnel_design/plot_axis.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/spice_netlist.h"
 #include "tools/varnel_design/touchstone_file.h"
@@ -18,9 +19,14 @@ namespace varnel::tools {
 std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request) {
     if (!request.asked()) return std::nullopt;
     AnalysedDesign analysed;
-    if (!request.plots.empty()) analysed.plotHz = plotFrequencies(design.requirements);
+    if (!request.plots.empty()) analysed.plotHz = plotSamplesHz(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
+    if (!request.portPlots.empty()) analysed.ports = portsOf(design, analysed.analysis);
+    if (!request.timePlots.empty()) {
+        analysed.steps = stepsOf(design, analysed.analysis);
+        analysed.timeTitle = "Step and impulse response of the ladder of order " + std::to_string(design.order);
+    }
     return analysed;
 }
 
@@ -33,6 +39,19 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                                  {&file, &plot, paper, &design, &analysed.analysis, &analysed.plotHz});
                          },
                          "--plot"});
+    for (const auto& plot : request.analysis.timePlots)
+        files.push_back({plot,
+                         [plot, paper = request.analysis.paper, &analysed](const std::filesystem::path& file) {
+                             return writeTimePlotWithModule({&file, &plot, paper, &analysed.timeTitle, &analysed.steps});
+                         },
+                         "--plot-time"});
+    if (analysed.ports)
+        for (const auto& plot : request.analysis.portPlots)
+            files.push_back({plot,
+                             [plot, paper = request.analysis.paper, &analysed](const std::filesystem::path& file) {
+                                 return writePortPlotWithModule({&file, &plot, paper, &*analysed.ports});
+                             },
+                             "--plot-ports"});
     if (const auto& touchstone = request.analysis.touchstone)
         if (const auto* ladder = std::get_if<filter::Ladder>(&builtDesign(design, analysed.analysis).result)) {
             const auto& lossy = analysed.analysis.lossy;

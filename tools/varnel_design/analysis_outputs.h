@@ -9,12 +9,17 @@
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/request.h"
 #include "tools/varnel_design/staged_files.h"
+#include "tools/varnel_design/port_outputs.h"
+#include "tools/varnel_design/time_outputs.h"
 
 namespace varnel::tools {
 
 struct AnalysedDesign {
     DesignAnalysis analysis;
     std::vector<double> plotHz;  // none without a plot
+    std::vector<StepOfValues> steps;  // with --plot-time: the report, record and time plot give them
+    std::string timeTitle;
+    std::optional<LadderPorts> ports;  // with --plot-ports
 };
 
 // Nothing when the request asks for no analysis. A long tolerance run shows

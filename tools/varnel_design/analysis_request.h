@@ -30,6 +30,8 @@ struct AnalysisRequest {
     double fitSeconds = 10;  // the fit's time budget
     std::optional<ToleranceRequest> tolerance;
     std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
+    std::vector<std::filesystem::path> timePlots;  // the step and impulse response, each .png, .svg or .pdf
+    std::vector<std::filesystem::path> portPlots;  // return loss and input impedance of a ladder
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
@@ -38,7 +40,8 @@ struct AnalysisRequest {
 
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {
-        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone;
+        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone ||
+               !timePlots.empty() || !portPlots.empty();
     }
 };
 

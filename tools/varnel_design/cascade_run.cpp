@@ -11,6 +11,7 @@
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/output_table.h"
+#include "tools/varnel_design/plot_axis.h"
 #include "tools/varnel_design/progress_bar.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/staged_files.h"
@@ -87,10 +88,14 @@ std::string cascadeRefusal(const Request& request) {
 int writeCascade(CascadeDesign& design, const Request& request) {
     const filter::Requirements& requirements = design.cascade.requirements;
     const auto& plots = request.analysis.plots;
+    if (!request.analysis.portPlots.empty())
+        return fail("--plot-ports: only a ladder has ports to draw, not an active cascade");
+    if (!request.analysis.timePlots.empty())
+        return fail("--plot-time: the step response is drawn of ladders only, not yet of an active cascade");
     if (!plots.empty())
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
             return fail("--plot: " + problem);
-    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
+    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotSamplesHz(requirements);
     if (request.analysis.asked()) {
         ProgressBar bar("Tolerance trials");
         design.analysis = analyseCascade(design.cascade, request.analysis, plotHz, std::ref(bar));

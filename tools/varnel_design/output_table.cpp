@@ -9,6 +9,8 @@
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/parts_list.h"
+#include "tools/varnel_design/port_outputs.h"
+#include "tools/varnel_design/time_outputs.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/result_picture.h"
 #include "tools/varnel_design/spice_netlist.h"
@@ -24,15 +26,21 @@ const filter::Design& builtOf(const DesignedCircuit& c) {
 
 FileProducer report(const DesignedCircuit& c) {
     if (c.cascade) return bytesProducer(cascadeReport(*c.cascade));
-    const std::string analysis = c.analysed ? analysisReport(*c.design, c.analysed->analysis)
-                                            : schemeCheckReport(*c.design, exactCheck(*c.design, {}));
+    const std::string analysis =
+        c.analysed ? analysisReport(*c.design, c.analysed->analysis) + stepReport(c.analysed->steps) +
+                         (c.analysed->ports ? portReport(*c.analysed->ports) : "")
+                   : schemeCheckReport(*c.design, exactCheck(*c.design, {}));
     return bytesProducer(designReport(*c.inputs, *c.design) + analysis);
 }
 
 FileProducer designRecord(const DesignedCircuit& c) {
     if (c.cascade) return bytesProducer(cascadeRecord(*c.cascade));
     auto record = record::recordWithGainResistors(record::recordOf(*c.inputs, *c.design), *c.design);
-    if (c.analysed) record["analysis"] = analysisRecord(*c.design, c.analysed->analysis);
+    if (c.analysed) {
+        record["analysis"] = analysisRecord(*c.design, c.analysed->analysis);
+        if (!c.analysed->steps.empty()) record["analysis"]["step"] = stepRecord(c.analysed->steps);
+        if (c.analysed->ports) record["analysis"]["ports"] = portRecord(*c.analysed->ports);
+    }
     return bytesProducer(record.dump(2) + "\n");
 }
 

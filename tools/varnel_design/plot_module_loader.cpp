@@ -9,6 +9,8 @@
 #include <cstdio>
 
 #include "tools/varnel_design/response_plot.h"
+#include "tools/varnel_design/port_outputs.h"
+#include "tools/varnel_design/time_outputs.h"
 
 namespace varnel::tools {
 namespace {
@@ -50,7 +52,30 @@ private:
     int removed_ = -1;
 };
 
+// The module's entry by its name, loaded once and kept.
+void* moduleEntry(const char* option, const char* name) {
+    const auto path = modulePath();
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "varnel-design: %s: the plot module cannot be loaded: %s\n", option, ::dlerror());
+        return nullptr;
+    }
+    return ::dlsym(module, name);
+}
+
 }  // namespace
+
+bool writeTimePlotWithModule(const TimePlotJob& job) {
+    const auto entry = reinterpret_cast<bool (*)(const TimePlotJob*)>(moduleEntry("--plot-time", "varnel_write_time_plot"));
+    const ExistingCurrentDirectory directory;
+    return entry != nullptr && entry(&job);
+}
+
+bool writePortPlotWithModule(const PortPlotJob& job) {
+    const auto entry = reinterpret_cast<bool (*)(const PortPlotJob*)>(moduleEntry("--plot-ports", "varnel_write_port_plot"));
+    const ExistingCurrentDirectory directory;
+    return entry != nullptr && entry(&job);
+}
 
 bool writeResponsePlotWithModule(const PlotJob& job) {
     const auto path = modulePath();

@@ -9,18 +9,22 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <numbers>
 #include <string>
 
 #include "record/design_inputs.h"
 #include "varnel/filter/analysis/cascade_analysis.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/plot_axis.h"
+#include "tools/varnel_design/plot_png.h"
 
 namespace varnel::tools {
 namespace {
 
 // Colour numbers of PLplot's first colour map.
-enum Colour : PLINT { Background, Ink, Forbidden, Wall, Exact, Standard, Trials, Grid, Edge, Lossy };
+enum Colour : PLINT { Background, Ink, Forbidden, Wall, Exact, Standard, Trials, Grid, Edge, Lossy, Fitted };
 
 void setColours() {
     plscol0a(Background, 255, 255, 255, 1.0);
@@ -33,6 +37,7 @@ void setColours() {
     plscol0a(Grid, 190, 190, 190, 1.0);
     plscol0a(Edge, 150, 0, 0, 1.0);
     plscol0a(Lossy, 150, 40, 160, 1.0);
+    plscol0a(Fitted, 0, 150, 150, 1.0);
 }
 
 const char* deviceOf(const std::filesystem::path& format) {
@@ -87,6 +92,31 @@ struct Axes {
     double top = 0;
 };
 
+// The page's measures, for what is placed by its size: label characters on
+// an axis, the legend's distance from the tick labels, the marks' radius.
+struct PageMeasure {
+    double widthMm = 0;
+    double heightMm = 0;
+    double charHeightMm = 0;
+    PageSize points;
+};
+
+PageMeasure pageMeasure(const PageSize& points) {
+    PageMeasure measure;
+    PLFLT xmin = 0, xmax = 0, ymin = 0, ymax = 0, defaultHeight = 0, height = 0;
+    plgspa(&xmin, &xmax, &ymin, &ymax);
+    plgchr(&defaultHeight, &height);
+    return {xmax - xmin, ymax - ymin, height, points};
+}
+
+// The width of a label's character: digits and most letters of the cairo
+// output's sans font are about 0.75 of PLplot's character height wide.
+constexpr double kCharWidth = 0.75;
+
+double axisChars(const PageMeasure& page, double panelWidth) {
+    return panelWidth * page.widthMm / (kCharWidth * page.charHeightMm);
+}
+
 void fillBetween(const std::vector<double>& x, const std::vector<double>& lower, const std::vector<double>& upper) {
     std::vector<PLFLT> px(x.begin(), x.end());
     std::vector<PLFLT> py(upper.begin(), upper.end());
@@ -113,13 +143,18 @@ void line(const std::vector<double>& x, const std::vector<double>& y, Colour col
 // The forbidden areas of the scheme, as designer shades them: below the
 // pass-band limit in every pass band, above the stop-band limit in every
 // stop band, each bounded by its wall.
-void drawScheme(const filter::Requirements& requirements, const filter::SchemeCheck& check, const Axes& axes) {
+// `charLog`: a character's height on the frequency axis, in decades.
+void drawScheme(const filter::Requirements& requirements, const filter::SchemeCheck& check, const Axes& axes,
+                double charLog) {
     const double passDb = -check.passLimitDb;
     const double stopDb = -check.stopLimitDb;
-    for (const auto& band : filter::schemeBands(requirements)) {
-        const double from = std::max(std::log10(band.fromHz), axes.fromLog);
-        const double to = std::min(std::log10(band.toHz), axes.toLog);
+    const auto bands = filter::schemeBands(requirements);
+    for (std::size_t k = 0; k < bands.size(); ++k) {
+        const auto& band = bands[k];
         const bool pass = band.band == filter::Band::Pass;
+        // The bands open towards 0 and infinity reach beyond the window.
+        const double from = k == 0 ? axes.fromLog : std::max(std::log10(band.fromHz), axes.fromLog);
+        const double to = k + 1 == bands.size() ? axes.toLog : std::min(std::log10(band.toHz), axes.toLog);
         const double level = pass ? passDb : stopDb;
         if (from >= to || level < axes.bottom || level > axes.top) continue;
         plcol0(Forbidden);
@@ -132,70 +167,64 @@ void drawScheme(const filter::Requirements& requirements, const filter::SchemeCh
         std::snprintf(text, sizeof text, "%g dB", level);
         plcol0(Ink);
         const double beside = (axes.top - axes.bottom) * 0.025;
-        plptex(from + (to - from) * 0.04, pass ? level - 2 * beside : level + beside, 1, 0, 0, text);
+        const double textY = pass ? level - 2 * beside : level + beside;
+        // In a band too narrow for it, the level stands beside the band.
+        const double textLog = std::strlen(text) * kCharWidth * charLog;
+        if (to - from > 1.2 * textLog) plptex(from + std::max((to - from) * 0.04, 0.6 * charLog), textY, 1, 0, 0, text);
+        else if (to + textLog * 1.1 < axes.toLog) plptex(to + textLog * 0.1, textY, 1, 0, 0, text);
+        else plptex(from - textLog * 0.1, textY, 1, 0, 1, text);
     }
 }
 
-void markEdges(const filter::Requirements& requirements, const Axes& axes, bool named) {
+// The edges as dashed lines; their names above the panel, a row higher
+// where two would run into each other.
+void markEdges(const filter::Requirements& requirements, const Axes& axes, double chars, bool named) {
     pllsty(2);
     plcol0(Edge);
     const int count = record::edgeCount(requirements.response);
+    double lastAt[2] = {-1e9, -1e9};
     for (int k = 0; k < count; ++k) {
         const double x = std::log10(requirements.edgeHz[static_cast<std::size_t>(k)]);
         if (x < axes.fromLog || x > axes.toLog) continue;
         pljoin(x, axes.bottom, x, axes.top);
-        if (named) {
-            std::string name(1, 'f');
-            name += std::to_string(k + 1);
-            plmtex("t", 0.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, name.c_str());
-        }
+        if (!named) continue;
+        const double share = (x - axes.fromLog) / (axes.toLog - axes.fromLog);
+        const int row = share * chars - lastAt[0] >= 4 ? 0 : 1;
+        lastAt[row] = share * chars;
+        std::string name(1, 'f');
+        name += std::to_string(k + 1);
+        plmtex("t", row == 0 ? 0.6 : 1.7, share, 0.5, name.c_str());
     }
     pllsty(1);
 }
 
-// The marks of a decade at which frequencies are labelled: the densest set
-// whose labels stand at least kLabelGap of the page's width apart.
-constexpr double kLabelGap = 0.06;
-
-std::vector<double> labelPositions(const Axes& axes, double panelWidth) {
-    const std::array<std::vector<double>, 3> sets{
-        {{1, 1.5, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 1.5, 2, 3, 5, 7}, {1, 2, 5}}};
-    std::vector<double> positions;
-    for (const auto& mantissas : sets) {
-        positions.clear();
-        for (int decade = static_cast<int>(std::floor(axes.fromLog)); decade <= static_cast<int>(axes.toLog);
-             ++decade)
-            for (double mantissa : mantissas) {
-                const double x = decade + std::log10(mantissa);
-                if (x >= axes.fromLog && x <= axes.toLog) positions.push_back(x);
-            }
-        double closest = 1;
-        for (std::size_t k = 1; k < positions.size(); ++k)
-            closest = std::min(closest, (positions[k] - positions[k - 1]) / (axes.toLog - axes.fromLog));
-        if (closest * panelWidth >= kLabelGap) return positions;
+// Ticks and grid of the frequency axis, labelled where `labelled`.
+void frequencyAxis(const Axes& axes, double chars, bool labelled) {
+    const auto ticks = frequencyTicks(std::pow(10.0, axes.fromLog), std::pow(10.0, axes.toLog), chars);
+    const double tickDb = (axes.top - axes.bottom) * 0.012;
+    for (const auto& tick : ticks) {
+        const double x = std::log10(tick.hz);
+        plcol0(Grid);
+        if (tick.labelled) pljoin(x, axes.bottom, x, axes.top);
+        plcol0(Ink);
+        const double length = tick.labelled ? 2 * tickDb : tickDb;
+        pljoin(x, axes.bottom, x, axes.bottom + length);
+        pljoin(x, axes.top, x, axes.top - length);
+        if (labelled && tick.labelled)
+            plmtex("b", 1.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, tick.label.c_str());
     }
-    return positions;
-}
-
-// Frequencies labelled at marks of every decade on the logarithmic axis;
-// `panelWidth` is the panel's share of the page's width.
-void frequencyAxis(const Axes& axes, double panelWidth) {
     plcol0(Grid);
-    plbox("ghl", 0, 0, "g", 0, 0);
+    plbox("", 0, 0, "g", 0, 0);
     plcol0(Ink);
-    plbox("bclst", 0, 0, "bcnstv", 0, 0);
-    if (panelWidth <= 0) return;
-    for (double x : labelPositions(axes, panelWidth)) {
-        const std::string text = engineeringTrimmed(std::pow(10.0, x), "Hz");
-        plmtex("b", 1.6, (x - axes.fromLog) / (axes.toLog - axes.fromLog), 0.5, text.c_str());
-    }
+    plbox("bc", 0, 0, "bcnstv", 0, 0);
 }
 
-struct Curves {
-    std::vector<double> logHz;
-    std::vector<filter::ResponsePoint> exact;
-    std::vector<filter::ResponsePoint> standard;  // empty without standard values
-    std::vector<filter::ResponsePoint> lossy;     // empty without lossy parts
+struct Curve {
+    std::string name;  // in the legend
+    Colour colour = Exact;
+    double width = 2;
+    std::vector<filter::ResponsePoint> points;
+    std::vector<double> namedHz;  // the worst points the report names on it
 };
 
 // What the plot draws of a ladder, a chain or a cascade: its losses from the
@@ -204,7 +233,8 @@ struct Plotted {
     std::string title;
     filter::Requirements requirements;
     filter::SchemeCheck check;  // of the exact values: the limits drawn
-    Curves curves;
+    std::vector<double> logHz;
+    std::vector<Curve> curves;  // the exact values first
     const filter::YieldReport* trials = nullptr;  // its envelope over the plot's frequencies
 };
 
@@ -214,106 +244,163 @@ std::vector<double> attenuations(const std::vector<filter::ResponsePoint>& point
     return db;
 }
 
-void legend(const Curves& curves, bool trials) {
-    std::vector<PLINT> options{PL_LEGEND_COLOR_BOX, PL_LEGEND_LINE};
-    std::vector<const char*> texts{"forbidden by the scheme", "exact values"};
-    std::vector<PLINT> colours{Forbidden, Exact};
-    if (!curves.standard.empty()) {
+bool hasTrials(const Plotted& plotted) { return plotted.trials && !plotted.trials->envelopeHz.empty(); }
+
+// Below the panel, clear of its tick labels; returns the legend's lowest
+// point as a share of the page.
+double legend(const Plotted& plotted, const PageMeasure& page) {
+    std::vector<PLINT> options{PL_LEGEND_COLOR_BOX};
+    std::vector<std::string> texts{"forbidden by the scheme"};
+    std::vector<PLINT> colours{Forbidden};
+    for (const auto& curve : plotted.curves) {
         options.push_back(PL_LEGEND_LINE);
-        texts.push_back("standard values");
-        colours.push_back(Standard);
+        texts.push_back(curve.name);
+        colours.push_back(curve.colour);
     }
-    if (!curves.lossy.empty()) {
-        options.push_back(PL_LEGEND_LINE);
-        texts.push_back("lossy parts");
-        colours.push_back(Lossy);
-    }
-    if (trials) {
+    if (hasTrials(plotted)) {
         options.push_back(PL_LEGEND_COLOR_BOX);
         texts.push_back("tolerance trials, min to max");
         colours.push_back(Trials);
     }
+    options.push_back(PL_LEGEND_LINE);
+    texts.push_back("o  worst points named in the report");
+    colours.push_back(Background);
     const auto n = static_cast<PLINT>(texts.size());
+    std::vector<const char*> pointers;
+    for (const auto& text : texts) pointers.push_back(text.c_str());
     std::vector<PLINT> patterns(texts.size(), 0), styles(texts.size(), 1), symbolNumbers(texts.size(), 1);
     std::vector<PLFLT> boxScales(texts.size(), 0.8), widths(texts.size(), 1), lineWidths(texts.size(), 2.5);
     std::vector<PLFLT> symbolScales(texts.size(), 1);
     std::vector<PLINT> ink(texts.size(), Ink);
     std::vector<const char*> symbols(texts.size(), "");
+    const auto& panel = kAttenuationViewport;
+    const double panelHeightMm = (panel.top - panel.bottom) * page.heightMm;
+    const double below = 3.2 * page.charHeightMm / panelHeightMm;
     PLFLT width = 0, height = 0;
     pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
-             PL_POSITION_BOTTOM | PL_POSITION_OUTSIDE, 0, 0.015, 0.04, Background, Ink, 1, (n + 1) / 2, 2, n,
-             options.data(), 1.0, 0.6, 2.0, 0.0, ink.data(), texts.data(), colours.data(), patterns.data(),
+             PL_POSITION_BOTTOM | PL_POSITION_OUTSIDE, 0, below, 0.04, Background, Ink, 1, (n + 1) / 2, 2, n,
+             options.data(), 1.0, 0.6, 2.0, 0.0, ink.data(), pointers.data(), colours.data(), patterns.data(),
              boxScales.data(), widths.data(), colours.data(), styles.data(), lineWidths.data(), colours.data(),
              symbolScales.data(), symbolNumbers.data(), symbols.data());
+    return panel.bottom - (below + height) * (panel.top - panel.bottom);
 }
-
-bool hasTrials(const Plotted& plotted) { return plotted.trials && !plotted.trials->envelopeHz.empty(); }
 
 // The green band from the least to the largest attenuation of the tolerance trials.
 void drawTrials(const Plotted& plotted) {
-    if (hasTrials(plotted)) {
-        const auto& report = *plotted.trials;
-        const Curves& curves = plotted.curves;
-        std::vector<double> least, most;
-        for (double db : report.envelopeMinDb) most.push_back(-db);
-        for (double db : report.envelopeMaxDb) least.push_back(-db);
-        plcol0(Trials);
-        fillBetween(curves.logHz, least, most);
+    if (!hasTrials(plotted)) return;
+    const auto& report = *plotted.trials;
+    std::vector<double> least, most;
+    for (double db : report.envelopeMinDb) most.push_back(-db);
+    for (double db : report.envelopeMaxDb) least.push_back(-db);
+    plcol0(Trials);
+    fillBetween(plotted.logHz, least, most);
+}
+
+// The curve's attenuation at `hz`, between its samples on the log axis.
+double attenuationAt(const Plotted& plotted, const Curve& curve, double hz) {
+    const double x = std::log10(hz);
+    const auto& xs = plotted.logHz;
+    const auto above = std::lower_bound(xs.begin(), xs.end(), x);
+    if (above == xs.begin()) return -curve.points.front().attenuationDb;
+    if (above == xs.end()) return -curve.points.back().attenuationDb;
+    const auto k = static_cast<std::size_t>(above - xs.begin());
+    const double t = (x - xs[k - 1]) / (xs[k] - xs[k - 1]);
+    return -((1 - t) * curve.points[k - 1].attenuationDb + t * curve.points[k].attenuationDb);
+}
+
+// A circle of kMarkRadius points around each named point of the curve.
+void markNamedPoints(const Plotted& plotted, const Curve& curve, const Axes& axes, const Viewport& panel,
+                     const PageMeasure& page) {
+    const double radiusX = kMarkRadius / ((panel.right - panel.left) * page.points.width) * (axes.toLog - axes.fromLog);
+    const double radiusY = kMarkRadius / ((panel.top - panel.bottom) * page.points.height) * (axes.top - axes.bottom);
+    for (double hz : curve.namedHz) {
+        const double x = std::log10(hz);
+        const double y = attenuationAt(plotted, curve, hz);
+        if (x < axes.fromLog || x > axes.toLog || y < axes.bottom || y > axes.top) continue;
+        std::vector<double> xs, ys;
+        for (int k = 0; k <= 24; ++k) {
+            const double angle = 2 * std::numbers::pi * k / 24;
+            xs.push_back(x + radiusX * std::cos(angle));
+            ys.push_back(y + radiusY * std::sin(angle));
+        }
+        line(xs, ys, curve.colour, kMarkWidth);
     }
 }
 
 // What the full view and the pass-band detail both show: the scheme, the
-// trials' envelope, the edges and every attenuation curve.
-void drawAttenuations(const Plotted& plotted, const Axes& axes, double axisWidth) {
-    const Curves& curves = plotted.curves;
+// trials' envelope, the edges, every attenuation curve and its named points.
+void drawAttenuations(const Plotted& plotted, const Axes& axes, const Viewport& panel, const PageMeasure& page) {
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    drawScheme(plotted.requirements, plotted.check, axes);
+    const double chars = axisChars(page, panel.right - panel.left);
+    drawScheme(plotted.requirements, plotted.check, axes, (axes.toLog - axes.fromLog) / (chars * kCharWidth));
     drawTrials(plotted);
-    frequencyAxis(axes, axisWidth);
-    markEdges(plotted.requirements, axes, true);
-    line(curves.logHz, attenuations(curves.exact), Exact, 2.5);
-    if (!curves.standard.empty()) line(curves.logHz, attenuations(curves.standard), Standard, 2);
-    if (!curves.lossy.empty()) line(curves.logHz, attenuations(curves.lossy), Lossy, 2);
+    frequencyAxis(axes, chars, true);
+    markEdges(plotted.requirements, axes, chars, true);
+    for (const auto& curve : plotted.curves) line(plotted.logHz, attenuations(curve.points), curve.colour, curve.width);
+    for (const auto& curve : plotted.curves) markNamedPoints(plotted, curve, axes, panel, page);
 }
 
-void attenuationPanel(const Plotted& plotted, const Axes& axes) {
+double attenuationPanel(const Plotted& plotted, const Axes& axes, const PageMeasure& page) {
     viewport(kAttenuationViewport);
-    drawAttenuations(plotted, axes, 0);
+    drawAttenuations(plotted, axes, kAttenuationViewport, page);
     plcol0(Ink);
-    plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
-    plmtex("t", 2.4, 0.0, 0.0, plotted.title.c_str());
-    legend(plotted.curves, hasTrials(plotted));
+    plmtex("l", 5.3, 0.5, 0.5, "Attenuation (dB, 0 = no loss)");
+    plmtex("t", 3.0, 0.0, 0.0, plotted.title.c_str());
+    return legend(plotted, page);
 }
 
 // The pass bands and a little on either side, and the attenuation from just
 // above 0 dB to somewhat below the pass-band limit, so that the ripple and
-// its margin against the limit can be read.
-Axes detailAxes(const filter::Requirements& requirements, const filter::SchemeCheck& check, const Axes& full) {
+// its margin against the limit can be read; widened to every curve and
+// named point the full view shows in the pass bands.
+Axes detailAxes(const Plotted& plotted, const Axes& full) {
     double fromLog = full.toLog, toLog = full.fromLog;
-    for (const auto& band : filter::schemeBands(requirements))
+    const auto bands = filter::schemeBands(plotted.requirements);
+    for (const auto& band : bands)
         if (band.band == filter::Band::Pass) {
             fromLog = std::min(fromLog, std::max(std::log10(band.fromHz), full.fromLog));
             toLog = std::max(toLog, std::min(std::log10(band.toHz), full.toLog));
         }
-    const double widen = std::max(0.08 * (toLog - fromLog), 0.02);
-    const double limit = std::abs(check.passLimitDb);
-    return {std::max(full.fromLog, fromLog - widen), std::min(full.toLog, toLog + widen), -kDetailDepth * limit,
-            kDetailHeadroom * limit};
+    const double widen = std::max(0.08 * (toLog - fromLog), 0.002);
+    const double limit = std::abs(plotted.check.passLimitDb);
+    Axes detail{std::max(full.fromLog, fromLog - widen), std::min(full.toLog, toLog + widen), -kDetailDepth * limit,
+                kDetailHeadroom * limit};
+    auto inPassBand = [&](double hz) {
+        return std::any_of(bands.begin(), bands.end(), [&](const filter::BandRange& band) {
+            const double x = std::log10(hz);
+            return band.band == filter::Band::Pass && hz >= band.fromHz && hz <= band.toHz && x >= full.fromLog &&
+                   x <= full.toLog;
+        });
+    };
+    double lowest = detail.bottom, highest = detail.top;
+    for (const auto& curve : plotted.curves)
+        for (const auto& point : curve.points)
+            if (inPassBand(point.frequencyHz)) {
+                lowest = std::min(lowest, -point.attenuationDb);
+                highest = std::max(highest, -point.attenuationDb);
+            }
+    const double room = 0.08 * (highest - lowest);
+    if (lowest < detail.bottom) detail.bottom = lowest - room;
+    if (highest > detail.top) detail.top = highest + room;
+    return detail;
 }
 
-void detailPanel(const Plotted& plotted, const Axes& axes) {
+void detailPanel(const Plotted& plotted, const Axes& axes, const PageMeasure& page) {
     viewport(kDetailViewport);
-    drawAttenuations(plotted, axes, kDetailViewport.right - kDetailViewport.left);
+    drawAttenuations(plotted, axes, kDetailViewport, page);
     plcol0(Ink);
-    plmtex("l", 4.5, 0.5, 0.5, "Attenuation (dB)");
-    plmtex("t", 2.4, 0.5, 0.5, "Pass band in detail");
+    plmtex("l", 5.3, 0.5, 0.5, "Attenuation (dB)");
+    plmtex("t", 3.0, 0.5, 0.5, "Pass band in detail");
 }
 
-// The group delay in the unit that suits its largest value.
-void delayPanel(const Plotted& plotted, Axes axes) {
-    const Curves& curves = plotted.curves;
+// The group delay in the unit that suits its largest value in the window.
+void delayPanel(const Plotted& plotted, Axes axes, double top, const PageMeasure& page) {
     double longest = 0;
-    for (const auto& point : curves.exact) longest = std::max(longest, point.groupDelaySeconds);
+    for (const auto& curve : plotted.curves)
+        for (const auto& point : curve.points) {
+            const double x = std::log10(point.frequencyHz);
+            if (x >= axes.fromLog && x <= axes.toLog) longest = std::max(longest, point.groupDelaySeconds);
+        }
     const std::array<std::pair<double, const char*>, 4> units{
         {{1, "s"}, {1e-3, "ms"}, {1e-6, "\u00b5s"}, {1e-9, "ns"}}};
     auto unit = units.back();
@@ -322,35 +409,43 @@ void delayPanel(const Plotted& plotted, Axes axes) {
             unit = candidate;
             break;
         }
-    auto scaled = [&unit](const std::vector<filter::ResponsePoint>& points) {
-        std::vector<double> delay;
-        for (const auto& point : points) delay.push_back(point.groupDelaySeconds / unit.first);
-        return delay;
-    };
     axes.bottom = 0;
     axes.top = std::max(longest / unit.first * 1.1, 1e-12);
-    viewport(kDelayViewport);
+    Viewport panel = kDelayViewport;
+    panel.top = std::min(panel.top, top);
+    viewport(panel);
     plwind(axes.fromLog, axes.toLog, axes.bottom, axes.top);
-    frequencyAxis(axes, kDelayViewport.right - kDelayViewport.left);
-    markEdges(plotted.requirements, axes, false);
-    line(curves.logHz, scaled(curves.exact), Exact, 2.5);
-    if (!curves.standard.empty()) line(curves.logHz, scaled(curves.standard), Standard, 2);
-    if (!curves.lossy.empty()) line(curves.logHz, scaled(curves.lossy), Lossy, 2);
+    const double chars = axisChars(page, panel.right - panel.left);
+    frequencyAxis(axes, chars, true);
+    markEdges(plotted.requirements, axes, chars, false);
+    for (const auto& curve : plotted.curves) {
+        std::vector<double> delay;
+        for (const auto& point : curve.points) delay.push_back(point.groupDelaySeconds / unit.first);
+        line(plotted.logHz, delay, curve.colour, curve.width);
+    }
     plcol0(Ink);
-    plmtex("l", 4.5, 0.5, 0.5, (std::string("Group delay (") + unit.second + ")").c_str());
-    plmtex("b", 3.2, 0.5, 0.5, "Frequency (Hz)");
+    plmtex("l", 5.3, 0.5, 0.5, (std::string("Group delay (") + unit.second + ")").c_str());
+    plmtex("b", 3.2, 0.5, 0.5, "Frequency");
 }
 
-// Down to the stop-band limit and a good way beyond, in steps of 10 dB.
-Axes axesOf(const std::vector<double>& hz, const filter::SchemeCheck& check) {
-    const double stopDb = -check.stopLimitDb;
-    return {std::log10(hz.front()), std::log10(hz.back()), 10 * std::floor(stopDb * 1.5 / 10), 5};
+// The window of the edges and the named points; down to the stop-band limit
+// and a good way beyond, in steps of 10 dB, and below every named point.
+Axes axesOf(const Plotted& plotted) {
+    std::vector<double> named;
+    for (const auto& curve : plotted.curves) named.insert(named.end(), curve.namedHz.begin(), curve.namedHz.end());
+    const FrequencyWindow window = plotWindow(plotted.requirements, named);
+    Axes axes{std::log10(window.fromHz), std::log10(window.toHz), 10 * std::floor(-plotted.check.stopLimitDb * 1.5 / 10),
+              5};
+    for (const auto& curve : plotted.curves)
+        for (double hz : curve.namedHz)
+            axes.bottom = std::min(axes.bottom, 10 * std::floor((attenuationAt(plotted, curve, hz) - 5) / 10));
+    return axes;
 }
 
-Curves curvesAt(const std::vector<double>& hz) {
-    Curves curves;
-    for (double f : hz) curves.logHz.push_back(std::log10(f));
-    return curves;
+std::vector<double> logsOf(const std::vector<double>& hz) {
+    std::vector<double> logs;
+    for (double f : hz) logs.push_back(std::log10(f));
+    return logs;
 }
 
 // Losses from the reference of the check: a chain's largest pass-band gain.
@@ -386,22 +481,41 @@ bool copyInto(int memory, const std::filesystem::path& file) {
     return written && closed;
 }
 
+std::vector<double> namedOf(const filter::SchemeCheck& check) { return {check.worstPassHz, check.leastStopHz}; }
+
+void drawPanels(const Plotted& plotted, const PageSize& size) {
+    pladv(0);
+    plschr(0, kTextScale * size.height / kPlotHeight);
+    const PageMeasure page = pageMeasure(size);
+    const Axes axes = axesOf(plotted);
+    const double legendBottom = attenuationPanel(plotted, axes, page);
+    detailPanel(plotted, detailAxes(plotted, axes), page);
+    delayPanel(plotted, axes, legendBottom - 1.5 * page.charHeightMm / page.heightMm, page);
+}
+
 bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-              const Plotted& plotted, const std::vector<double>& hz) {
+              const Plotted& plotted) {
+    const PageSize page = pageSizeOf(format, paper);
+    if (std::string(deviceOf(format)) == "pngcairo") {
+        // Drawn into memory and written with fast compression.
+        RgbPicture picture{page.width, page.height, {}};
+        picture.rgb.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 3, 255);
+        plsdev("memcairo");
+        plsmem(page.width, page.height, picture.rgb.data());
+        setColours();
+        plinit();
+        drawPanels(plotted, page);
+        plend();
+        return writeFastPng(file, picture);
+    }
     const int memory = ::memfd_create("varnel-plot", MFD_CLOEXEC);
     if (memory < 0) return false;
     plsdev(deviceOf(format));
     plsfnam(("/proc/self/fd/" + std::to_string(memory)).c_str());
-    const PageSize page = pageSizeOf(format, paper);
     plspage(0, 0, page.width, page.height, 0, 0);
     setColours();
     plinit();
-    pladv(0);
-    plschr(0, 0.62);
-    const Axes axes = axesOf(hz, plotted.check);
-    attenuationPanel(plotted, axes);
-    detailPanel(plotted, detailAxes(plotted.requirements, plotted.check, axes));
-    delayPanel(plotted, axes);
+    drawPanels(plotted, page);
     plend();
     const bool copied = copyInto(memory, file);
     const int error = errno;
@@ -409,6 +523,17 @@ bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& fo
     errno = error;
     return copied;
 }
+
+Plotted plottedOf(std::string title, const filter::Requirements& requirements, const filter::SchemeCheck& check,
+                  const std::vector<double>& hz, std::string exactName,
+                  std::vector<filter::ResponsePoint> exactPoints) {
+    Plotted plotted{std::move(title), requirements, check, logsOf(hz), {}, nullptr};
+    plotted.curves.push_back({std::move(exactName), Exact, 2.5, fromReference(std::move(exactPoints), check),
+                              namedOf(check)});
+    return plotted;
+}
+
+std::string seriesText(const filter::SeriesByKind& series) { return filter::seriesByKindName(series); }
 
 }  // namespace
 
@@ -419,29 +544,45 @@ PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper) {
 
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
-    Plotted plotted{titleOf(design), design.requirements, analysis.exact, curvesAt(hz), nullptr};
-    plotted.curves.exact = fromReference(responseOf(design, hz), analysis.exact);
+    Plotted plotted =
+        plottedOf(titleOf(design), design.requirements, analysis.exact, hz, "exact values", responseOf(design, hz));
+    if (analysis.standard)
+        plotted.curves.push_back({"nearest " + seriesText(analysis.standard->series) + " values", Standard, 2,
+                                  fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check),
+                                  namedOf(analysis.standard->check)});
     if (analysis.fitted)
-        plotted.curves.standard = fromReference(responseOf(analysis.fitted->design, hz), analysis.fitted->check);
-    else if (analysis.standard)
-        plotted.curves.standard = fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check);
-    if (analysis.lossy) plotted.curves.lossy = filter::response(analysis.lossy->ladder, hz);
+        plotted.curves.push_back({"fitted " + seriesText(analysis.standard->series) + " values", Fitted, 2,
+                                  fromReference(responseOf(analysis.fitted->design, hz), analysis.fitted->check),
+                                  namedOf(analysis.fitted->check)});
+    if (analysis.lossy)
+        plotted.curves.push_back({"lossy parts", Lossy, 2, filter::response(analysis.lossy->ladder, hz),
+                                  namedOf(analysis.lossy->check)});
     if (analysis.tolerance) plotted.trials = &analysis.tolerance->report;
-    return drawPlot(file, format, paper, plotted, hz);
+    return drawPlot(file, format, paper, plotted);
 }
 
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const CascadeDesign& design, const std::vector<double>& hz) {
     const CascadeAnalysis& analysis = *design.analysis;
-    Plotted plotted{titleOf(design), design.cascade.requirements, analysis.exact, curvesAt(hz), nullptr};
-    plotted.curves.exact = fromReference(filter::response(design.cascade, hz), analysis.exact);
+    const double gbwHz = design.cascade.gbwHz;
+    Plotted plotted = plottedOf(titleOf(design), design.cascade.requirements, analysis.exact, hz,
+                                gbwHz > 0 ? "exact values, op-amp GBW " + engineeringTrimmed(gbwHz, "Hz")
+                                          : "exact values",
+                                filter::response(design.cascade, hz));
+    const std::string series = analysis.series ? seriesText(*analysis.series) : "standard";
+    if (analysis.standard)
+        plotted.curves.push_back({"nearest " + series + " values", Standard, 2,
+                                  fromReference(filter::response(*analysis.standard, hz), *analysis.standardCheck),
+                                  namedOf(*analysis.standardCheck)});
     if (analysis.fitted)
-        plotted.curves.standard = fromReference(filter::response(analysis.fitted->fitted, hz), analysis.fitted->check);
-    else if (analysis.standard)
-        plotted.curves.standard = fromReference(filter::response(*analysis.standard, hz), *analysis.standardCheck);
-    if (analysis.quality) plotted.curves.lossy = filter::response(design.built(), *analysis.quality, hz);
+        plotted.curves.push_back({"fitted " + series + " values", Fitted, 2,
+                                  fromReference(filter::response(analysis.fitted->fitted, hz), analysis.fitted->check),
+                                  namedOf(analysis.fitted->check)});
+    if (analysis.quality)
+        plotted.curves.push_back({"lossy capacitors", Lossy, 2, filter::response(design.built(), *analysis.quality, hz),
+                                  analysis.lossyCheck ? namedOf(*analysis.lossyCheck) : std::vector<double>{}});
     if (analysis.yield) plotted.trials = &*analysis.yield;
-    return drawPlot(file, format, paper, plotted, hz);
+    return drawPlot(file, format, paper, plotted);
 }
 
 }  // namespace varnel::tools

@@ -31,15 +31,27 @@ struct PageSize {
 PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper);
 
 // Where the panels stand, as shares of the page from its lower left corner.
+// The delay's panel reaches up to the legend below the attenuation's, at
+// most to its top here.
 struct Viewport {
     double left, right, bottom, top;
 };
-constexpr Viewport kAttenuationViewport{0.08, 0.62, 0.42, 0.92};
-constexpr Viewport kDetailViewport{0.70, 0.97, 0.42, 0.92};
-constexpr Viewport kDelayViewport{0.08, 0.97, 0.09, 0.31};
+constexpr Viewport kAttenuationViewport{0.09, 0.62, 0.47, 0.90};
+constexpr Viewport kDetailViewport{0.71, 0.97, 0.47, 0.90};
+constexpr Viewport kDelayViewport{0.09, 0.97, 0.08, 0.25};
+
+// The text's height is set for the PNG's and SVG's page and scaled with the
+// page, so that an A4 or letter PDF is laid out as they are.
+constexpr double kTextScale = 0.62;
+
+// The worst points the report names are marked by circles of this radius
+// (points), drawn with lines of kMarkWidth: the width tells them in an SVG.
+constexpr double kMarkRadius = 5;
+constexpr double kMarkWidth = 1.75;
 
 // The attenuation in the pass-band detail runs from kDetailHeadroom times
-// the pass-band limit above 0 dB to kDetailDepth times it below.
+// the pass-band limit above 0 dB to kDetailDepth times it below, and
+// further where a curve or a named point in the pass band lies outside.
 constexpr double kDetailHeadroom = 0.25;
 constexpr double kDetailDepth = 1.75;
 

@@ -363,7 +363,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"SchemeBeyondCounting",
                 {"--edges", "1k,1.00000000000001k"},
                 1,
-                "the scheme needs an order of more than 32767, more than the 20 a passive filter offers; choose one "
+                "no order up to the 20 a passive filter offers meets the scheme, nor any far beyond; choose one "
+                "with --order"},
+        Refusal{"BesselWithoutAStopEdgeItCanMeet",
+                {"--approximation", "bessel", "--pass-db", "-3.01", "--edges", "1M,2M"},
+                1,
+                "no order up to the 20 a passive filter offers meets the scheme, nor any far beyond; choose one "
                 "with --order"},
         Refusal{"ActiveDesignWithSingularEquations",
                 {"--filter", "active", "--approximation", "butterworth", "--pass-db", "-3", "--order", "3", "--gain",

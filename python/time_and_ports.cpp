@@ -1,0 +1,81 @@
+// varnel.step_response and varnel.port_response: a ladder's step and
+// impulse response at given times, from the poles and residues of its
+// transfer function, and its input impedance, return loss and VSWR at given
+// frequencies, as NumPy arrays.
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include "varnel/filter/analysis/port_response.h"
+#include "varnel/filter/analysis/time_response.h"
+#include "python/bindings.h"
+
+namespace varnel::python {
+namespace {
+
+using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
+
+const filter::Ladder& ladderOf(const DesignHandle& handle, const char* function) {
+    const auto* ladder = std::get_if<filter::Ladder>(&handle.design.result);
+    if (!ladder) refuse(std::string(function) + ": design: allowed is a passive ladder, not a Sallen-Key chain");
+    return *ladder;
+}
+
+py::dict stepResponseOf(const DesignHandle& handle, const Doubles& seconds) {
+    const auto fractions = filter::partialFractions(ladderOf(handle, "step_response"));
+    const auto count = seconds.size();
+    Doubles step(count), impulse(count);
+    for (py::ssize_t k = 0; k < count; ++k) {
+        step.mutable_at(k) = filter::stepAt(fractions, seconds.at(k));
+        impulse.mutable_at(k) = filter::impulseAt(fractions, seconds.at(k));
+    }
+    py::dict result;
+    result["time_s"] = seconds;
+    result["step"] = step;
+    result["impulse"] = impulse;
+    result["final_value"] = fractions.dcGain;
+    if (const auto figures = filter::stepFigures(fractions)) {
+        result["overshoot_percent"] = figures->overshootPercent;
+        result["rise_s"] = figures->riseSeconds;
+        result["delay_s"] = figures->delaySeconds;
+        result["settle_1_percent_s"] = figures->settle1Seconds;
+        result["settle_0_1_percent_s"] = figures->settle01Seconds;
+    }
+    return result;
+}
+
+py::dict portResponseOf(const DesignHandle& handle, const Doubles& frequencies) {
+    for (py::ssize_t k = 0; k < frequencies.size(); ++k)
+        if (!(frequencies.at(k) > 0)) refuse("port_response: frequencies_hz: allowed are frequencies above 0");
+    const std::vector<double> hz(frequencies.data(), frequencies.data() + frequencies.size());
+    const auto points = filter::portResponse(
+        filter::withLosses(ladderOf(handle, "port_response"), handle.design.requirements, {}), hz);
+    const auto count = static_cast<py::ssize_t>(points.size());
+    Doubles loss(count), vswr(count);
+    py::array_t<std::complex<double>> impedance(count);
+    for (py::ssize_t k = 0; k < count; ++k) {
+        loss.mutable_at(k) = points[static_cast<std::size_t>(k)].returnLossDb;
+        vswr.mutable_at(k) = points[static_cast<std::size_t>(k)].vswr;
+        impedance.mutable_at(k) = points[static_cast<std::size_t>(k)].inputOhm;
+    }
+    py::dict result;
+    result["frequency_hz"] = frequencies;
+    result["return_loss_db"] = loss;
+    result["vswr"] = vswr;
+    result["input_ohm"] = impedance;
+    return result;
+}
+
+}  // namespace
+
+void bindTimeAndPorts(py::module_& module) {
+    module.def("step_response", &stepResponseOf, py::arg("design"), py::arg("times_s"),
+               "A ladder's step and impulse response at the given times (s), in closed form from the poles and "
+               "residues of its transfer function, with the step's final value, overshoot, 10-90 % rise, 50 % "
+               "delay and settling to 1 % and 0.1 % where it settles to a value that is not 0.");
+    module.def("port_response", &portResponseOf, py::arg("design"), py::arg("frequencies_hz"),
+               "A ladder's input impedance (complex, ohm), return loss (dB) and VSWR against its source "
+               "resistance, ending in its load, at the given frequencies (Hz).");
+}
+
+}  // namespace varnel::python

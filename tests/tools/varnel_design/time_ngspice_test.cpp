@@ -1,0 +1,57 @@
+// A ladder's step response as varnel-design reports it against ngspice's
+// transient analysis of the netlist varnel-design exports: the source made
+// a step of the netlist's own amplitude, the 10 %, 50 % and 90 % crossings
+// and the peak measured by ngspice.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/program_run.h"
+#include "tests/tools/varnel_design/design_tool_run.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The netlist's AC source as a step rising in a nanosecond, and a transient
+// run in place of its control block.
+std::string steppedNetlist(const std::string& netlist, double endSeconds) {
+    std::string text = netlist.substr(0, netlist.find(".ac "));
+    const auto source = text.find("Vsource src 0 AC ");
+    const auto end = text.find('\n', source);
+    const std::string amplitude = text.substr(source + 17, end - source - 17);
+    text.replace(source, end - source, "Vsource src 0 PWL(0 0 1n " + amplitude + ")");
+    char control[600];
+    std::snprintf(control, sizeof control,
+                  ".options reltol=1e-7 abstol=1e-15 vntol=1e-12\n"
+                  ".control\nset numdgt=10\ntran %.6g %.6g 0 %.6g\n"
+                  "meas tran t10 when v(out)=0.1 rise=1\nmeas tran t50 when v(out)=0.5 rise=1\n"
+                  "meas tran t90 when v(out)=0.9 rise=1\nmeas tran peak max v(out)\n.endc\n.end\n",
+                  endSeconds / 20000, endSeconds, endSeconds / 20000);
+    return text + control;
+}
+
+TEST(StepAgainstNgspice, LadderCrossingsAndPeakAgree) {
+    const fs::path directory = testing::freshDirectory("varnel-design-step-ngspice");
+    const auto run = testing::runDesignTool({"--edges", "1k,3k", "--approximation", "bessel", "--pass-db", "-3",
+                                             "--stop-db", "-20", "--order", "5", "--plot-time", "step.svg", "--json",
+                                             "record.json", "--spice", "ladder.cir"},
+                                            directory);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto step = testing::readJson(directory / "record.json").at("analysis").at("step").at(0);
+    const double rise = step.at("riseSeconds"), delay = step.at("delaySeconds");
+    const double peak = 1 + step.at("overshootPercent").get<double>() / 100;
+    std::ofstream(directory / "step.cir") << steppedNetlist(testing::fileText(directory / "ladder.cir"), 4 * delay);
+    const auto measures = testing::ngspiceMeasures(directory / "step.cir");
+    ASSERT_TRUE(measures.contains("t50") && measures.contains("peak")) << testing::fileText(directory / "step.cir");
+    // The source rises over 1 ns: half of it delays every crossing.
+    EXPECT_NEAR(measures.at("t50") - 0.5e-9, delay, 1e-4 * delay);
+    EXPECT_NEAR(measures.at("t90") - measures.at("t10"), rise, 1e-4 * rise);
+    EXPECT_NEAR(measures.at("peak"), peak, 1e-4);
+    fs::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace varnel
