@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "filter/design.h"
+#include "filter/coupled_resonators.h"
 #include "filter/ladder_synthesis.h"
 
 namespace varnel::filter {
@@ -32,13 +33,16 @@ Design design(const Requirements& requirements, const DesignOptions& options) {
     result.requirements = requirements;
     result.estimate = estimateOrder(requirements);
     result.order = options.order > 0 ? options.order : result.estimate.order;
+    const bool coupled = requirements.kind == FilterKind::Passive && options.passive.coupling != Coupling::None;
     if (requirements.kind == FilterKind::Passive && !hasClosedFormPrototype(requirements.approximation)) {
         designSynthesisedLadder(result, options.passive);
+        if (coupled) designCoupledResonators(result, options.passive);
         return result;
     }
     result.prototype = computePrototype(requirements.approximation, result.order, requirements.passAttenuationDb);
     if (requirements.kind == FilterKind::Passive) {
         result.result = designLadder(requirements, result.estimate, result.prototype, options.passive);
+        if (coupled) designCoupledResonators(result, options.passive);
     } else {
         const ActiveOutcome outcome = designActiveChain(requirements, result.estimate, result.order, options.active);
         if (const auto* chain = std::get_if<SallenKeyChain>(&outcome))

@@ -30,6 +30,7 @@ struct OptionTexts {
     std::string order;
     std::string source = "50";
     std::string ladder = "t";
+    std::string resonatorL;  // empty: coupled resonators choose
     std::string equal;  // empty: the parts that reach any Q at the gain (see defaultEqualParts)
     std::string value;
     std::string sectionValues;
@@ -59,7 +60,8 @@ constexpr std::array<OutputOption, 5> kOutputOptions{{
     {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
 }};
 
-constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
+constexpr std::array<const char*, 3> kPassiveOnly{"--source", "--ladder", "--resonator-l"};
+constexpr std::array<std::string_view, 1> kHenry{"H"};
 constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
                                                  "--topology", "--gbw",   "--slew",           "--cap-series"};
 // Options of designer's Sallen-Key chain, and of the cascades.
@@ -140,8 +142,15 @@ void declareRequirements(CLI::App& app, OptionTexts& texts) {
 void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--source", texts.source, "source impedance Rin in ohm, 0 < OHM < 10000 (default 50)")
         ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
-    app.add_option("--ladder", texts.ladder, "T (series arm first) or Pi (shunt arm first) (default t)")
-        ->type_name("t|pi")->transform(oneOf({"t", "pi"}))->group("Passive filter");
+    app.add_option("--ladder", texts.ladder,
+                   "T (series arm first) or Pi (shunt arm first) (default t); band-pass also coupled (identical "
+                   "parallel resonators coupled by series capacitors) or coupled-l (by series inductors)")
+        ->type_name("t|pi|coupled|coupled-l")->transform(oneOf({"t", "pi", "coupled", "coupled-l"}))
+        ->group("Passive filter");
+    app.add_option("--resonator-l", texts.resonatorL,
+                   "coupled resonators: the inductance of every resonator (default: reactance at the centre equal "
+                   "to --source)")
+        ->type_name("HENRY")->check(quantity(kHenry, "1u or 470nH"))->group("Passive filter");
     const char* group = "Active filter";
     app.add_option("--equal", texts.equal,
                    "equal-value capacitors or resistors in every section (default: r for a low-pass and c for a "
@@ -190,9 +199,9 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 17> kDesignOptions{
+constexpr std::array<const char*, 18> kDesignOptions{
     "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
-    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--slew", "--cap-series"};
+    "--ladder", "--resonator-l", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--slew", "--cap-series"};
 
 std::string firstDesignOption(const CLI::App& app) {
     for (const char* name : kDesignOptions)
@@ -329,6 +338,24 @@ std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
     return cascade;
 }
 
+// Coupled resonators: band-pass only, with a positive inductance if one is
+// chosen.
+std::string readCoupling(const OptionTexts& texts, filter::Response response, filter::PassiveOptions& passive) {
+    passive.coupling = texts.ladder == "coupled"     ? filter::Coupling::TopCapacitor
+                       : texts.ladder == "coupled-l" ? filter::Coupling::TopInductor
+                                                     : filter::Coupling::None;
+    if (passive.coupling == filter::Coupling::None)
+        return texts.resonatorL.empty() ? "" : "--resonator-l: only for --ladder coupled or coupled-l";
+    if (response != filter::Response::BandPass)
+        return "--ladder " + texts.ladder + ": coupled resonators make band-pass filters only";
+    if (!texts.resonatorL.empty()) {
+        passive.resonatorHenry = *parseQuantity(texts.resonatorL, kHenry);
+        if (!(passive.resonatorHenry > 0) || passive.resonatorHenry > 1e3)
+            return "--resonator-l: allowed is an inductance above 0 and up to 1 kH";
+    }
+    return {};
+}
+
 std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, const OptionTexts& texts) {
     record::DesignInputs inputs;
     auto& requirements = inputs.requirements;
@@ -349,6 +376,9 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
     inputs.options.passive.form = texts.ladder == "pi" ? filter::LadderForm::Pi : filter::LadderForm::T;
+    if (const std::string problem = readCoupling(texts, requirements.response, inputs.options.passive);
+        !problem.empty())
+        return problem;
     if (const std::string problem = readActive(texts, requirements.response, inputs.options.active); !problem.empty())
         return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
@@ -459,10 +489,13 @@ std::string unknownOptionText(const CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 std::string pictureRefused(const std::vector<OutputRequest>& outputs, const record::DesignInputs& inputs) {
-    if (filter::hasClosedFormPrototype(inputs.requirements.approximation)) return {};
+    const bool coupled = inputs.requirements.kind == filter::FilterKind::Passive &&
+                         inputs.options.passive.coupling != filter::Coupling::None;
+    if (!coupled && filter::hasClosedFormPrototype(inputs.requirements.approximation)) return {};
     for (const OutputRequest& output : outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
-            return output.option + ": designer's result screen draws only Chebyshev and Butterworth filters";
+            return output.option + (coupled ? ": designer's result screen draws only T and Pi ladders"
+                                            : ": designer's result screen draws only Chebyshev and Butterworth filters");
     return {};
 }
 

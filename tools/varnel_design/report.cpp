@@ -6,6 +6,7 @@
 
 #include "designer/record/element_list.h"
 #include "designer/record/gain_resistors.h"
+#include "tools/varnel_design/coupled_report.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {
@@ -44,7 +45,8 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     out << (passive ? "Passive " : "Active ")
         << familyName(requirements.approximation) << " "
         << responseWords(requirements.response) << " filter, "
-        << (passive ? (inputs.options.passive.form == filter::LadderForm::T ? "T ladder" : "Pi ladder")
+        << (passive ? (design.coupled ? couplingWords(design.coupled->coupling)
+                       : inputs.options.passive.form == filter::LadderForm::T ? "T ladder" : "Pi ladder")
                     : (inputs.options.active.equal == filter::EqualParts::Capacitors
                            ? "Sallen-Key sections with equal capacitors"
                            : "Sallen-Key sections with equal resistors"))
@@ -154,6 +156,7 @@ std::string designReport(const record::DesignInputs& inputs, const filter::Desig
             if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>) writeResult(out, result);
         },
         design.result);
+    out << coupledResonatorReport(design);
     writeWarnings(out, design);
     return out.str();
 }
