@@ -14,12 +14,43 @@ bool hasClosedFormPrototype(Approximation approximation) {
 
 namespace {
 
+// How far the function of `scheme` is from keeping both edges: elliptic, its
+// natural stop edge beyond the scheme's (in the log of the ratio); inverse
+// Chebyshev, its loss at the pass edge above the scheme's.
+double edgeMiss(Approximation approximation, int order, const NormalisedScheme& scheme) {
+    const LowPassFunction function = approximate(approximation, order, scheme);
+    if (approximation == Approximation::Elliptic) return std::log(function.naturalStopEdge / scheme.stopEdge);
+    return lossDbAt(function, 1) - scheme.passLossDb;
+}
+
+// An order below the scheme's: the largest stop-band loss that keeps the
+// pass-band loss and both edges. The miss grows with the stop loss; it is
+// found by bisection on the loss in dB between the pass loss and the
+// scheme's stop loss, to far below 0.001 dB.
+double reachableStopLossDb(Approximation approximation, int order, const NormalisedScheme& scheme) {
+    double low = scheme.passLossDb + 1e-3;
+    double high = scheme.stopLossDb;
+    NormalisedScheme trial = scheme;
+    for (int step = 0; step < 60 && high - low > 1e-7; ++step) {
+        trial.stopLossDb = (low + high) / 2;
+        (edgeMiss(approximation, order, trial) > 0 ? high : low) = trial.stopLossDb;
+    }
+    return low;
+}
+
 // Approximation, synthesis and the transforms; the inverse Chebyshev stop
-// band starts at the scheme's own stop edge.
+// band starts at the scheme's own stop edge. A chosen order below the
+// estimate keeps the pass-band loss and the edges and gives up stop loss
+// (the families with a stop band; the others' follows from the order).
 void designSynthesisedLadder(Design& result, const PassiveOptions& options) {
     const Requirements& requirements = result.requirements;
-    const NormalisedScheme scheme{std::fabs(requirements.passAttenuationDb),
-                                  std::fabs(requirements.stopAttenuationDb), result.estimate.selectivity};
+    NormalisedScheme scheme{std::fabs(requirements.passAttenuationDb), std::fabs(requirements.stopAttenuationDb),
+                            result.estimate.selectivity};
+    if (hasFiniteZeros(requirements.approximation) && result.order < result.estimate.order &&
+        edgeMiss(requirements.approximation, result.order, scheme) > 0) {
+        scheme.stopLossDb = reachableStopLossDb(requirements.approximation, result.order, scheme);
+        result.reachedStopLossDb = scheme.stopLossDb;
+    }
     result.function = approximate(requirements.approximation, result.order, scheme);
     result.prototype.approximation = requirements.approximation;
     const Ladder normalised = synthesizeLadder(result.function, options.form);

@@ -264,6 +264,10 @@ struct Design {
     LowPassFunction function;
     std::variant<Ladder, SallenKeyChain, NoSolution> result;
     std::optional<CoupledResonatorDesign> coupled;  // set for coupled resonators
+    // Elliptic and inverse Chebyshev ladders of an order below the scheme's:
+    // the largest stop-band loss (positive dB) that order reaches with the
+    // scheme's pass-band loss and edges, which the function was designed for.
+    std::optional<double> reachedStopLossDb;
 };
 
 // Whether a family is designed by the closed-form prototype values (the two

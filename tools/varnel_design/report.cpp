@@ -65,6 +65,27 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     }
 }
 
+// Where a chosen order differs from the estimate, what it gives up or
+// where its margin lies.
+std::string orderMarginText(const filter::Design& design) {
+    char text[256];
+    if (design.reachedStopLossDb) {
+        std::snprintf(text, sizeof text,
+                      "  below the estimate: the pass-band loss and both edges kept, the largest stop-band loss order "
+                      "%d reaches at the stop edge is %.2f dB\n",
+                      design.order, *design.reachedStopLossDb);
+        return text;
+    }
+    if (design.order <= design.estimate.order || design.requirements.kind != filter::FilterKind::Passive) return {};
+    const bool inverse = design.requirements.approximation == filter::Approximation::InverseChebyshev;
+    const bool elliptic = design.requirements.approximation == filter::Approximation::Elliptic;
+    return inverse    ? "  above the estimate: the margin lies in the pass band (the stop band keeps its loss from the "
+                        "stop edge on)\n"
+           : elliptic ? "  above the estimate: the margin lies in the stop band (it keeps its loss and begins below "
+                        "the stop edge)\n"
+                      : "  above the estimate: the margin lies in the stop band (the pass edge keeps its loss)\n";
+}
+
 void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, const filter::Design& design) {
     char realOrder[32];
     std::snprintf(realOrder, sizeof realOrder, "%.4f", design.estimate.realOrder);
@@ -72,6 +93,7 @@ void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, con
     out << "Order: the scheme needs " << realOrder << ", estimated "
         << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
+    out << orderMarginText(design);
     const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
     if (zeros.empty()) return;
     out << "Transmission zeros (notches):";
