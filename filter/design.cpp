@@ -57,6 +57,29 @@ void designSynthesisedLadder(Design& result, const PassiveOptions& options) {
     result.result = transformedLadder(normalised, requirements.response, result.estimate, options.sourceOhm);
 }
 
+// Some inverse Chebyshev functions (odd orders from 7 on) have no ladder of
+// positive elements; an estimated order then gives way to the next that has
+// one, which the design says in orderRaisedFrom. A chosen order is kept.
+void designLowestPositiveLadder(Design& result, const DesignOptions& options) {
+    const int estimated = result.order;
+    for (;;) {
+        try {
+            designSynthesisedLadder(result, options.passive);
+            if (result.order != estimated) result.orderRaisedFrom = estimated;
+            return;
+        } catch (const SynthesisError&) {
+            const bool mayRise = options.order == 0 &&
+                                 result.requirements.approximation == Approximation::InverseChebyshev &&
+                                 result.order < kHighestFunctionOrder;
+            if (!mayRise) {
+                result.order = estimated;
+                throw;
+            }
+            ++result.order;
+        }
+    }
+}
+
 }  // namespace
 
 Design design(const Requirements& requirements, const DesignOptions& options) {
@@ -66,7 +89,7 @@ Design design(const Requirements& requirements, const DesignOptions& options) {
     result.order = options.order > 0 ? options.order : result.estimate.order;
     const bool coupled = requirements.kind == FilterKind::Passive && options.passive.coupling != Coupling::None;
     if (requirements.kind == FilterKind::Passive && !hasClosedFormPrototype(requirements.approximation)) {
-        designSynthesisedLadder(result, options.passive);
+        designLowestPositiveLadder(result, options);
         if (coupled) designCoupledResonators(result, options.passive);
         return result;
     }

@@ -268,6 +268,9 @@ struct Design {
     // the largest stop-band loss (positive dB) that order reaches with the
     // scheme's pass-band loss and edges, which the function was designed for.
     std::optional<double> reachedStopLossDb;
+    // An estimated inverse Chebyshev order without a ladder of positive
+    // elements: that order, the design having the lowest above it that has one.
+    std::optional<int> orderRaisedFrom;
 };
 
 // Whether a family is designed by the closed-form prototype values (the two

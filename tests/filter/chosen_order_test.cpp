@@ -56,3 +56,25 @@ TEST(ChosenOrderBelowTheEstimate, ReachesTheDegreeEquationsStopLossWithPassLossA
 
 }  // namespace
 }  // namespace varnel::filter
+
+namespace varnel::filter {
+namespace {
+
+using namespace testing;
+
+TEST(EstimatedOrderWithoutAPositiveLadder, GivesWayToTheLowestOrderThatHasOne) {
+    const Requirements requirements = scheme(P, Approximation::InverseChebyshev, LP, -1, -40, {1e3, 1.5e3});
+    const Design result = design(requirements);
+    ASSERT_TRUE(result.orderRaisedFrom.has_value());
+    EXPECT_EQ(*result.orderRaisedFrom, result.estimate.order);
+    EXPECT_GT(result.order, result.estimate.order);
+    const Ladder& ladder = std::get<Ladder>(result.result);
+    EXPECT_TRUE(isRealisable(ladder));
+    EXPECT_TRUE(checkScheme(ladder, requirements).passes);
+    // Every order between has none.
+    for (int order = result.estimate.order; order < result.order; ++order)
+        EXPECT_THROW(design(requirements, DesignOptions{order, {}, {}}), std::runtime_error) << order;
+}
+
+}  // namespace
+}  // namespace varnel::filter

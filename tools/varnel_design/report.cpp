@@ -69,6 +69,13 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
 // where its margin lies.
 std::string orderMarginText(const filter::Design& design) {
     char text[256];
+    if (design.orderRaisedFrom) {
+        std::snprintf(text, sizeof text,
+                      "  the estimated order %d has no ladder of positive elements; %d is the lowest above it that "
+                      "has one\n",
+                      *design.orderRaisedFrom, design.order);
+        return text;
+    }
     if (design.reachedStopLossDb) {
         std::snprintf(text, sizeof text,
                       "  below the estimate: the pass-band loss and both edges kept, the largest stop-band loss order "
