@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "varnel/filter/design.h"
+#include "varnel/filter/coupled_resonators.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
 
 namespace varnel::filter {
@@ -13,16 +14,70 @@ bool hasClosedFormPrototype(Approximation approximation) {
 
 namespace {
 
+// How far the function of `scheme` is from keeping both edges: elliptic, its
+// natural stop edge beyond the scheme's (in the log of the ratio); inverse
+// Chebyshev, its loss at the pass edge above the scheme's.
+double edgeMiss(Approximation approximation, int order, const NormalisedScheme& scheme) {
+    const LowPassFunction function = approximate(approximation, order, scheme);
+    if (approximation == Approximation::Elliptic) return std::log(function.naturalStopEdge / scheme.stopEdge);
+    return lossDbAt(function, 1) - scheme.passLossDb;
+}
+
+// An order below the scheme's: the largest stop-band loss that keeps the
+// pass-band loss and both edges. The miss grows with the stop loss; it is
+// found by bisection on the loss in dB between the pass loss and the
+// scheme's stop loss, to far below 0.001 dB.
+double reachableStopLossDb(Approximation approximation, int order, const NormalisedScheme& scheme) {
+    double low = scheme.passLossDb + 1e-3;
+    double high = scheme.stopLossDb;
+    NormalisedScheme trial = scheme;
+    for (int step = 0; step < 60 && high - low > 1e-7; ++step) {
+        trial.stopLossDb = (low + high) / 2;
+        (edgeMiss(approximation, order, trial) > 0 ? high : low) = trial.stopLossDb;
+    }
+    return low;
+}
+
 // Approximation, synthesis and the transforms; the inverse Chebyshev stop
-// band starts at the scheme's own stop edge.
+// band starts at the scheme's own stop edge. A chosen order below the
+// estimate keeps the pass-band loss and the edges and gives up stop loss
+// (the families with a stop band; the others' follows from the order).
 void designSynthesisedLadder(Design& result, const PassiveOptions& options) {
     const Requirements& requirements = result.requirements;
-    const NormalisedScheme scheme{std::fabs(requirements.passAttenuationDb),
-                                  std::fabs(requirements.stopAttenuationDb), result.estimate.selectivity};
+    NormalisedScheme scheme{std::fabs(requirements.passAttenuationDb), std::fabs(requirements.stopAttenuationDb),
+                            result.estimate.selectivity};
+    if (hasFiniteZeros(requirements.approximation) && result.order < result.estimate.order &&
+        edgeMiss(requirements.approximation, result.order, scheme) > 0) {
+        scheme.stopLossDb = reachableStopLossDb(requirements.approximation, result.order, scheme);
+        result.reachedStopLossDb = scheme.stopLossDb;
+    }
     result.function = approximate(requirements.approximation, result.order, scheme);
     result.prototype.approximation = requirements.approximation;
     const Ladder normalised = synthesizeLadder(result.function, options.form);
     result.result = transformedLadder(normalised, requirements.response, result.estimate, options.sourceOhm);
+}
+
+// Some inverse Chebyshev functions (odd orders from 7 on) have no ladder of
+// positive elements; an estimated order then gives way to the next that has
+// one, which the design says in orderRaisedFrom. A chosen order is kept.
+void designLowestPositiveLadder(Design& result, const DesignOptions& options) {
+    const int estimated = result.order;
+    for (;;) {
+        try {
+            designSynthesisedLadder(result, options.passive);
+            if (result.order != estimated) result.orderRaisedFrom = estimated;
+            return;
+        } catch (const SynthesisError&) {
+            const bool mayRise = options.order == 0 &&
+                                 result.requirements.approximation == Approximation::InverseChebyshev &&
+                                 result.order < kHighestFunctionOrder;
+            if (!mayRise) {
+                result.order = estimated;
+                throw;
+            }
+            ++result.order;
+        }
+    }
 }
 
 }  // namespace
@@ -32,13 +87,16 @@ Design design(const Requirements& requirements, const DesignOptions& options) {
     result.requirements = requirements;
     result.estimate = estimateOrder(requirements);
     result.order = options.order > 0 ? options.order : result.estimate.order;
+    const bool coupled = requirements.kind == FilterKind::Passive && options.passive.coupling != Coupling::None;
     if (requirements.kind == FilterKind::Passive && !hasClosedFormPrototype(requirements.approximation)) {
-        designSynthesisedLadder(result, options.passive);
+        designLowestPositiveLadder(result, options);
+        if (coupled) designCoupledResonators(result, options.passive);
         return result;
     }
     result.prototype = computePrototype(requirements.approximation, result.order, requirements.passAttenuationDb);
     if (requirements.kind == FilterKind::Passive) {
         result.result = designLadder(requirements, result.estimate, result.prototype, options.passive);
+        if (coupled) designCoupledResonators(result, options.passive);
     } else {
         const ActiveOutcome outcome = designActiveChain(requirements, result.estimate, result.order, options.active);
         if (const auto* chain = std::get_if<SallenKeyChain>(&outcome))

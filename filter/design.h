@@ -99,9 +99,16 @@ struct LadderElement {
     Joining joining = Joining::Single;
 };
 
+// A band-pass filter as the textbook ladder (None) or as identical parallel
+// resonators coupled by series capacitors or series inductors (see
+// coupled_resonators.h).
+enum class Coupling { None, TopCapacitor, TopInductor };
+
 struct PassiveOptions {
     double sourceOhm = 50;
     LadderForm form = LadderForm::T;
+    Coupling coupling = Coupling::None;
+    double resonatorHenry = 0;  // coupled resonators: every resonator's inductance; 0 chooses one
 };
 
 struct Ladder {
@@ -110,6 +117,7 @@ struct Ladder {
     double sourceOhm = 0;  // Rin
     double loadOhm = 0;    // Rout
     std::vector<LadderElement> elements;
+    Coupling coupling = Coupling::None;
 };
 
 // Rout from the prototype's load term, Butterworth values adapted from 3 dB
@@ -222,6 +230,29 @@ struct DesignOptions {
     ActiveOptions active;
 };
 
+// What a design of coupled resonators was built from and how far its
+// correction came (coupled_resonators.h).
+struct CouplingCoefficients {
+    double fractionalBandwidth = 0;
+    std::vector<double> k;  // k(1,2) .. k(n-1,n)
+    double inputQ = 0;      // Qe at the source
+    double outputQ = 0;     // Qe at the load
+};
+
+struct CoupledResonatorDesign {
+    Coupling coupling = Coupling::TopCapacitor;
+    CouplingCoefficients coefficients;  // of the prototype the values were built from
+    double centreHz = 0;
+    double resonatorHenry = 0;
+    double designedPassDb = 0;          // that prototype's pass-band loss: the scheme's less a margin for the fit
+    int correctionSteps = 0;
+    double rmsErrorBeforeDb = 0;        // against the ideal band-pass response, before and after the correction
+    double rmsErrorAfterDb = 0;
+    bool meetsScheme = false;
+    double passMissDb = 0;              // by how much the corrected values miss the pass band (0 when met)
+    double stopMissDb = 0;              // and the stop band
+};
+
 struct Design {
     Requirements requirements;
     OrderEstimate estimate;
@@ -232,6 +263,14 @@ struct Design {
     // ladder was synthesised from (its order is 0 otherwise).
     LowPassFunction function;
     std::variant<Ladder, SallenKeyChain, NoSolution> result;
+    std::optional<CoupledResonatorDesign> coupled;  // set for coupled resonators
+    // Elliptic and inverse Chebyshev ladders of an order below the scheme's:
+    // the largest stop-band loss (positive dB) that order reaches with the
+    // scheme's pass-band loss and edges, which the function was designed for.
+    std::optional<double> reachedStopLossDb;
+    // An estimated inverse Chebyshev order without a ladder of positive
+    // elements: that order, the design having the lowest above it that has one.
+    std::optional<int> orderRaisedFrom;
 };
 
 // Whether a family is designed by the closed-form prototype values (the two

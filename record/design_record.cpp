@@ -42,6 +42,12 @@ ordered_json choicesOf(const DesignInputs& inputs, int order) {
     if (inputs.requirements.kind == filter::FilterKind::Passive) {
         choices["sourceOhm"] = inputs.options.passive.sourceOhm;
         choices["ladder"] = nameOf(inputs.options.passive.form);
+        // Written only for coupled resonators, so that every other record
+        // stays as it was.
+        if (inputs.options.passive.coupling != filter::Coupling::None) {
+            choices["coupling"] = inputs.options.passive.coupling == filter::Coupling::TopCapacitor ? "top-C" : "top-L";
+            choices["resonatorHenry"] = inputs.options.passive.resonatorHenry;
+        }
     } else {
         const auto& active = inputs.options.active;
         choices["equal"] = nameOf(active.equal);
@@ -172,6 +178,15 @@ DesignInputs inputsFrom(const json& record) {
     if (inputs.requirements.kind == filter::FilterKind::Passive) {
         inputs.options.passive.sourceOhm = numberAt(choices, "sourceOhm", path);
         inputs.options.passive.form = choiceAt(choices, "ladder", path, ladderFormNamed, "T or Pi");
+        if (choices.contains("coupling")) {
+            const auto coupling = choices["coupling"];
+            if (coupling != "top-C" && coupling != "top-L") throw FieldError{path + "coupling", "top-C or top-L"};
+            inputs.options.passive.coupling =
+                coupling == "top-C" ? filter::Coupling::TopCapacitor : filter::Coupling::TopInductor;
+            inputs.options.passive.resonatorHenry = numberAt(choices, "resonatorHenry", path);
+            if (inputs.options.passive.resonatorHenry < 0)
+                throw FieldError{path + "resonatorHenry", "0 (chosen by the program) or an inductance above 0"};
+        }
     } else {
         activeChoicesFrom(choices, inputs.options.active);
     }

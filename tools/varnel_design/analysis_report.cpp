@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "varnel/filter/dissipation_loss.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {
@@ -169,6 +170,28 @@ std::string qualityModelText(const filter::PartQuality& quality) {
     return "  Q constant at every frequency: Z = jωL + ωL/QL, Y = jωC + ωC/QC\n";
 }
 
+// A band-pass ladder's loss from its resonators' unloaded Q as predicted
+// from the lossless group delay, beside the lossy response above.
+void writeDissipationPrediction(std::ostringstream& out, const filter::Design& design,
+                                const filter::PartQuality& quality) {
+    const auto prediction = filter::predictDissipation(design, quality.inductorQ, quality.capacitorQ);
+    if (!prediction) return;
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "  predicted insertion loss %.3f dB at %s for resonators of Qu = %.4g (the lossless values at "
+                  "s = w0 / (2 Qu) + jw; to first order, Cohn's 4.343 sum g / (Qu FBW), %.3f dB), %.3f dB at the "
+                  "worse pass edge: the pass band rounds by %.3f dB\n",
+                  prediction->centreLossDb, engineering(prediction->centreHz, "Hz", 6).c_str(), prediction->unloadedQ,
+                  prediction->firstOrderCentreLossDb, prediction->worstEdgeLossDb, prediction->roundingDb);
+    out << text;
+    if (prediction->feasible) return;
+    std::snprintf(text, sizeof text,
+                  "  Warning: this bandwidth is infeasible for Qu = %.4g: the pass band rounds by %.3f dB, more than "
+                  "the %.4g dB the scheme allows; resonators of Qu about %.4g or more, or a wider band, are needed\n",
+                  prediction->unloadedQ, prediction->roundingDb, prediction->allowedRoundingDb, prediction->neededQ);
+    out << text;
+}
+
 // Lossy parts are a ladder's only, so the design tells the check's reference.
 void writeLossy(std::ostringstream& out, const filter::Design& design, const DesignAnalysis& analysis) {
     const LossyResponse& lossy = *analysis.lossy;
@@ -179,6 +202,7 @@ void writeLossy(std::ostringstream& out, const filter::Design& design, const Des
     out << "  pass band from " << decibels(-lossy.leastPassDb) << " to "
         << decibels(-lossy.check.worstPassAttenuationDb) << ", a spread of "
         << decibels(lossy.check.worstPassAttenuationDb - lossy.leastPassDb) << "\n";
+    writeDissipationPrediction(out, design, lossy.quality);
     out << "Scheme check with lossy parts:\n";
     writeCheck(out, design, lossy.check);
 }

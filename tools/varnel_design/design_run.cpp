@@ -7,6 +7,7 @@
 #include "record/design_outcome.h"
 #include "record/design_record.h"
 #include "record/gain_resistors.h"
+#include "varnel/filter/coupled_resonators.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
 #include "shared/printable_text.h"
 #include "tools/varnel_design/options.h"
@@ -114,6 +115,8 @@ int runDesign(const Request& request) {
                                                     : filter::estimateOrder(inputs.requirements).order;
         return fail("the " + familyName(inputs.requirements.approximation) + " function of order " +
                     std::to_string(order) + " has " + problem.what() + "; choose another order");
+    } catch (const filter::CouplingError& problem) {
+        return fail(std::string("--ladder: ") + problem.what());
     } catch (const std::invalid_argument& problem) {
         return fail(std::string("the scheme makes no filter: ") + problem.what());
     }

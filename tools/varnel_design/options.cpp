@@ -34,6 +34,7 @@ struct OptionTexts {
     std::string order;
     std::string source = "50";
     std::string ladder = "t";
+    std::string resonatorL;  // empty: coupled resonators choose
     std::string equal;  // empty: the parts that reach any Q at the gain (see defaultEqualParts)
     std::string value;
     std::string sectionValues;
@@ -47,7 +48,8 @@ struct OptionTexts {
     std::vector<std::string> outputs = std::vector<std::string>(outputTable().size());  // by the table's entries
 };
 
-constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
+constexpr std::array<const char*, 3> kPassiveOnly{"--source", "--ladder", "--resonator-l"};
+constexpr std::array<std::string_view, 1> kHenry{"H"};
 constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
                                                  "--topology", "--gbw",   "--slew",           "--cap-series"};
 // Options of designer's Sallen-Key chain, and of the cascades.
@@ -147,12 +149,28 @@ std::vector<std::string> topologyWords() {
     return words;
 }
 
+// The ladder's forms, and beside them the two couplings of coupled
+// resonators, which are ladders of their own kind.
+std::vector<std::string> coupledOrForm() {
+    std::vector<std::string> words = typedWords<filter::LadderForm>();
+    words.push_back("coupled");
+    words.push_back("coupled-l");
+    return words;
+}
+
 void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--source", texts.source, "source impedance Rin in ohm, 0 < OHM < 10000 (default 50)")
         ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
-    app.add_option("--ladder", texts.ladder, "T (series arm first) or Pi (shunt arm first) (default t)")
-        ->type_name(record::typedNames<filter::LadderForm>())
-        ->transform(oneOf(typedWords<filter::LadderForm>()))->group("Passive filter");
+    app.add_option("--ladder", texts.ladder,
+                   "T (series arm first) or Pi (shunt arm first) (default t); band-pass also coupled (identical "
+                   "parallel resonators coupled by series capacitors) or coupled-l (by series inductors)")
+        ->type_name(record::typedNames<filter::LadderForm>() + "|coupled|coupled-l")
+        ->transform(oneOf(coupledOrForm()))
+        ->group("Passive filter");
+    app.add_option("--resonator-l", texts.resonatorL,
+                   "coupled resonators: the inductance of every resonator (default: reactance at the centre equal "
+                   "to --source)")
+        ->type_name("HENRY")->check(quantity(kHenry, "1u or 470nH"))->group("Passive filter");
     const char* group = "Active filter";
     app.add_option("--equal", texts.equal,
                    "equal-value capacitors or resistors in every section (default: r for a low-pass and c for a "
@@ -207,8 +225,8 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
 
 constexpr std::array<const char*, 18> kDesignOptions{
     "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
-    "--ladder", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw", "--gbw-compensation",
-    "--slew", "--cap-series"};
+    "--ladder", "--resonator-l", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw",
+    "--gbw-compensation", "--slew", "--cap-series"};
 
 std::string firstDesignOption(const CLI::App& app) {
     for (const char* name : kDesignOptions)
@@ -334,6 +352,24 @@ std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
     return cascade;
 }
 
+// Coupled resonators: band-pass only, with a positive inductance if one is
+// chosen.
+std::string readCoupling(const OptionTexts& texts, filter::Response response, filter::PassiveOptions& passive) {
+    passive.coupling = texts.ladder == "coupled"     ? filter::Coupling::TopCapacitor
+                       : texts.ladder == "coupled-l" ? filter::Coupling::TopInductor
+                                                     : filter::Coupling::None;
+    if (passive.coupling == filter::Coupling::None)
+        return texts.resonatorL.empty() ? "" : "--resonator-l: only for --ladder coupled or coupled-l";
+    if (response != filter::Response::BandPass)
+        return "--ladder " + texts.ladder + ": coupled resonators make band-pass filters only";
+    if (!texts.resonatorL.empty()) {
+        passive.resonatorHenry = *parseQuantity(texts.resonatorL, kHenry);
+        if (!(passive.resonatorHenry > 0) || passive.resonatorHenry > 1e3)
+            return "--resonator-l: allowed is an inductance above 0 and up to 1 kH";
+    }
+    return {};
+}
+
 // The scheme as typed, every option already a number of its unit; the
 // count of edges is the response's.
 std::variant<filter::Requirements, std::string> requirementsOf(const OptionTexts& texts, filter::FilterKind kind) {
@@ -363,7 +399,11 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
-    inputs.options.passive.form = *record::choiceTyped<filter::LadderForm>(texts.ladder);
+    const bool coupled = texts.ladder == "coupled" || texts.ladder == "coupled-l";
+    inputs.options.passive.form = coupled ? filter::LadderForm::T : *record::choiceTyped<filter::LadderForm>(texts.ladder);
+    if (const std::string problem = readCoupling(texts, inputs.requirements.response, inputs.options.passive);
+        !problem.empty())
+        return problem;
     if (const std::string problem = readActive(texts, requirements.response, inputs.options.active); !problem.empty())
         return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
@@ -471,10 +511,13 @@ std::string unknownOptionText(const CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 std::string pictureRefused(const std::vector<OutputRequest>& outputs, const record::DesignInputs& inputs) {
-    if (filter::hasClosedFormPrototype(inputs.requirements.approximation)) return {};
+    const bool coupled = inputs.requirements.kind == filter::FilterKind::Passive &&
+                         inputs.options.passive.coupling != filter::Coupling::None;
+    if (!coupled && filter::hasClosedFormPrototype(inputs.requirements.approximation)) return {};
     for (const OutputRequest& output : outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
-            return output.option + ": designer's result screen draws only Chebyshev and Butterworth filters";
+            return output.option + (coupled ? ": designer's result screen draws only T and Pi ladders"
+                                            : ": designer's result screen draws only Chebyshev and Butterworth filters");
     return {};
 }
 

@@ -6,6 +6,7 @@
 
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
+#include "tools/varnel_design/coupled_report.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {
@@ -44,7 +45,8 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     out << (passive ? "Passive " : "Active ")
         << familyName(requirements.approximation) << " "
         << responseWords(requirements.response) << " filter, "
-        << (passive ? (inputs.options.passive.form == filter::LadderForm::T ? "T ladder" : "Pi ladder")
+        << (passive ? (design.coupled ? couplingWords(design.coupled->coupling)
+                       : inputs.options.passive.form == filter::LadderForm::T ? "T ladder" : "Pi ladder")
                     : (inputs.options.active.equal == filter::EqualParts::Capacitors
                            ? "Sallen-Key sections with equal capacitors"
                            : "Sallen-Key sections with equal resistors"))
@@ -63,6 +65,34 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     }
 }
 
+// Where a chosen order differs from the estimate, what it gives up or
+// where its margin lies.
+std::string orderMarginText(const filter::Design& design) {
+    char text[256];
+    if (design.orderRaisedFrom) {
+        std::snprintf(text, sizeof text,
+                      "  the estimated order %d has no ladder of positive elements; %d is the lowest above it that "
+                      "has one\n",
+                      *design.orderRaisedFrom, design.order);
+        return text;
+    }
+    if (design.reachedStopLossDb) {
+        std::snprintf(text, sizeof text,
+                      "  below the estimate: the pass-band loss and both edges kept, the largest stop-band loss order "
+                      "%d reaches at the stop edge is %.2f dB\n",
+                      design.order, *design.reachedStopLossDb);
+        return text;
+    }
+    if (design.order <= design.estimate.order || design.requirements.kind != filter::FilterKind::Passive) return {};
+    const bool inverse = design.requirements.approximation == filter::Approximation::InverseChebyshev;
+    const bool elliptic = design.requirements.approximation == filter::Approximation::Elliptic;
+    return inverse    ? "  above the estimate: the margin lies in the pass band (the stop band keeps its loss from the "
+                        "stop edge on)\n"
+           : elliptic ? "  above the estimate: the margin lies in the stop band (it keeps its loss and begins below "
+                        "the stop edge)\n"
+                      : "  above the estimate: the margin lies in the stop band (the pass edge keeps its loss)\n";
+}
+
 void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, const filter::Design& design) {
     char realOrder[32];
     std::snprintf(realOrder, sizeof realOrder, "%.4f", design.estimate.realOrder);
@@ -70,6 +100,7 @@ void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, con
     out << "Order: the scheme needs " << realOrder << ", estimated "
         << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
+    out << orderMarginText(design);
     const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
     if (zeros.empty()) return;
     out << "Transmission zeros (notches):";
@@ -154,6 +185,7 @@ std::string designReport(const record::DesignInputs& inputs, const filter::Desig
             if constexpr (!std::is_same_v<std::decay_t<decltype(result)>, filter::NoSolution>) writeResult(out, result);
         },
         design.result);
+    out << coupledResonatorReport(design);
     writeWarnings(out, design);
     return out.str();
 }

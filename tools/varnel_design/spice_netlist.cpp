@@ -246,7 +246,9 @@ std::string titleOf(const filter::Design& design) {
     title += familyName(requirements.approximation) + " ";
     title += std::string(record::nameOf(requirements.response)) + " of order " + std::to_string(design.order);
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
-        title += ladder->form == filter::LadderForm::T ? ", passive T ladder" : ", passive Pi ladder";
+        title += ladder->coupling != filter::Coupling::None ? ", passive coupled resonators"
+                 : ladder->form == filter::LadderForm::T    ? ", passive T ladder"
+                                                            : ", passive Pi ladder";
     else
         title += ", active Sallen-Key chain";
     return title;
