@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "tools/schematic/schematic_kicad.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
@@ -81,6 +82,9 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
             return bytesProducer(cascadePartsList(design.built()));
         case OutputKind::Schematic:
             return bytesProducer(schematic::svgOf(schematic::layoutCascade(design.built())));
+        case OutputKind::KiCad:
+            return bytesProducer(schematic::kicadOf(schematic::layoutCascade(design.built()),
+                                                    schematic::stimulusOf(cascadeNetlist(design.built(), std::nullopt))));
         default:
             return bytesProducer(cascadeReport(design));
     }

@@ -39,7 +39,7 @@ struct OptionTexts {
     std::string slew;
     std::string capSeries = "e6";
     std::string from;
-    std::array<std::string, 6> outputs;
+    std::array<std::string, 7> outputs;
 };
 
 struct OutputOption {
@@ -48,7 +48,7 @@ struct OutputOption {
     const char* help;
 };
 
-constexpr std::array<OutputOption, 6> kOutputOptions{{
+constexpr std::array<OutputOption, 7> kOutputOptions{{
     {OutputKind::Json, "--json", "the design record: requirements, choices, order estimate, prototype, every "
                                  "element at full precision, Rin, Rout, gain"},
     {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
@@ -59,6 +59,8 @@ constexpr std::array<OutputOption, 6> kOutputOptions{{
     {OutputKind::Parts, "--parts", "a parts list as CSV: designator, value, unit, role"},
     {OutputKind::Schematic, "--schematic", "the circuit drawn as an SVG schematic: every part with its designator "
                                            "and value, the source and the load"},
+    {OutputKind::KiCad, "--kicad", "the circuit as a KiCad 6 schematic (.kicad_sch): standard library symbols "
+                                   "with the parts list's designators and values, wired as the netlist"},
 }};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
