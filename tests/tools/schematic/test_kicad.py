@@ -16,6 +16,16 @@ from test_schematic import (DESIGNS, VARNEL_DESIGN, Joins, assert_same_connectio
                             netlist_elements, on_interior)
 
 
+# Besides the drawings' designs, standard values: the schematic takes those
+# the parts list and the netlist take.
+CASES = {**DESIGNS,
+         "elliptic band-pass of order 8, fitted E24": ["--approximation", "elliptic", "--response", "bandpass",
+                                                       "--edges", "8MHz,9.5MHz,10.5MHz,12.5MHz", "--order", "8",
+                                                       "--series", "E24", "--fit"],
+         "cascade band-pass, nearest E24": ["--filter", "active", "--response", "bandpass", "--edges",
+                                            "800,950,1050,1250", "--series", "E24"]}
+
+
 def head(form):
     return form[0].value() if isinstance(form, list) and form and isinstance(form[0], sexpdata.Symbol) else None
 
@@ -93,7 +103,7 @@ def read_back(text):
     return parts, labels, name
 
 
-@pytest.mark.parametrize("options", DESIGNS.values(), ids=DESIGNS.keys())
+@pytest.mark.parametrize("options", CASES.values(), ids=CASES.keys())
 def test_kicad_schematic_has_the_parts_list_and_the_netlists_connections(tmp_path, options):
     files = {kind: tmp_path / f"design.{kind}" for kind in ("kicad_sch", "cir", "csv")}
     subprocess.run([VARNEL_DESIGN, *options, "--kicad", files["kicad_sch"], "--spice", files["cir"], "--parts",
