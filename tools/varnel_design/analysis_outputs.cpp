@@ -5,6 +5,7 @@
 #include "designer/record/design_record.h"
 #include "designer/record/gain_resistors.h"
 #include "tools/schematic/schematic_kicad.h"
+#include "tools/schematic/schematic_ltspice.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/parts_list.h"
@@ -46,6 +47,9 @@ std::optional<FileProducer> analysedProducer(OutputKind kind, const record::Desi
         case OutputKind::KiCad:
             return bytesProducer(schematic::kicadOf(schematic::layoutDesign(builtDesign(design, analysis)),
                                                     schematic::stimulusOf(spiceNetlist(builtDesign(design, analysis)))));
+        case OutputKind::LTspice:
+            return bytesProducer(schematic::ltspiceOf(schematic::layoutDesign(builtDesign(design, analysis)),
+                                                      schematic::stimulusOf(spiceNetlist(builtDesign(design, analysis)))));
         default: return std::nullopt;
     }
 }

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tools/schematic/schematic_kicad.h"
+#include "tools/schematic/schematic_ltspice.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
@@ -85,6 +86,9 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
         case OutputKind::KiCad:
             return bytesProducer(schematic::kicadOf(schematic::layoutCascade(design.built()),
                                                     schematic::stimulusOf(cascadeNetlist(design.built(), std::nullopt))));
+        case OutputKind::LTspice:
+            return bytesProducer(schematic::ltspiceOf(schematic::layoutCascade(design.built()),
+                                                      schematic::stimulusOf(cascadeNetlist(design.built(), std::nullopt))));
         default:
             return bytesProducer(cascadeReport(design));
     }

@@ -14,6 +14,7 @@
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_run.h"
 #include "tools/schematic/schematic_kicad.h"
+#include "tools/schematic/schematic_ltspice.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/parts_list.h"
@@ -87,6 +88,9 @@ FileProducer producerOf(OutputKind kind, const record::DesignInputs& inputs, con
         case OutputKind::Schematic: return bytesProducer(schematic::svgOf(schematic::layoutDesign(design)));
         case OutputKind::KiCad:
             return bytesProducer(schematic::kicadOf(schematic::layoutDesign(design), schematic::stimulusOf(spiceNetlist(design))));
+        case OutputKind::LTspice:
+            return bytesProducer(
+                schematic::ltspiceOf(schematic::layoutDesign(design), schematic::stimulusOf(spiceNetlist(design))));
         case OutputKind::Picture:
             return [picture](const std::filesystem::path& path) { return picture->writePng(path); };
         default:

@@ -39,7 +39,7 @@ struct OptionTexts {
     std::string slew;
     std::string capSeries = "e6";
     std::string from;
-    std::array<std::string, 7> outputs;
+    std::array<std::string, 8> outputs;
 };
 
 struct OutputOption {
@@ -48,7 +48,7 @@ struct OutputOption {
     const char* help;
 };
 
-constexpr std::array<OutputOption, 7> kOutputOptions{{
+constexpr std::array<OutputOption, 8> kOutputOptions{{
     {OutputKind::Json, "--json", "the design record: requirements, choices, order estimate, prototype, every "
                                  "element at full precision, Rin, Rout, gain"},
     {OutputKind::Spice, "--spice", "a netlist for ngspice -b: the filter, an AC sweep and the attenuation in dB "
@@ -61,6 +61,8 @@ constexpr std::array<OutputOption, 7> kOutputOptions{{
                                            "and value, the source and the load"},
     {OutputKind::KiCad, "--kicad", "the circuit as a KiCad 6 schematic (.kicad_sch): standard library symbols "
                                    "with the parts list's designators and values, wired as the netlist"},
+    {OutputKind::LTspice, "--ltspice", "the circuit as an LTspice schematic (.asc): its standard symbols with the "
+                                       "parts list's designators and values, the AC source and the .ac sweep"},
 }};
 
 constexpr std::array<const char*, 2> kPassiveOnly{"--source", "--ladder"};
