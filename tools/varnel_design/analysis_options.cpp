@@ -196,7 +196,7 @@ std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
     const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), [](const std::string& plot) {
         return lowered(std::filesystem::path(plot).extension().string()) == ".pdf";
     });
-    if (!pdf) return std::string("--paper: only with a --plot FILE.pdf");
+    if (!pdf && texts.sheet.empty()) return std::string("--paper: only with a --plot FILE.pdf or --sheet");
     const std::string name = lowered(texts.paper);
     if (name != "a4" && name != "letter") return "--paper: allowed are a4|letter, not '" + texts.paper + "'";
     return name == "a4" ? PlotPaper::A4 : PlotPaper::Letter;
@@ -211,7 +211,11 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "a PNG of 1200x900 px, an SVG of 1200x900 pt or a PDF page (see --paper), by the extension "
                    ".png, .svg or .pdf; may be given more than once")
         ->type_name("FILE")->allow_extra_args(false)->group(group);
-    app.add_option("--paper", texts.paper, "the landscape page of a PDF plot (default a4)")
+    app.add_option("--sheet", texts.sheet,
+                   "the design sheet, a PDF of two landscape pages (see --paper): the title, the schematic with "
+                   "every value, the parts list, the report with the check and the analyses asked for, and the plot")
+        ->type_name("FILE.pdf")->group(group);
+    app.add_option("--paper", texts.paper, "the landscape page of a PDF plot or of the sheet (default a4)")
         ->type_name("a4|letter")->group(group);
     app.add_option("--series", texts.series,
                    "every part to the nearest standard value of the IEC 60063 series, or each kind to its own "
@@ -267,6 +271,13 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     for (const auto& plot : texts.plots) {
         if (const std::string problem = plotProblem(plot, outputs, request.plots); !problem.empty()) return problem;
         request.plots.push_back(plot);
+    }
+    if (!texts.sheet.empty()) {
+        if (lowered(std::filesystem::path(texts.sheet).extension().string()) != ".pdf")
+            return "--sheet: allowed is a file ending in .pdf, not '" + texts.sheet + "'";
+        if (const std::string problem = plotProblem(texts.sheet, outputs, request.plots); !problem.empty())
+            return "--sheet" + problem.substr(problem.find(':'));
+        request.sheet = texts.sheet;
     }
     auto paper = paperOf(texts);
     if (const auto* problem = std::get_if<std::string>(&paper)) return *problem;

@@ -17,6 +17,7 @@ namespace varnel::tools {
 struct AnalysisTexts {
     std::vector<std::string> plots;
     std::string paper;
+    std::string sheet;
     std::string series;
     bool fit = false;
     std::string checkPassDb;

@@ -20,7 +20,7 @@ namespace varnel::tools {
 std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request) {
     if (!request.asked()) return std::nullopt;
     AnalysedDesign analysed;
-    if (!request.plots.empty()) analysed.plotHz = plotFrequencies(design.requirements);
+    if (!request.plots.empty() || request.sheet) analysed.plotHz = plotFrequencies(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
     return analysed;
@@ -63,6 +63,19 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                                  {&file, &plot, paper, &design, &analysed.analysis, &analysed.plotHz});
                          },
                          "--plot"});
+    if (const auto& sheet = request.analysis.sheet)
+        files.push_back({*sheet,
+                         [paper = request.analysis.paper, &inputs, &design, &analysed](const std::filesystem::path& file) {
+                             const filter::Design& built = builtDesign(design, analysed.analysis);
+                             const schematic::Schematic drawing = schematic::layoutDesign(built);
+                             const SheetText text{&drawing, partsList(built),
+                                                  designReport(inputs, design) + analysisReport(design, analysed.analysis)};
+                             const std::filesystem::path format = "sheet.pdf";
+                             PlotJob job{&file, &format, paper, &design, &analysed.analysis, &analysed.plotHz};
+                             job.sheet = &text;
+                             return writeResponsePlotWithModule(job);
+                         },
+                         "--sheet"});
     if (const auto& touchstone = request.analysis.touchstone)
         if (const auto* ladder = std::get_if<filter::Ladder>(&builtDesign(design, analysed.analysis).result)) {
             const auto& lossy = analysed.analysis.lossy;

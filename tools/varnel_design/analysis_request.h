@@ -30,13 +30,14 @@ struct AnalysisRequest {
     std::optional<ToleranceRequest> tolerance;
     std::vector<std::filesystem::path> plots;  // each .png, .svg or .pdf
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
+    std::optional<std::filesystem::path> sheet;  // the design sheet, a PDF
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
 
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {
-        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone;
+        return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone || sheet;
     }
 };
 

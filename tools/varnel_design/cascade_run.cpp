@@ -98,6 +98,7 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
 std::string cascadeRefusal(const Request& request) {
     if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty()) return problem;
     if (request.analysis.touchstone) return "--touchstone: only for a passive filter";
+    if (request.analysis.sheet) return "--sheet: only for a passive ladder or designer's Sallen-Key chain";
     for (const auto& output : request.outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
             return output.option + ": designer's result screen shows the Sallen-Key chain only";

@@ -357,16 +357,22 @@ std::vector<filter::ResponsePoint> fromReference(std::vector<filter::ResponsePoi
     return points;
 }
 
+// Into `file`, or with `cairo` onto that context's page.
 bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-              const Plotted& plotted, const std::vector<double>& hz) {
-    if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
-    else return false;
-    plsdev(deviceOf(format));
-    plsfnam(file.c_str());
+              const Plotted& plotted, const std::vector<double>& hz, void* cairo = nullptr) {
+    if (cairo) {
+        plsdev("extcairo");
+    } else {
+        if (std::FILE* probe = std::fopen(file.c_str(), "wb")) std::fclose(probe);
+        else return false;
+        plsdev(deviceOf(format));
+        plsfnam(file.c_str());
+    }
     const PageSize page = pageSizeOf(format, paper);
     plspage(0, 0, page.width, page.height, 0, 0);
     setColours();
     plinit();
+    if (cairo) pl_cmd(PLESC_DEVINIT, cairo);
     pladv(0);
     plschr(0, 0.62);
     const Axes axes = axesOf(hz, plotted.check);
@@ -397,6 +403,19 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
     return drawPlot(file, format, paper, plotted, hz);
 }
 
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const filter::Design& design, const DesignAnalysis& analysis,
+                        const std::vector<double>& hz) {
+    Plotted plotted{titleOf(design), design.requirements, analysis.exact, curvesAt(hz), nullptr};
+    plotted.curves.exact = fromReference(responseOf(design, hz), analysis.exact);
+    if (analysis.fitted)
+        plotted.curves.standard = fromReference(responseOf(analysis.fitted->design, hz), analysis.fitted->check);
+    else if (analysis.standard)
+        plotted.curves.standard = fromReference(responseOf(analysis.standard->design, hz), analysis.standard->check);
+    if (analysis.lossy) plotted.curves.lossy = filter::response(analysis.lossy->ladder, hz);
+    if (analysis.tolerance) plotted.trials = &analysis.tolerance->report;
+    return drawPlot({}, "sheet.pdf", paper, plotted, hz, cairo);
+}
+
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const CascadeDesign& design, const std::vector<double>& hz) {
     const CascadeAnalysis& analysis = *design.analysis;
@@ -415,6 +434,7 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
 
 // The module's entry, found by name when a plot is asked for.
 extern "C" bool varnel_write_response_plot(const varnel::tools::PlotJob* job) {
+    if (job->sheet) return varnel::tools::writeDesignSheet(*job);
     if (job->cascade) return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->cascade, *job->hz);
     return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->design, *job->analysis,
                                             *job->hz);
