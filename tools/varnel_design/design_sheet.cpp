@@ -98,7 +98,7 @@ void drawPart(cairo_t* cr, const schematic::Part& part) {
         line(cr, x - 0.4 * kGrid, y + kGrid, x + 0.4 * kGrid, y + kGrid);
         return;
     }
-    font(cr, false, 0.8 * kGrid);
+    font(cr, false, 0.7 * kGrid);
     if (part.kind == SymbolKind::OpAmp || part.kind == SymbolKind::Buffer) {
         cairo_move_to(cr, x, y), cairo_line_to(cr, x, y + 4 * kGrid), cairo_line_to(cr, x + 4 * kGrid, y + 2 * kGrid);
         cairo_close_path(cr), cairo_stroke(cr);
@@ -137,7 +137,7 @@ double drawSchematic(cairo_t* cr, const schematic::Schematic& drawing, double x,
     for (const auto& wire : drawing.wires)
         line(cr, wire.from.x * kGrid, wire.from.y * kGrid, wire.to.x * kGrid, wire.to.y * kGrid);
     for (const auto& part : drawing.parts) drawPart(cr, part);
-    font(cr, false, 0.8 * kGrid);
+    font(cr, false, 0.7 * kGrid);
     cairo_set_source_rgb(cr, 0.35, 0.35, 0.35);
     for (const auto& label : drawing.labels) text(cr, label.at.x * kGrid, label.at.y * kGrid, label.text);
     cairo_restore(cr);

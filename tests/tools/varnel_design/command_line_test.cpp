@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"PaperWithoutAPdfPlot",
                 {"--edges", "1k,2k", "--plot", "p.svg", "--paper", "letter"},
                 2,
-                "--paper: only with a --plot FILE.pdf"},
+                "--paper: only with a --plot FILE.pdf or --sheet"},
         Refusal{"PlotTwiceToOneFile",
                 {"--edges", "1k,2k", "--plot", "p.svg", "--plot", "./p.svg"},
                 2,
