@@ -98,7 +98,6 @@ FileProducer producerOf(OutputKind kind, const CascadeDesign& design) {
 std::string cascadeRefusal(const Request& request) {
     if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty()) return problem;
     if (request.analysis.touchstone) return "--touchstone: only for a passive filter";
-    if (request.analysis.sheet) return "--sheet: only for a passive ladder or designer's Sallen-Key chain";
     for (const auto& output : request.outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)
             return output.option + ": designer's result screen shows the Sallen-Key chain only";
@@ -109,10 +108,11 @@ std::string cascadeRefusal(const Request& request) {
 int writeCascade(CascadeDesign& design, const Request& request) {
     const filter::Requirements& requirements = design.cascade.requirements;
     const auto& plots = request.analysis.plots;
-    if (!plots.empty())
+    const bool plotted = !plots.empty() || request.analysis.sheet;
+    if (plotted)
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
-            return fail("--plot: " + problem);
-    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotFrequencies(requirements);
+            return fail((plots.empty() ? "--sheet: " : "--plot: ") + problem);
+    const std::vector<double> plotHz = plotted ? plotFrequencies(requirements) : std::vector<double>{};
     if (request.analysis.asked()) design.analysis = analyseCascade(design.cascade, request.analysis, plotHz);
     std::vector<StagedFile> files;
     bool reportToStandardOutput = false;
@@ -127,6 +127,17 @@ int writeCascade(CascadeDesign& design, const Request& request) {
                                  {&file, &plot, paper, nullptr, nullptr, &plotHz, &design});
                          },
                          "--plot"});
+    if (const auto& sheet = request.analysis.sheet)
+        files.push_back({*sheet,
+                         [paper = request.analysis.paper, &design, &plotHz](const std::filesystem::path& file) {
+                             const schematic::Schematic drawing = schematic::layoutCascade(design.built());
+                             const SheetText text{&drawing, cascadePartsList(design.built()), cascadeReport(design)};
+                             const std::filesystem::path format = "sheet.pdf";
+                             PlotJob job{&file, &format, paper, nullptr, nullptr, &plotHz, &design};
+                             job.sheet = &text;
+                             return writeResponsePlotWithModule(job);
+                         },
+                         "--sheet"});
     const bool reported = std::any_of(request.outputs.begin(), request.outputs.end(),
                                       [](const OutputRequest& output) { return output.kind == OutputKind::Report; });
     if (request.analysis.asked() && !reportToStandardOutput)

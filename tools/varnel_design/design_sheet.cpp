@@ -215,7 +215,8 @@ bool writeDesignSheet(const PlotJob& job) {
     auto report = linesOf(job.sheet->report);
     drawColumns(cr, report, kMargin + width * 0.36, boxTop, width * 0.64, boxHeight, 7);
     cairo_show_page(cr);
-    const bool plotted = drawResponsePlotOn(cr, job.paper, *job.design, *job.analysis, *job.hz);
+    const bool plotted = job.cascade ? drawResponsePlotOn(cr, job.paper, *job.cascade, *job.hz)
+                                     : drawResponsePlotOn(cr, job.paper, *job.design, *job.analysis, *job.hz);
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(surface);

@@ -409,8 +409,6 @@ std::variant<Request, EarlyEnd> cascadeRequestOf(const CLI::App& app, const Opti
     if (const std::string problem = cascadeQualityProblem(request.analysis); !problem.empty())
         return EarlyEnd{2, problem};
     if (request.analysis.touchstone) return EarlyEnd{2, "--touchstone: only for a passive filter"};
-    if (request.analysis.sheet)
-        return EarlyEnd{2, "--sheet: only for a passive ladder or designer's Sallen-Key chain"};
     request.inputs.frequencyUnit = record::naturalUnit(requirements);
     for (const auto& output : request.outputs)
         if (output.kind == OutputKind::Picture || output.kind == OutputKind::PictureFile)

@@ -416,8 +416,12 @@ bool drawResponsePlotOn(void* cairo, PlotPaper paper, const filter::Design& desi
     return drawPlot({}, "sheet.pdf", paper, plotted, hz, cairo);
 }
 
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const CascadeDesign& design, const std::vector<double>& hz) {
+    return writeResponsePlot({}, "sheet.pdf", paper, design, hz, cairo);
+}
+
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-                       const CascadeDesign& design, const std::vector<double>& hz) {
+                       const CascadeDesign& design, const std::vector<double>& hz, void* cairo) {
     const CascadeAnalysis& analysis = *design.analysis;
     Plotted plotted{titleOf(design), design.cascade.requirements, analysis.exact, curvesAt(hz), nullptr};
     plotted.curves.exact = fromReference(filter::response(design.cascade, hz), analysis.exact);
@@ -427,7 +431,7 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
         plotted.curves.standard = fromReference(filter::response(*analysis.standard, hz), *analysis.standardCheck);
     if (analysis.quality) plotted.curves.lossy = filter::response(design.built(), *analysis.quality, hz);
     if (analysis.yield) plotted.trials = &*analysis.yield;
-    return drawPlot(file, format, paper, plotted, hz);
+    return drawPlot(file, format, paper, plotted, hz, cairo);
 }
 
 }  // namespace varnel::tools

@@ -50,7 +50,7 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz);
 // An active cascade with its analysis (the response of its op-amp model).
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-                       const CascadeDesign& design, const std::vector<double>& hz);
+                       const CascadeDesign& design, const std::vector<double>& hz, void* cairo = nullptr);
 
 // What the design sheet shows beside the plot.
 struct SheetText {
@@ -75,6 +75,7 @@ struct PlotJob {
 // extcairo device, for the design sheet.
 bool drawResponsePlotOn(void* cairo, PlotPaper paper, const filter::Design& design, const DesignAnalysis& analysis,
                         const std::vector<double>& hz);
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const CascadeDesign& design, const std::vector<double>& hz);
 // The design sheet: the first page drawn here, the plot on the second.
 bool writeDesignSheet(const PlotJob& job);
 

@@ -19,6 +19,9 @@ SHEETS = {
                                               "letter", (792, 612)),
     "Sallen-Key chain, gain 2, nearest E12": (["--filter", "active", "--topology", "sallen-key-chain", "--edges",
                                                "1k,3k", "--gain", "2", "--series", "E12"], "a4", (842, 595)),
+    "cascade band-pass, nearest E24, yield": (["--filter", "active", "--response", "bandpass", "--edges",
+                                               "800,950,1050,1250", "--series", "E24", "--tolerance", "R=1%,C=5%",
+                                               "--trials", "200"], "letter", (792, 612)),
 }
 PREFIX = {"f": 1e-15, "p": 1e-12, "n": 1e-9, "\u00b5": 1e-6, "m": 1e-3, "": 1, "k": 1e3, "M": 1e6, "G": 1e9}
 UNIT = {"\u03a9": "ohm", "F": "F", "H": "H"}

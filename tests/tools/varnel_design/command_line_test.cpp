@@ -318,8 +318,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "--paper: only with a --plot FILE.pdf or --sheet"},
         Refusal{"SheetThatIsNoPdf", {"--edges", "1k,2k", "--sheet", "s.png"}, 2,
                 "--sheet: allowed is a file ending in .pdf, not 's.png'"},
-        Refusal{"SheetOfAnActiveCascade", {"--filter", "active", "--edges", "1k,2k", "--sheet", "s.pdf"}, 2,
-                "--sheet: only for a passive ladder or designer's Sallen-Key chain"},
         Refusal{"SheetOnThePlotsFile", {"--edges", "1k,2k", "--plot", "p.pdf", "--sheet", "./p.pdf"}, 2,
                 "--sheet: ./p.pdf is given twice"},
         Refusal{"PlotTwiceToOneFile",
