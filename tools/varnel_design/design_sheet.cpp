@@ -167,6 +167,23 @@ void drawColumns(cairo_t* cr, const std::vector<std::string>& lines, double x, d
              y + size + static_cast<double>(k % perColumn) * size * 1.2, lines[k]);
 }
 
+// Lines longer than `width` broken at spaces, the rest indented, so that
+// one long line (the transmission zeros of a high order) does not make all
+// the text small.
+std::vector<std::string> wrapped(const std::vector<std::string>& lines, std::size_t width) {
+    std::vector<std::string> out;
+    for (std::string line : lines) {
+        while (line.size() > width) {
+            const std::size_t cut = line.rfind(' ', width);
+            if (cut == std::string::npos || cut < 8) break;
+            out.push_back(line.substr(0, cut));
+            line = "      " + line.substr(cut + 1);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 // The parts list as "L1   12.00 µH" lines.
 std::vector<std::string> partsLines(const std::string& csv) {
     std::vector<std::string> lines;
@@ -212,7 +229,7 @@ bool writeDesignSheet(const PlotJob& job) {
     const double boxHeight = page.height - kMargin - boxTop;
     const auto parts = partsLines(job.sheet->parts);
     drawColumns(cr, parts, kMargin, boxTop, width * 0.34, boxHeight, 8);
-    auto report = linesOf(job.sheet->report);
+    const auto report = wrapped(linesOf(job.sheet->report), 100);
     drawColumns(cr, report, kMargin + width * 0.36, boxTop, width * 0.64, boxHeight, 7);
     cairo_show_page(cr);
     const bool plotted = job.cascade ? drawResponsePlotOn(cr, job.paper, *job.cascade, *job.hz)
