@@ -203,7 +203,7 @@ std::variant<PlotPaper, std::string> paperOf(const AnalysisTexts& texts) {
     const bool pdf = std::any_of(texts.plots.begin(), texts.plots.end(), isPdf) ||
                      std::any_of(texts.timePlots.begin(), texts.timePlots.end(), isPdf) ||
                      std::any_of(texts.portPlots.begin(), texts.portPlots.end(), isPdf);
-    if (!pdf) return std::string("--paper: only with a --plot FILE.pdf");
+    if (!pdf && texts.sheet.empty()) return std::string("--paper: only with a --plot FILE.pdf or --sheet");
     const std::string name = lowered(texts.paper);
     if (name != "a4" && name != "letter") return "--paper: allowed are a4|letter, not '" + texts.paper + "'";
     return name == "a4" ? PlotPaper::A4 : PlotPaper::Letter;
@@ -244,7 +244,11 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "then gives the worst pass-band return loss and VSWR, the record them over frequency; .png, "
                    ".svg or .pdf as --plot; may be given more than once")
         ->type_name("FILE")->allow_extra_args(false)->group(group);
-    app.add_option("--paper", texts.paper, "the landscape page of a PDF plot (default a4)")
+    app.add_option("--sheet", texts.sheet,
+                   "the design sheet, a PDF of two landscape pages (see --paper): the title, the schematic with "
+                   "every value, the parts list, the report with the check and the analyses asked for, and the plot")
+        ->type_name("FILE.pdf")->group(group);
+    app.add_option("--paper", texts.paper, "the landscape page of a PDF plot or of the sheet (default a4)")
         ->type_name("a4|letter")->group(group);
     app.add_option("--series", texts.series,
                    "every part to the nearest standard value of the IEC 60063 series, or each kind to its own "
@@ -323,6 +327,16 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
         if (std::string problem = plotProblem(plot, outputs, earlier); !problem.empty())
             return "--plot-ports" + problem.substr(std::string("--plot").size());
         request.portPlots.push_back(plot);
+    }
+    if (!texts.sheet.empty()) {
+        if (lowered(std::filesystem::path(texts.sheet).extension().string()) != ".pdf")
+            return "--sheet: allowed is a file ending in .pdf, not '" + texts.sheet + "'";
+        std::vector<std::filesystem::path> earlier = request.plots;
+        earlier.insert(earlier.end(), request.timePlots.begin(), request.timePlots.end());
+        earlier.insert(earlier.end(), request.portPlots.begin(), request.portPlots.end());
+        if (const std::string problem = plotProblem(texts.sheet, outputs, earlier); !problem.empty())
+            return "--sheet" + problem.substr(problem.find(':'));
+        request.sheet = texts.sheet;
     }
     auto paper = paperOf(texts);
     if (const auto* problem = std::get_if<std::string>(&paper)) return *problem;

@@ -19,6 +19,7 @@ struct AnalysisTexts {
     std::vector<std::string> timePlots;
     std::vector<std::string> portPlots;
     std::string paper;
+    std::string sheet;
     std::string series;
     bool fit = false;
     std::string fitSeconds;

@@ -4,6 +4,7 @@
 
 #include "record/design_record.h"
 #include "record/gain_resistors.h"
+#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/parts_list.h"
@@ -19,7 +20,7 @@ namespace varnel::tools {
 std::optional<AnalysedDesign> analyse(const filter::Design& design, const AnalysisRequest& request) {
     if (!request.asked()) return std::nullopt;
     AnalysedDesign analysed;
-    if (!request.plots.empty()) analysed.plotHz = plotSamplesHz(design.requirements);
+    if (!request.plots.empty() || request.sheet) analysed.plotHz = plotSamplesHz(design.requirements);
     ProgressBar bar("Tolerance trials");
     analysed.analysis = analyseDesign(design, request, analysed.plotHz, std::ref(bar));
     if (!request.portPlots.empty()) analysed.ports = portsOf(design, analysed.analysis);
@@ -52,6 +53,19 @@ void addAnalysisFiles(std::vector<StagedFile>& files, const Request& request, co
                                  return writePortPlotWithModule({&file, &plot, paper, &*analysed.ports});
                              },
                              "--plot-ports"});
+    if (const auto& sheet = request.analysis.sheet)
+        files.push_back({*sheet,
+                         [paper = request.analysis.paper, &inputs, &design, &analysed](const std::filesystem::path& file) {
+                             const filter::Design& built = builtDesign(design, analysed.analysis);
+                             const schematic::Schematic drawing = schematic::layoutDesign(built);
+                             const SheetText text{&drawing, partsList(built),
+                                                  designReport(inputs, design) + analysisReport(design, analysed.analysis)};
+                             const std::filesystem::path format = "sheet.pdf";
+                             PlotJob job{&file, &format, paper, &design, &analysed.analysis, &analysed.plotHz};
+                             job.sheet = &text;
+                             return writeResponsePlotWithModule(job);
+                         },
+                         "--sheet"});
     if (const auto& touchstone = request.analysis.touchstone)
         if (const auto* ladder = std::get_if<filter::Ladder>(&builtDesign(design, analysed.analysis).result)) {
             const auto& lossy = analysed.analysis.lossy;

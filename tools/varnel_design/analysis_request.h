@@ -33,6 +33,7 @@ struct AnalysisRequest {
     std::vector<std::filesystem::path> timePlots;  // the step and impulse response, each .png, .svg or .pdf
     std::vector<std::filesystem::path> portPlots;  // return loss and input impedance of a ladder
     PlotPaper paper = PlotPaper::A4;           // the page of a PDF plot, landscape
+    std::optional<std::filesystem::path> sheet;  // the design sheet, a PDF
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
@@ -41,7 +42,7 @@ struct AnalysisRequest {
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {
         return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone ||
-               !timePlots.empty() || !portPlots.empty();
+               !timePlots.empty() || !portPlots.empty() || sheet;
     }
 };
 

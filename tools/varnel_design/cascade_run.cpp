@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "shared/printable_text.h"
+#include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
@@ -92,10 +93,11 @@ int writeCascade(CascadeDesign& design, const Request& request) {
         return fail("--plot-ports: only a ladder has ports to draw, not an active cascade");
     if (!request.analysis.timePlots.empty())
         return fail("--plot-time: the step response is drawn of ladders only, not yet of an active cascade");
-    if (!plots.empty())
+    const bool plotted = !plots.empty() || request.analysis.sheet;
+    if (plotted)
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
-            return fail("--plot: " + problem);
-    const std::vector<double> plotHz = plots.empty() ? std::vector<double>{} : plotSamplesHz(requirements);
+            return fail((plots.empty() ? "--sheet: " : "--plot: ") + problem);
+    const std::vector<double> plotHz = plotted ? plotSamplesHz(requirements) : std::vector<double>{};
     if (request.analysis.asked()) {
         ProgressBar bar("Tolerance trials");
         design.analysis = analyseCascade(design.cascade, request.analysis, plotHz, std::ref(bar));
@@ -117,6 +119,17 @@ int writeCascade(CascadeDesign& design, const Request& request) {
                                  {&file, &plot, paper, nullptr, nullptr, &plotHz, &design});
                          },
                          "--plot"});
+    if (const auto& sheet = request.analysis.sheet)
+        files.push_back({*sheet,
+                         [paper = request.analysis.paper, &design, &plotHz](const std::filesystem::path& file) {
+                             const schematic::Schematic drawing = schematic::layoutCascade(design.built());
+                             const SheetText text{&drawing, cascadePartsList(design.built()), cascadeReport(design)};
+                             const std::filesystem::path format = "sheet.pdf";
+                             PlotJob job{&file, &format, paper, nullptr, nullptr, &plotHz, &design};
+                             job.sheet = &text;
+                             return writeResponsePlotWithModule(job);
+                         },
+                         "--sheet"});
     const bool reported = std::any_of(request.outputs.begin(), request.outputs.end(),
                                       [](const OutputRequest& output) { return output.kind == OutputKind::Report; });
     if (request.analysis.asked() && !reportToStandardOutput)

@@ -4,6 +4,8 @@
 
 #include "record/design_record.h"
 #include "record/gain_resistors.h"
+#include "tools/schematic/schematic_kicad.h"
+#include "tools/schematic/schematic_ltspice.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
@@ -67,15 +69,30 @@ FileProducer pictureFile(const DesignedCircuit& c) {
     };
 }
 
-FileProducer schematicDrawing(const DesignedCircuit& c) {
-    if (c.cascade) return bytesProducer(schematic::svgOf(schematic::layoutCascade(c.cascade->built())));
-    return bytesProducer(schematic::svgOf(schematic::layoutDesign(builtOf(c))));
+// The drawing of the circuit whose values the netlist and parts list give,
+// and the netlist's source and sweep for the schematics that simulate.
+schematic::Schematic layoutOf(const DesignedCircuit& c) {
+    return c.cascade ? schematic::layoutCascade(c.cascade->built()) : schematic::layoutDesign(builtOf(c));
+}
+
+std::string plainNetlistOf(const DesignedCircuit& c) {
+    return c.cascade ? cascadeNetlist(c.cascade->built(), std::nullopt) : spiceNetlist(builtOf(c));
+}
+
+FileProducer schematicDrawing(const DesignedCircuit& c) { return bytesProducer(schematic::svgOf(layoutOf(c))); }
+
+FileProducer kicadSchematic(const DesignedCircuit& c) {
+    return bytesProducer(schematic::kicadOf(layoutOf(c), schematic::stimulusOf(plainNetlistOf(c))));
+}
+
+FileProducer ltspiceSchematic(const DesignedCircuit& c) {
+    return bytesProducer(schematic::ltspiceOf(layoutOf(c), schematic::stimulusOf(plainNetlistOf(c))));
 }
 
 constexpr const char* kScreenOnly = "designer's result screen shows the Sallen-Key chain only";
 
 // The report first: it is the output of a run that names none.
-constexpr std::array<OutputEntry, 7> kOutputs{{
+constexpr std::array<OutputEntry, 9> kOutputs{{
     {OutputKind::Report, nullptr, "the report", kEveryCircuit, "", report},
     {OutputKind::Json, "--json",
      "the design record: requirements, choices, order estimate, prototype, every element at full precision, Rin, "
@@ -93,6 +110,14 @@ constexpr std::array<OutputEntry, 7> kOutputs{{
     {OutputKind::Schematic, "--schematic",
      "the circuit drawn as an SVG schematic: every part with its designator and value, the source and the load",
      kEveryCircuit, "", schematicDrawing},
+    {OutputKind::KiCad, "--kicad",
+     "the circuit as a KiCad 6 schematic (.kicad_sch): standard library symbols with the parts list's designators "
+     "and values, wired as the netlist",
+     kEveryCircuit, "", kicadSchematic},
+    {OutputKind::LTspice, "--ltspice",
+     "the circuit as an LTspice schematic (.asc): its standard symbols with the parts list's designators and values, "
+     "the AC source and the .ac sweep",
+     kEveryCircuit, "", ltspiceSchematic},
 }};
 
 }  // namespace

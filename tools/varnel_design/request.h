@@ -13,7 +13,7 @@
 
 namespace varnel::tools {
 
-enum class OutputKind { Report, Json, Spice, Picture, PictureFile, Parts, Schematic };
+enum class OutputKind { Report, Json, Spice, Picture, PictureFile, Parts, Schematic, KiCad, LTspice };
 
 struct OutputRequest {
     OutputKind kind = OutputKind::Report;

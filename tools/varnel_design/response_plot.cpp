@@ -493,9 +493,20 @@ void drawPanels(const Plotted& plotted, const PageSize& size) {
     delayPanel(plotted, axes, legendBottom - 1.5 * page.charHeightMm / page.heightMm, page);
 }
 
+// Into `file`, or with `cairo` onto that context's page (the design sheet's).
 bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-              const Plotted& plotted) {
+              const Plotted& plotted, void* cairo = nullptr) {
     const PageSize page = pageSizeOf(format, paper);
+    if (cairo) {
+        plsdev("extcairo");
+        plspage(0, 0, page.width, page.height, 0, 0);
+        setColours();
+        plinit();
+        pl_cmd(PLESC_DEVINIT, cairo);
+        drawPanels(plotted, page);
+        plend();
+        return true;
+    }
     if (std::string(deviceOf(format)) == "pngcairo") {
         // Drawn into memory and written with fast compression.
         RgbPicture picture{page.width, page.height, {}};
@@ -542,8 +553,9 @@ PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper) {
     return paper == PlotPaper::A4 ? PageSize{842, 595} : PageSize{792, 612};
 }
 
-bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-                       const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
+namespace {
+
+Plotted plottedOfLadder(const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
     Plotted plotted =
         plottedOf(titleOf(design), design.requirements, analysis.exact, hz, "exact values", responseOf(design, hz));
     if (analysis.standard)
@@ -558,11 +570,27 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
         plotted.curves.push_back({"lossy parts", Lossy, 2, filter::response(analysis.lossy->ladder, hz),
                                   namedOf(analysis.lossy->check)});
     if (analysis.tolerance) plotted.trials = &analysis.tolerance->report;
-    return drawPlot(file, format, paper, plotted);
+    return plotted;
+}
+
+}  // namespace
+
+bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
+                       const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
+    return drawPlot(file, format, paper, plottedOfLadder(design, analysis, hz));
+}
+
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const filter::Design& design, const DesignAnalysis& analysis,
+                        const std::vector<double>& hz) {
+    return drawPlot({}, "sheet.pdf", paper, plottedOfLadder(design, analysis, hz), cairo);
+}
+
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const CascadeDesign& design, const std::vector<double>& hz) {
+    return writeResponsePlot({}, "sheet.pdf", paper, design, hz, cairo);
 }
 
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-                       const CascadeDesign& design, const std::vector<double>& hz) {
+                       const CascadeDesign& design, const std::vector<double>& hz, void* cairo) {
     const CascadeAnalysis& analysis = *design.analysis;
     const double gbwHz = design.cascade.gbwHz;
     Plotted plotted = plottedOf(titleOf(design), design.cascade.requirements, analysis.exact, hz,
@@ -582,13 +610,14 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
         plotted.curves.push_back({"lossy capacitors", Lossy, 2, filter::response(design.built(), *analysis.quality, hz),
                                   analysis.lossyCheck ? namedOf(*analysis.lossyCheck) : std::vector<double>{}});
     if (analysis.yield) plotted.trials = &*analysis.yield;
-    return drawPlot(file, format, paper, plotted);
+    return drawPlot(file, format, paper, plotted, cairo);
 }
 
 }  // namespace varnel::tools
 
 // The module's entry, found by name when a plot is asked for.
 extern "C" bool varnel_write_response_plot(const varnel::tools::PlotJob* job) {
+    if (job->sheet) return varnel::tools::writeDesignSheet(*job);
     if (job->cascade) return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->cascade, *job->hz);
     return varnel::tools::writeResponsePlot(*job->file, *job->format, job->paper, *job->design, *job->analysis,
                                             *job->hz);

@@ -13,6 +13,7 @@
 
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "tools/schematic/schematic.h"
 
 namespace varnel::tools {
 
@@ -61,7 +62,14 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz);
 // An active cascade with its analysis (the response of its op-amp model).
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-                       const CascadeDesign& design, const std::vector<double>& hz);
+                       const CascadeDesign& design, const std::vector<double>& hz, void* cairo = nullptr);
+
+// What the design sheet shows beside the plot.
+struct SheetText {
+    const schematic::Schematic* schematic;
+    std::string parts;   // the parts list as --parts writes it
+    std::string report;  // the report: the design, the check and the analyses
+};
 
 // What the module's entry varnel_write_response_plot takes.
 struct PlotJob {
@@ -72,7 +80,16 @@ struct PlotJob {
     const DesignAnalysis* analysis;
     const std::vector<double>* hz;
     const CascadeDesign* cascade = nullptr;  // instead of design and analysis
+    const SheetText* sheet = nullptr;        // a design sheet to `file` instead of a plot
 };
+
+// The plot drawn on a page of a cairo context (a cairo_t) by PLplot's
+// extcairo device, for the design sheet.
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const filter::Design& design, const DesignAnalysis& analysis,
+                        const std::vector<double>& hz);
+bool drawResponsePlotOn(void* cairo, PlotPaper paper, const CascadeDesign& design, const std::vector<double>& hz);
+// The design sheet: the first page drawn here, the plot on the second.
+bool writeDesignSheet(const PlotJob& job);
 
 // Loads the module and writes the plot through it; false when either fails.
 bool writeResponsePlotWithModule(const PlotJob& job);

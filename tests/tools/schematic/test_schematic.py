@@ -186,3 +186,4 @@ def assert_same_connections(elements, parts, nets):
                     progress = True
     for designator, nodes in pairs.items():
         assert sorted(naming[n] for n in nets[designator]) == sorted(nodes), designator
+    return naming
