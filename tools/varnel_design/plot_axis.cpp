@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "varnel/filter/analysis/response.h"
 #include "varnel/filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"

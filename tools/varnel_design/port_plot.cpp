@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "designer/record/design_inputs.h"
+#include "record/design_inputs.h"
 #include "tools/varnel_design/plot_axis.h"
 #include "tools/varnel_design/plot_png.h"
 #include "tools/varnel_design/port_outputs.h"
