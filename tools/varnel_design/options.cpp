@@ -223,7 +223,7 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 18> kDesignOptions{
+constexpr std::array<const char*, 19> kDesignOptions{
     "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
     "--ladder", "--resonator-l", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw",
     "--gbw-compensation", "--slew", "--cap-series"};
