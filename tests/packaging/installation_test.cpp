@@ -130,7 +130,8 @@ TEST_F(InstalledTree, EveryProgramPointsToItsManualPage) {
     for (const auto& name : testing::installedPrograms()) {
         // --help where the program has it, else the usage line of a wrong call.
         const auto help = runShell(program(name) + " --help");
-        const auto usage = runShell(program(name));
+        // The studio serves until stopped when called without options.
+        const auto usage = name == "varnel-web" ? help : runShell(program(name));
         EXPECT_NE((help.out + usage.err).find(name + "(1)"), std::string::npos) << name;
     }
 }

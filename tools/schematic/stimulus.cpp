@@ -10,10 +10,15 @@ Stimulus stimulusOf(const std::string& netlist) {
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
-        std::string first, from, to, ac, amplitude;
+        std::string first, from, to;
         words >> first;
-        if (first == "Vsource" && words >> from >> to >> ac >> amplitude && ac == "AC") stimulus.amplitude = amplitude;
-        else if (first == ".ac" && stimulus.sweep.empty()) stimulus.sweep = line;
+        if (first == "Vsource" && words >> from >> to) {
+            // "Vsource in 0 DC 0 AC 2": the amplitude follows AC, whatever comes before.
+            for (std::string word, amplitude; words >> word;)
+                if (word == "AC" && words >> amplitude) stimulus.amplitude = amplitude;
+        } else if (first == ".ac" && stimulus.sweep.empty()) {
+            stimulus.sweep = line;
+        }
     }
     return stimulus;
 }

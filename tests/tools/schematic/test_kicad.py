@@ -131,7 +131,7 @@ def test_kicad_schematic_has_the_parts_list_and_the_netlists_connections(tmp_pat
         else:
             nets[designator] = [name(placed["1"]), name(placed["2"])]
             kinds[designator] = {}
-    assert parts["Vsource"][1] == re.search(r"^Vsource \S+ \S+ (AC \S+)", files["cir"].read_text(), re.M)[1]
+    assert parts["Vsource"][1] == re.search(r"^Vsource \S+ \S+ (?:DC \S+ )?(AC \S+)", files["cir"].read_text(), re.M)[1]
     naming = assert_same_connections(elements, kinds, nets)
     for label, at in labels:
         assert naming[name(at)] == label, f"label {label} names its node"

@@ -89,7 +89,7 @@ def test_ltspice_schematic_has_the_parts_list_and_the_netlists_connections(tmp_p
         part = parts[row["designator"]]
         assert part["Value"] == row["value"]
         assert part["symbol"] == {"ohm": "res", "F": "cap", "H": "ind"}[row["unit"]]
-    assert parts["Vsource"]["Value"] == re.search(r"^Vsource \S+ \S+ (AC \S+)", netlist, re.M)[1]
+    assert parts["Vsource"]["Value"] == re.search(r"^Vsource \S+ \S+ (?:DC \S+ )?(AC \S+)", netlist, re.M)[1]
     assert "!" + re.search(r"^\.ac .*$", netlist, re.M)[0] in text, "the netlist's sweep is a directive"
     assert ("!.lib opamp.sub" in text) == any(p["symbol"] == "opamp" for p in parts.values())
 

@@ -113,7 +113,18 @@ def netlist_elements(netlist):
             continue
         words = line.split()
         name = words[0]
-        if name[0] in "XE" and "subckt" not in line:
+        nullor = re.fullmatch(r"(VN|FP|FM|FO)(\d+)_(\d+)", name)
+        if nullor:
+            # The ideal op-amp as a nullor: VN holds its inputs equal, FO
+            # drives its output; FP and FM only return VN's current.
+            designator = f"U{nullor[3]}{chr(ord('A') + int(nullor[2]) - 1)}"
+            amp = list(elements.get(designator, ("amp", None, None, None)))
+            if nullor[1] == "VN":
+                amp[1], amp[2] = words[1], words[2]
+            elif nullor[1] == "FO":
+                amp[3] = words[2]
+            elements[designator] = tuple(amp)
+        elif name[0] in "XE" and "subckt" not in line:
             if name[0] == "X":
                 plus, minus, out = words[1:4]
             else:

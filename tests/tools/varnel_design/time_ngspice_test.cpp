@@ -19,9 +19,10 @@ namespace fs = std::filesystem;
 // run in place of its control block.
 std::string steppedNetlist(const std::string& netlist, double endSeconds) {
     std::string text = netlist.substr(0, netlist.find(".ac "));
-    const auto source = text.find("Vsource src 0 AC ");
+    const std::string sourceLine = "Vsource src 0 DC 0 AC ";
+    const auto source = text.find(sourceLine);
     const auto end = text.find('\n', source);
-    const std::string amplitude = text.substr(source + 17, end - source - 17);
+    const std::string amplitude = text.substr(source + sourceLine.size(), end - source - sourceLine.size());
     text.replace(source, end - source, "Vsource src 0 PWL(0 0 1n " + amplitude + ")");
     char control[600];
     std::snprintf(control, sizeof control,
