@@ -279,7 +279,7 @@ double legend(const Plotted& plotted, const PageMeasure& page) {
     PLFLT width = 0, height = 0;
     pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
              PL_POSITION_BOTTOM | PL_POSITION_OUTSIDE, 0, below, 0.04, Background, Ink, 1, (n + 1) / 2, 2, n,
-             options.data(), 1.0, 0.6, 2.0, 0.0, ink.data(), pointers.data(), colours.data(), patterns.data(),
+             options.data(), 1.0, 0.6, 2.6, 0.0, ink.data(), pointers.data(), colours.data(), patterns.data(),
              boxScales.data(), widths.data(), colours.data(), styles.data(), lineWidths.data(), colours.data(),
              symbolScales.data(), symbolNumbers.data(), symbols.data());
     return panel.bottom - (below + height) * (panel.top - panel.bottom);
