@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "tests/support/program_run.h"
 #include "tests/tools/varnel_design/design_tool_run.h"
@@ -36,6 +38,13 @@ std::string steppedNetlist(const std::string& netlist, double endSeconds) {
 
 TEST(StepAgainstNgspice, LadderCrossingsAndPeakAgree) {
     const fs::path directory = testing::freshDirectory("varnel-design-step-ngspice");
+    // The plotting library's fonts stay allocated at exit (see plot_leaks.supp).
+    const char* leakOptions = std::getenv("LSAN_OPTIONS");
+    const auto suppressions = testing::sourceDir() / "tests/tools/varnel_design/plot_leaks.supp";
+    ::setenv("LSAN_OPTIONS",
+             (std::string(leakOptions ? leakOptions : "") + ":print_suppressions=0:suppressions=" + suppressions.string())
+                 .c_str(),
+             1);
     const auto run = testing::runDesignTool({"--edges", "1k,3k", "--approximation", "bessel", "--pass-db", "-3",
                                              "--stop-db", "-20", "--order", "5", "--plot-time", "step.svg", "--json",
                                              "record.json", "--spice", "ladder.cir"},
