@@ -26,13 +26,32 @@ std::variant<std::string, Answer> AnalysisJobs::start(std::string body) {
     std::string name = freshName();
     {
         std::lock_guard lock(mutex_);
+        dropUntaken();
         jobs_[name] = job;
     }
     std::thread([job, running = running_, body = std::move(body)] {
-        job->answer = designAnswer(body, true, [&job](int done, int total) {
-            job->total = total;
-            job->done = done;
-        });
+        job->answer = designAnswer(
+            body, true,
+            [&job](int done, int total) {
+                job->total = total;
+                job->done = done;
+            },
+            &job->cancelled);
+        if (job->cancelled && job->answer.status == 200) {
+            // The answer is of the trials run before the cancel (the
+            // report's yield says how many) and the best fit found by then.
+            auto& answer = job->answer.body;
+            answer["state"] = "cancelled";
+            const int done = job->done, total = job->total;
+            answer["trialsRun"] = done;
+            answer["trialsAsked"] = total;
+            const std::string trials = total > 0 ? "; the yield is of the " + std::to_string(done) + " trials run of " +
+                                                       std::to_string(total) + " asked"
+                                                 : "";
+            answer["report"] = "Cancelled: what was found until then (a fit: the best set so far" + trials +
+                               ").\n\n" + answer["report"].get<std::string>();
+        }
+        job->finishedAt = std::chrono::steady_clock::now();
         job->finished = true;
         running->fetch_sub(1);
     }).detach();
@@ -52,7 +71,17 @@ std::optional<Answer> AnalysisJobs::poll(const std::string& name) {
 
 bool AnalysisJobs::cancel(const std::string& name) {
     std::lock_guard lock(mutex_);
-    return jobs_.erase(name) > 0;
+    const auto found = jobs_.find(name);
+    if (found == jobs_.end()) return false;
+    found->second->cancelled = true;
+    return true;
+}
+
+void AnalysisJobs::dropUntaken() {
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(jobs_, [now](const auto& entry) {
+        return entry.second->finished && now - entry.second->finishedAt > std::chrono::minutes(1);
+    });
 }
 
 }  // namespace varnel::web

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "record/design_record.h"
+#include "record/record_reader.h"
 #include "tools/varnel_design/options.h"
 
 namespace varnel::web {
@@ -13,11 +13,12 @@ namespace {
 // varnel-design's options that name no file: the requirements, the filter's
 // choices and the analyses. Outputs, --from and --plot are the program's
 // business; a request names no path.
-constexpr std::array<std::string_view, 27> kOptions{
+constexpr std::array<std::string_view, 28> kOptions{
     "filter",   "approximation", "response", "pass-db",    "stop-db",       "edges",         "order",
     "source",   "ladder",        "equal",    "value",      "section-values", "gain",         "topology",
     "gbw",      "slew",          "cap-series", "series",   "fit",           "check-pass-db", "check-stop-db",
-    "tolerance", "trials",       "distribution", "q",      "esr",           "seed"};
+    "tolerance", "trials",       "distribution", "q",      "esr",           "seed",
+    "ref-ohm"};
 
 // "--edges: ..." -> "edges".
 std::string fieldOf(const std::string& line) {
@@ -43,6 +44,9 @@ std::variant<DesignRequest, Refusal> fromOptions(const nlohmann::json& options) 
         if (text.size() > 200) return Refusal{"--" + name + ": longer than 200 characters", name};
         arguments.push_back("--" + name);
         arguments.push_back(text);
+        // The reference of the Touchstone download, read as --touchstone's
+        // companion; no file is written.
+        if (name == "ref-ohm") arguments.insert(arguments.end(), {"--touchstone", "design.s2p"});
     }
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -51,23 +55,22 @@ std::variant<DesignRequest, Refusal> fromOptions(const nlohmann::json& options) 
     if (const auto* end = std::get_if<tools::EarlyEnd>(&parsed)) {
         std::string text = end->text;
         while (!text.empty() && text.back() == '\n') text.pop_back();
+        if (text.starts_with("--touchstone")) text = "--ref-ohm" + text.substr(12);
         return Refusal{text, fieldOf(text)};
     }
-    return DesignRequest{std::get<tools::Request>(std::move(parsed)), std::nullopt};
+    auto request = std::get<tools::Request>(std::move(parsed));
+    request.analysis.touchstone.reset();
+    return DesignRequest{std::move(request), std::nullopt};
 }
 
 // As --from reads a record.
 std::variant<DesignRequest, Refusal> fromRecord(const nlohmann::json& json) {
+    auto design = record::designOfRecord(json);
+    if (const auto* problem = std::get_if<record::RecordProblem>(&design)) return Refusal{problem->reason, "record"};
     DesignRequest request;
-    if (record::isCascadeRecord(json)) {
-        auto cascade = record::cascadeOfRecord(json);
-        if (const auto* problem = std::get_if<record::RecordProblem>(&cascade)) return Refusal{problem->reason, "record"};
-        request.recordedCascade = std::get<record::CascadeResult>(std::move(cascade));
-        return request;
-    }
-    auto inputs = record::inputsOfRecord(json);
-    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) return Refusal{problem->reason, "record"};
-    request.request.inputs = std::get<record::DesignInputs>(inputs);
+    auto& recorded = std::get<record::RecordedDesign>(design);
+    if (auto* cascade = std::get_if<record::CascadeResult>(&recorded)) request.recordedCascade = std::move(*cascade);
+    else request.request.inputs = std::get<record::DesignInputs>(std::move(recorded));
     return request;
 }
 

@@ -19,6 +19,7 @@
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/report.h"
 #include "tools/varnel_design/spice_netlist.h"
+#include "tools/varnel_design/touchstone_file.h"
 #include "web/design_request.h"
 
 namespace varnel::web {
@@ -109,8 +110,8 @@ std::vector<double> plotHz(const filter::Requirements& requirements) {
     return hz;
 }
 
-Answer ladderOrChain(const tools::Request& request, bool withReport, const TrialProgress& progress) {
-    const record::DesignInputs& inputs = request.inputs;
+// The ladder or chain of the inputs, or why there is none.
+std::variant<filter::Design, Answer> designedLadderOrChain(const record::DesignInputs& inputs) {
     if (const auto problem = record::orderBeyondLimit(inputs)) return refused(422, *problem, "order");
     filter::Design design;
     try {
@@ -124,6 +125,14 @@ Answer ladderOrChain(const tools::Request& request, bool withReport, const Trial
         return refused(422, "no solution for chosen values; change the gain (--gain) or the values (--value)");
     if (const auto* ladder = std::get_if<filter::Ladder>(&design.result); ladder && !filter::isRealisable(*ladder))
         return refused(422, "the element values overflow or vanish for these requirements; no ladder can be built");
+    return design;
+}
+
+Answer ladderOrChain(const tools::Request& request, bool withReport, const TrialProgress& progress) {
+    const record::DesignInputs& inputs = request.inputs;
+    auto designed = designedLadderOrChain(inputs);
+    if (auto* refusal = std::get_if<Answer>(&designed)) return std::move(*refusal);
+    const filter::Design& design = std::get<filter::Design>(designed);
     const auto hz = plotHz(design.requirements);
     const tools::DesignAnalysis analysis =
         tools::analyseDesign(design, request.analysis, {}, progress ? progress : TrialProgress([](int, int) {}));
@@ -198,9 +207,8 @@ Answer cascadeOfRequest(const tools::Request& request, bool withReport, const Tr
     return cascadeAnswer(std::move(design), request, withReport, progress);
 }
 
-}  // namespace
-
-Answer designAnswer(const std::string& body, bool withReport, const TrialProgress& progress) {
+// The request of a body, or why it is refused.
+std::variant<DesignRequest, Answer> requestOf(const std::string& body) {
     if (body.size() > kLargestBodyBytes) return refused(413, "the request is larger than 256 KiB");
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded()) return refused(400, "the request is not JSON");
@@ -209,6 +217,41 @@ Answer designAnswer(const std::string& body, bool withReport, const TrialProgres
     auto& request = std::get<DesignRequest>(read);
     if (request.request.analysis.tolerance && request.request.analysis.tolerance->trials > kLargestTrials)
         return refused(400, "--trials: at most " + std::to_string(kLargestTrials) + " in the studio", "trials");
+    return std::move(request);
+}
+
+}  // namespace
+
+Answer touchstoneAnswer(const std::string& body) {
+    auto read = requestOf(body);
+    if (auto* refusal = std::get_if<Answer>(&read)) return std::move(*refusal);
+    tools::Request& request = std::get<DesignRequest>(read).request;
+    request.analysis.tolerance.reset();  // the trials change no value of the ladder
+    if (std::get<DesignRequest>(read).recordedCascade || request.cascade)
+        return refused(400, "a Touchstone file is of a passive filter, not of an active cascade");
+    try {
+        auto designed = designedLadderOrChain(request.inputs);
+        if (auto* refusal = std::get_if<Answer>(&designed)) return std::move(*refusal);
+        const filter::Design& design = std::get<filter::Design>(designed);
+        if (!std::holds_alternative<filter::Ladder>(design.result))
+            return refused(400, "a Touchstone file is of a passive filter, not of a Sallen-Key chain");
+        // As --touchstone writes it: the values built, with their losses where --q gives them.
+        const tools::DesignAnalysis analysis = tools::analyseDesign(design, request.analysis, {}, [](int, int) {});
+        const auto& ladder = std::get<filter::Ladder>(tools::builtDesign(design, analysis).result);
+        const filter::LossyLadder network =
+            analysis.lossy ? analysis.lossy->ladder : filter::withLosses(ladder, design.requirements, {});
+        return {200, {{"touchstone", tools::touchstoneText(design, network, request.analysis.referenceOhm)}}};
+    } catch (const std::exception& problem) {
+        return refused(422, std::string("the design failed: ") + problem.what());
+    }
+}
+
+Answer designAnswer(const std::string& body, bool withReport, const TrialProgress& progress,
+                    const std::atomic<bool>* cancel) {
+    auto read = requestOf(body);
+    if (auto* refusal = std::get_if<Answer>(&read)) return std::move(*refusal);
+    auto& request = std::get<DesignRequest>(read);
+    request.request.analysis.cancel = cancel;
     try {
         if (request.recordedCascade) {
             tools::CascadeDesign design;

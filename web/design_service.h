@@ -3,6 +3,7 @@
 // shows out, as JSON. No request reads or writes a file: the request is the
 // body, the answer is built in memory.
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -22,7 +23,14 @@ struct Answer {
 // (the analysis request).
 // `progress` is told of a yield run's trials.
 using TrialProgress = std::function<void(int completedTrials, int totalTrials)>;
-Answer designAnswer(const std::string& body, bool withReport, const TrialProgress& progress = {});
+// Once *cancel turns true the fit keeps the best set found so far and the
+// yield run starts no further trials; the answer is of what was found.
+Answer designAnswer(const std::string& body, bool withReport, const TrialProgress& progress = {},
+                    const std::atomic<bool>* cancel = nullptr);
+
+// {"touchstone": text}: the ladder's S-parameters as varnel-design
+// --touchstone writes them for the same request (--ref-ohm as "ref-ohm").
+Answer touchstoneAnswer(const std::string& body);
 
 // The largest body taken; a design request is a few hundred bytes, a record
 // a few kilobytes.

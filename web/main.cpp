@@ -133,6 +133,10 @@ int main(int argc, char** argv) {
                         const auto answer = varnel::web::designAnswer(request.body, withReport);
                         sendJson(response, answer.status, answer.body);
                     });
+    server.Post("/api/touchstone", [](const httplib::Request& request, httplib::Response& response) {
+        const auto answer = varnel::web::touchstoneAnswer(request.body);
+        sendJson(response, answer.status, answer.body);
+    });
     // A yield run as a job: started, its progress asked, its answer taken or given up.
     varnel::web::AnalysisJobs jobs;
     server.Post("/api/jobs", [&jobs](const httplib::Request& request, httplib::Response& response) {
@@ -143,7 +147,7 @@ int main(int argc, char** argv) {
     });
     server.Get(R"(/api/jobs/([0-9a-f]{24}))", [&jobs](const httplib::Request& request, httplib::Response& response) {
         const auto answer = jobs.poll(request.matches[1]);
-        if (!answer) return sendJson(response, 404, {{"error", "no such job; it was taken or cancelled"}});
+        if (!answer) return sendJson(response, 404, {{"error", "no such job; its answer was taken"}});
         sendJson(response, answer->status, answer->body);
     });
     server.Delete(R"(/api/jobs/([0-9a-f]{24}))", [&jobs](const httplib::Request& request, httplib::Response& response) {

@@ -218,7 +218,8 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     // interrupt through the progress hears it within a fraction of a second.
     const int progressStep = std::clamp(trials / 100, 1, 2048);
     TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
-    std::vector<char> passed(trials, 0);
+    enum Outcome : char { NotRun, Failed, Passed };
+    std::vector<char> outcome(trials, NotRun);
     const int workers = workerCount(options.threads, static_cast<std::size_t>(trials), kTrialBlock);
     std::vector<Envelope> envelopes(workers, Envelope(options.envelopeHz));
     std::vector<Design> designs(workers, nominal);
@@ -226,6 +227,7 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     std::atomic<int> completed{0};
     int told = 0;
     forEachBlock(trials, kTrialBlock, workers, [&](std::size_t first, std::size_t last, int worker) {
+        if (options.stop && options.stop->load()) return;
         for (std::size_t t = first; t < last; ++t) {
             PartDraw draw(options.seed, t, options.distribution);
             perturb(nominal, designs[worker], draw, options.tolerances);
@@ -234,7 +236,7 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
             const SchemeCheck check = judge(extremes, grid);
             results.worstPassDb[t] = check.worstPassAttenuationDb;
             results.leastStopDb[t] = check.leastStopAttenuationDb;
-            passed[t] = check.passes ? 1 : 0;
+            outcome[t] = check.passes ? Passed : Failed;
             envelopes[worker].add(networks[worker], extremes.reference.ratio);
         }
         const int done = completed += static_cast<int>(last - first);
@@ -243,8 +245,17 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
             options.progress(done, trials);
         }
     });
-    if (options.progress && trials > 0) options.progress(trials, trials);
-    results.passing = static_cast<int>(std::count(passed.begin(), passed.end(), 1));
+    if (completed < trials) {
+        // Stopped: the trials before the first that did not run, so that the
+        // report is the one a run of that many trials gives (a block taken
+        // just as the stop came may lie beyond; its trials are left out).
+        const auto ran = static_cast<std::size_t>(std::find(outcome.begin(), outcome.end(), NotRun) - outcome.begin());
+        outcome.resize(ran);
+        results.worstPassDb.resize(ran);
+        results.leastStopDb.resize(ran);
+    }
+    if (options.progress && trials > 0) options.progress(static_cast<int>(outcome.size()), trials);
+    results.passing = static_cast<int>(std::count(outcome.begin(), outcome.end(), Passed));
     for (int worker = 1; worker < workers; ++worker) envelopes[0].merge(envelopes[worker]);
     return summarise(std::move(results), envelopes[0], options);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The yield of a design under component tolerances: Monte Carlo trials with
 // every part drawn around its value, each trial checked against the scheme.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -36,6 +37,11 @@ struct YieldOptions {
     std::vector<double> envelopeHz;
     // Told about every 1 % of the trials and at the end.
     std::function<void(int completedTrials, int totalTrials)> progress;
+    // Once *stop turns true (a user's cancel) no further block of trials
+    // starts: the report is that of the first trials, as many as ran
+    // without a gap (`trials` fewer than asked); the envelope may hold a
+    // few trials more.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // Linear interpolation between the sorted trials' values.

@@ -190,9 +190,77 @@ def test_a_yield_run_tells_its_progress_and_answers_the_programs_record(studio):
     assert get(studio, f"/api/jobs/{started['job']}")[0] == 404, "an answer is taken once"
 
 
-def test_a_cancelled_run_is_gone(studio):
-    options = {"edges": "1k,2k", "tolerance": "L=5%,C=5%", "trials": "20000"}
+LONG_JOBS = {
+    "yield run of a lossy ladder": {"approximation": "chebyshev", "response": "bandpass",
+                                    "edges": "9MHz,9.8MHz,10.2MHz,11MHz", "order": "14", "q": "L=100,C=500",
+                                    "tolerance": "L=2%,C=2%", "trials": "20000"},
+    "fit of a cascade by coordinate descent": {"filter": "active", "approximation": "chebyshev",
+                                               "response": "bandpass", "edges": "9k,9.8k,10.2k,11k", "order": "20",
+                                               "series": "E192", "fit": True},
+}
+
+
+def section(report, heading):
+    return report[report.index(heading):]
+
+
+@pytest.mark.parametrize("options", LONG_JOBS.values(), ids=LONG_JOBS.keys())
+def test_a_cancelled_job_stops_within_a_second_and_answers_what_it_found(studio, options):
     job = post(studio, "/api/jobs", {"options": options})[1]["job"]
+    if "trials" in options:
+        while get(studio, f"/api/jobs/{job}")[1].get("done", 0) == 0:
+            time.sleep(0.02)
+    else:
+        time.sleep(0.3)
+    cancelled_at = time.monotonic()
     assert get(studio, f"/api/jobs/{job}", "DELETE") == (200, {"cancelled": True})
-    assert get(studio, f"/api/jobs/{job}")[0] == 404
+    while (reply := get(studio, f"/api/jobs/{job}"))[0] == 202:
+        time.sleep(0.02)
+    stopped_after = time.monotonic() - cancelled_at
+    print(f"stopped {stopped_after * 1000:.0f} ms after the cancel")
+    assert stopped_after < 1.5
+    status, answer = reply
+    assert status == 200 and answer["state"] == "cancelled", answer
+    assert answer["report"].startswith("Cancelled: what was found until then")
+    if "trials" in options:
+        run = answer["trialsRun"]
+        assert 0 < run < 20000 and answer["trialsAsked"] == 20000
+        # The yield is the one of a run of that many trials, as varnel-design gives it.
+        whole = subprocess.run([VARNEL_DESIGN, *command_line({**options, "trials": str(run)})],
+                               capture_output=True, check=True, text=True).stdout
+        assert section(answer["report"], "Tolerance yield") == section(whole, "Tolerance yield")
+    else:
+        assert "interrupted" in answer["report"]
+        assert answer["check"]["passes"] is not None
+    assert get(studio, f"/api/jobs/{job}")[0] == 404, "an answer is taken once"
     assert get(studio, "/api/jobs/../../etc/passwd")[0] == 404
+
+
+TOUCHSTONE = {
+    "elliptic low-pass ladder": REQUESTS["elliptic low-pass ladder"],
+    "band-pass Pi, E24 fitted, lossy parts, 75 ohm ports": {
+        **REQUESTS["band-pass Pi ladder, E24 fitted"], "q": "L=80,C=400", "ref-ohm": "75"},
+}
+
+
+@pytest.mark.parametrize("options", TOUCHSTONE.values(), ids=TOUCHSTONE.keys())
+def test_the_touchstone_download_is_the_file_varnel_design_writes(studio, options, tmp_path):
+    status, answer = post(studio, "/api/touchstone", {"options": options})
+    assert status == 200, answer
+    written = tmp_path / "design.s2p"
+    subprocess.run([VARNEL_DESIGN, *command_line(options), "--touchstone", str(written)], capture_output=True,
+                   check=True)
+    assert answer["touchstone"] == written.read_text()
+
+
+TOUCHSTONE_REFUSALS = {
+    "Sallen-Key chain": ({"filter": "active", "topology": "sallen-key-chain", "edges": "1k,3k"}, "", 400),
+    "cascade": ({"filter": "active", "edges": "1k,3k"}, "", 400),
+    "reference out of range": ({"edges": "1k,3k", "ref-ohm": "-5"}, "ref-ohm", 400),
+}
+
+
+@pytest.mark.parametrize("options, field, code", TOUCHSTONE_REFUSALS.values(), ids=TOUCHSTONE_REFUSALS.keys())
+def test_a_touchstone_file_is_only_of_a_ladder(studio, options, field, code):
+    status, answer = post(studio, "/api/touchstone", {"options": options})
+    assert status == code and answer["field"] == field and "\n" not in answer["error"], answer

@@ -9,6 +9,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import urllib.parse
 
 import pytest
 
@@ -120,3 +121,31 @@ def test_a_design_in_the_browser(studio, browser, tmp_path):
     message = wait(browser, lambda d: d.find_element(By.ID, "msg-edges").text)
     assert message.startswith("--edges")
     assert parts_table(browser) == shown and browser.find_element(By.ID, "verdict").text == verdict
+
+
+def test_the_touchstone_download_and_a_cancelled_yield_run(studio, browser, tmp_path):
+    scheme = {"approximation": "chebyshev", "response": "bandpass", "edges": "9MHz,9.8MHz,10.2MHz,11MHz",
+              "order": "14", "ref-ohm": "75"}
+    browser.get(f"http://{studio}/?" + urllib.parse.urlencode(scheme))
+    wait(browser, lambda d: d.find_element(By.ID, "verdict").text in ("PASS", "FAIL"))
+
+    # The ladder's S-parameters as downloaded: the file varnel-design writes.
+    browser.find_element(By.ID, "get-touchstone").click()
+    downloaded = os.path.join(DOWNLOADS, "design.s2p")
+    wait(browser, lambda d: os.path.exists(downloaded))
+    written = tmp_path / "design.s2p"
+    subprocess.run([VARNEL_DESIGN, *[a for n, v in scheme.items() for a in (f"--{n}", v)], "--touchstone",
+                    str(written)], check=True, capture_output=True)
+    with open(downloaded, "rb") as file:
+        assert file.read() == written.read_bytes()
+
+    # A long yield run of lossy parts cancelled: it stops and the report is of the trials run.
+    type_into(browser, "q", "L=100,C=500")
+    type_into(browser, "tolerance", "L=2%,C=2%")
+    type_into(browser, "trials", "20000")
+    browser.find_element(By.ID, "run-analysis").click()
+    wait(browser, lambda d: float(d.find_element(By.ID, "trials").get_attribute("value")) > 0)
+    browser.find_element(By.ID, "cancel-analysis").click()
+    report = wait(browser, lambda d: d.find_element(By.ID, "report").text, 5)
+    assert report.startswith("Cancelled: what was found until then") and "Tolerance yield" in report
+    assert not browser.find_element(By.ID, "cancel-analysis").is_displayed()

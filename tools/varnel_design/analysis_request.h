@@ -3,6 +3,7 @@
 // against, standard values, a tolerance run and a response plot. Nothing of
 // it is computed unless asked for.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,9 @@ struct AnalysisRequest {
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
     int threads = 0;  // of the fit and the yield run; 0: every processor this process may run on
+    // A caller's cancel (the studio's): once it turns true the fit keeps the
+    // best set found so far and the yield run starts no further trials.
+    const std::atomic<bool>* cancel = nullptr;
 
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {

@@ -50,11 +50,13 @@ filter::YieldOptions yieldOptionsOf(const ToleranceRequest& request, const filte
 
 ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest& request,
                             const filter::CheckOptions& check, const std::vector<double>& plotHz,
-                            const TrialProgress& progress, const std::optional<LossyResponse>& lossy, int threads) {
+                            const TrialProgress& progress, const std::optional<LossyResponse>& lossy, int threads,
+                            const std::atomic<bool>* cancel) {
     filter::YieldOptions options = yieldOptionsOf(request, check);
     options.threads = threads;
     options.envelopeHz = plotHz;
     options.progress = progress;
+    options.stop = cancel;
     ToleranceRun run{request, {}};
     if (lossy) run.report = filter::estimateYield(lossy->ladder, built.requirements, options);
     else
@@ -65,15 +67,20 @@ ToleranceRun toleranceRunOf(const filter::Design& built, const ToleranceRequest&
 }
 
 FittedValues fittedValuesOf(const filter::Design& design, const filter::SeriesByKind& series,
-                            const filter::CheckOptions& check, int threads, double budgetSeconds) {
+                            const filter::CheckOptions& check, int threads, double budgetSeconds,
+                            const std::atomic<bool>* cancel) {
     FittedValues fitted;
     fitted.design = design;
     withCircuit(design, [&](const auto& circuit) {
         filter::FitOptions fitOptions = fitOptionsOf(series, check, budgetSeconds);
         fitOptions.threads = threads;
-        const auto fit = runFit(fitOptions, [&](const filter::FitOptions& options) {
+        fitOptions.interrupted = cancel;
+        const auto fitWith = [&](const filter::FitOptions& options) {
             return filter::fitToSeries(circuit, design.requirements, options);
-        });
+        };
+        // A caller with its own cancel runs the fit as it is, without the
+        // terminal's progress bar and Ctrl-C.
+        const auto fit = cancel ? fitWith(fitOptions) : runFit(fitOptions, fitWith);
         fitted.design.result = fit.fitted;
         fitted.check = fit.check;
         fitted.search = fit.search;
@@ -128,18 +135,19 @@ DesignAnalysis analyseDesign(const filter::Design& design, const AnalysisRequest
     analysis.exact = exactCheck(design, request);
     if (request.series) analysis.standard = standardValuesOf(design, *request.series, check);
     if (request.series && request.fit)
-        analysis.fitted = fittedValuesOf(design, *request.series, check, request.threads, request.fitSeconds);
+        analysis.fitted =
+            fittedValuesOf(design, *request.series, check, request.threads, request.fitSeconds, request.cancel);
     const filter::Design& built = builtDesign(design, analysis);
     analysis.sensitivity = sensitivitiesOf(built, request, check);
     if (request.quality) analysis.lossy = lossyResponseOf(built, *request.quality, check);
     if (request.tolerance) {
         analysis.tolerance = toleranceRunOf(built, *request.tolerance, check, plotHz, progress, analysis.lossy,
-                                            request.threads);
+                                            request.threads, request.cancel);
         if (analysis.fitted)
             analysis.fitted->nearestYield = toleranceRunOf(
                 analysis.standard->design, *request.tolerance, check, {}, {},
                 request.quality ? lossyResponseOf(analysis.standard->design, *request.quality, check) : std::nullopt,
-                request.threads)
+                request.threads, request.cancel)
                                                 .report;
     }
     return analysis;

@@ -35,9 +35,11 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
     if (request.series && request.fit) {
         filter::FitOptions fitOptions = fitOptionsOf(*request.series, check, request.fitSeconds);
         fitOptions.threads = request.threads;
-        analysis.fitted = runFit(fitOptions, [&](const filter::FitOptions& options) {
+        fitOptions.interrupted = request.cancel;
+        const auto fitWith = [&](const filter::FitOptions& options) {
             return filter::fitToSeries(cascade, cascade.requirements, options);
-        });
+        };
+        analysis.fitted = request.cancel ? fitWith(fitOptions) : runFit(fitOptions, fitWith);
     }
     const filter::ActiveCascade& built =
         analysis.fitted ? analysis.fitted->fitted : (analysis.standard ? *analysis.standard : cascade);
@@ -53,6 +55,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
         options.check = check;
         options.envelopeHz = plotHz;
         options.progress = progress;
+        options.stop = request.cancel;
         analysis.toleranceRequest = request.tolerance;
         analysis.yield = request.quality ? filter::estimateYield(filter::LossyCascade{built, filter::capacitorLossOf(*request.quality)},
                                                                  cascade.requirements, options)

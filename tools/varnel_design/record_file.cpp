@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "record/design_record.h"
+#include "record/record_reader.h"
 
 namespace varnel::tools {
 namespace {
@@ -59,14 +59,11 @@ std::variant<record::DesignInputs, record::CascadeResult, std::string> readRecor
     if (!reason.empty()) return name + ": " + reason;
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) return name + ": not JSON";
-    if (record::isCascadeRecord(json)) {
-        auto cascade = record::cascadeOfRecord(json);
-        if (const auto* problem = std::get_if<record::RecordProblem>(&cascade)) return name + ": " + problem->reason;
-        return std::get<record::CascadeResult>(std::move(cascade));
-    }
-    auto inputs = record::inputsOfRecord(json);
-    if (const auto* problem = std::get_if<record::RecordProblem>(&inputs)) return name + ": " + problem->reason;
-    return std::get<record::DesignInputs>(inputs);
+    auto design = record::designOfRecord(json);
+    if (const auto* problem = std::get_if<record::RecordProblem>(&design)) return name + ": " + problem->reason;
+    auto& recorded = std::get<record::RecordedDesign>(design);
+    if (auto* cascade = std::get_if<record::CascadeResult>(&recorded)) return std::move(*cascade);
+    return std::get<record::DesignInputs>(std::move(recorded));
 }
 
 }  // namespace varnel::tools

@@ -15,6 +15,7 @@ const OPTIONS = [
   ["order", "Order", null, "estimated", "requirements"],
   ["source", "Source (Ω)", null, "50", "passive"],
   ["ladder", "Ladder", ["t", "pi"], "", "passive"],
+  ["ref-ohm", "Touchstone reference (Ω)", null, "Rin, Rout", "passive"],
   ["topology", "Sections", ["auto", "sallen-key", "sallen-key-equal", "mfb", "biquad", "sallen-key-chain"], "", "active"],
   ["gbw", "Op-amp GBW", null, "ideal", "active"],
   ["slew", "Slew rate (V/µs)", null, "not checked", "active"],
@@ -27,15 +28,18 @@ const OPTIONS = [
   ["fit", "Fit to the scheme", "checkbox", "", "analysis"],
   ["tolerance", "Tolerance", null, "L=5%,C=5%,R=1%", "analysis"],
   ["trials", "Trials", null, "1000", "analysis"],
+  ["q", "Part Q (ladder)", null, "lossless", "analysis"],
   ["check-pass-db", "Check pass (dB)", null, "", "analysis"],
   ["check-stop-db", "Check stop (dB)", null, "", "analysis"],
 ];
 // Asked of the analysis request only: they take longer than live design.
-const ANALYSIS_ONLY = new Set(["series", "fit", "tolerance", "trials", "check-pass-db", "check-stop-db"]);
+const ANALYSIS_ONLY = new Set(["series", "fit", "tolerance", "trials", "q", "check-pass-db", "check-stop-db"]);
 const DEFAULTS = { approximation: "elliptic", edges: "10MHz,13MHz", "pass-db": "-0.5", "stop-db": "-50" };
 
 const fields = {};
 let last = null, pinned = null, timer = null, sequence = 0;
+// The options of the design shown, for the downloads asked of the server.
+let shownOptions = {};
 const charts = {};
 
 function buildForm() {
@@ -135,6 +139,7 @@ async function design() {
   }
   showMessage("", "");
   history.replaceState(null, "", "?" + new URLSearchParams(options(true)).toString());
+  shownOptions = asked;
   show(answer);
 }
 
@@ -144,14 +149,16 @@ let job = null;
 // or until it is cancelled.
 async function analyse() {
   if (job) return;
-  const [started, reply] = await ask("/api/jobs", { options: options(true) });
+  const asked = options(true);
+  const [started, reply] = await ask("/api/jobs", { options: asked });
   if (!started) { showMessage(reply.field, reply.error); return; }
   job = reply.job;
   const bar = document.getElementById("trials"), label = document.getElementById("trials-label");
   const cancel = document.getElementById("cancel-analysis");
   label.hidden = cancel.hidden = false;
+  cancel.disabled = false;
   let ok = false, answer = null;
-  while (job) {
+  for (;;) {
     const response = await fetch("/api/jobs/" + job);
     answer = await response.json();
     if (response.status !== 202) { ok = response.ok; break; }
@@ -159,16 +166,28 @@ async function analyse() {
     await new Promise(resolve => setTimeout(resolve, 200));
   }
   label.hidden = cancel.hidden = true;
-  const finished = job !== null;
   job = null;
-  if (!finished) return;
   if (!ok) { showMessage(answer.field, answer.error); return; }
-  showMessage("", "");
+  showMessage("", answer.state === "cancelled" ? "Cancelled: the report is of what was found until then." : "");
+  shownOptions = asked;
   show(answer);
   const report = document.getElementById("report");
   report.textContent = answer.report;
   report.hidden = false;
   link("get-report", answer.report, "text/plain").hidden = false;
+}
+
+// The ladder's S-parameters as varnel-design --touchstone writes them for
+// the design shown.
+async function downloadTouchstone(event) {
+  const anchor = event.currentTarget;
+  if (anchor.dataset.ready === "yes") { anchor.dataset.ready = ""; return; }  // the file's own click
+  event.preventDefault();
+  const [ok, answer] = await ask("/api/touchstone", { options: shownOptions });
+  if (!ok) { showMessage(answer.field, answer.error); return; }
+  link("get-touchstone", answer.touchstone, "text/plain");
+  anchor.dataset.ready = "yes";
+  anchor.click();
 }
 
 function link(id, text, type) {
@@ -199,6 +218,7 @@ function show(answer) {
   link("get-netlist", answer.netlist, "text/plain");
   link("get-parts", answer.partsCsv, "text/csv");
   link("get-schematic", answer.schematic, "image/svg+xml");
+  document.getElementById("get-touchstone").hidden = answer.kind !== "ladder";
   document.getElementById("schematic").src = "data:image/svg+xml;charset=utf-8," + encodeURIComponent(answer.schematic);
   showParts(answer);
   const warnings = document.getElementById("warnings");
@@ -346,10 +366,12 @@ function start() {
   document.getElementById("pin").addEventListener("click", pin);
   document.getElementById("unpin").addEventListener("click", unpin);
   document.getElementById("run-analysis").addEventListener("click", analyse);
-  document.getElementById("cancel-analysis").addEventListener("click", () => {
+  document.getElementById("cancel-analysis").addEventListener("click", event => {
+    // The job stops within a second and answers with what it found.
     if (job) fetch("/api/jobs/" + job, { method: "DELETE" });
-    job = null;
+    event.currentTarget.disabled = true;
   });
+  document.getElementById("get-touchstone").addEventListener("click", downloadTouchstone);
   design();
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -233,6 +234,32 @@ TEST(ToleranceYield, ProgressIsToldRarelyAndEndsAtTheTotal) {
     EXPECT_LE(told.size(), 101u);
     EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
     EXPECT_EQ(told.back(), 1000);
+}
+
+// A cancel heard after the first report: the trials stop early, and what
+// was found is exactly a run asked for that many trials.
+TEST(ToleranceYield, AStoppedRunIsTheRunOfTheTrialsItRan) {
+    const Requirements requirements = testing::requirementsOf(kLowPass);
+    for (const int threads : {1, 2}) {
+        YieldOptions options = fivePercent(20000);
+        options.threads = threads;
+        std::atomic<bool> stop{false};
+        options.stop = &stop;
+        int told = 0;
+        options.progress = [&](int completed, int) {
+            stop = true;
+            told = completed;
+        };
+        const YieldReport stopped = estimateYield(ladderOf(kLowPass), requirements, options);
+        ASSERT_GT(stopped.trials, 0);
+        ASSERT_LT(stopped.trials, 20000);
+        EXPECT_EQ(told, stopped.trials);
+        YieldOptions shorter = fivePercent(stopped.trials);
+        const YieldReport whole = estimateYield(ladderOf(kLowPass), requirements, shorter);
+        EXPECT_EQ(stopped.passing, whole.passing);
+        EXPECT_EQ(stopped.worstPassAttenuationDb.p50, whole.worstPassAttenuationDb.p50);
+        EXPECT_EQ(stopped.leastStopAttenuationDb.p99, whole.leastStopAttenuationDb.p99);
+    }
 }
 
 }  // namespace
