@@ -17,6 +17,10 @@ namespace {
 constexpr int kStep = 508;
 constexpr int kOrigin = 2540;
 
+// The op-amps' supply rails.
+constexpr const char* kPositiveSupply = "+V";
+constexpr const char* kNegativeSupply = "-V";
+
 struct Point {
     int x = 0;
     int y = 0;
@@ -118,6 +122,14 @@ public:
              << ids_.next() << "))\n";
     }
 
+    // A label of the whole design: every one of this name is the same net.
+    void globalLabel(Point p, const std::string& net, int angle) {
+        out_ << "  (global_label " << quoted(net) << " (shape input) " << at(p, angle)
+             << " (effects (font (size 1.27 1.27)) (justify left)) (uuid " << ids_.next() << ")\n"
+             << "    (property \"Intersheet References\" \"${INTERSHEET_REFS}\" (id 0) " << at(p, angle)
+             << " (effects (font (size 1.27 1.27)) hide)))\n";
+    }
+
     void text(Point p, const std::string& words) {
         out_ << "  (text " << quoted(words) << " " << at(p) << " (effects (font (size 1.27 1.27)) (justify left bottom)) (uuid "
              << ids_.next() << "))\n";
@@ -169,6 +181,9 @@ void addAmplifier(Sheet& sheet, const Part& part) {
     sheet.symbol(library, centre, 0, part.designator, std::string(library.libId).substr(std::string(library.libId).find(':') + 1),
                  {centre.x + 127, centre.y - 1016});
     const auto pin = [&](int index) { return pinOnSheet(centre, library.pins[index], 0); };
+    // The supply pins on the board's rails, named once for the whole sheet.
+    sheet.globalLabel(pin(4), kPositiveSupply, 90);
+    sheet.globalLabel(pin(1), kNegativeSupply, 270);
     const int leg = corner.x + 127;
     const auto dogLeg = [&](Point from, Point to) {
         sheet.wire(from, {leg, from.y});

@@ -99,6 +99,9 @@ def read_back(text):
     for name, at in labels:
         assert at in ends, f"label {name} sits on a wire's end"
         joins.join(at, "label " + name)
+    for label in children(schematic, "global_label"):
+        at = point(child(label, "at"))
+        joins.join(at, "rail " + label[1])
     name = lambda p: "0" if joins.find(p) == joins.find("ground") else joins.find(p)
     return parts, labels, name
 
@@ -123,6 +126,8 @@ def test_kicad_schematic_has_the_parts_list_and_the_netlists_connections(tmp_pat
     for designator, (lib_id, value, placed) in parts.items():
         if lib_id.startswith("Amplifier_Operational:"):
             plus, minus, out = (name(placed[n]) for n in ("3", "4", "1"))
+            assert (name(placed["5"]), name(placed["2"])) == (name("rail +V"), name("rail -V")), \
+                f"{designator}: its supplies on the rails +V and -V"
             follower = elements[designator][2] == "0"  # a controlled source of unity gain
             if follower:
                 assert minus == out, f"{designator}: a follower's inverting input is its output"
@@ -132,6 +137,8 @@ def test_kicad_schematic_has_the_parts_list_and_the_netlists_connections(tmp_pat
             nets[designator] = [name(placed["1"]), name(placed["2"])]
             kinds[designator] = {}
     assert parts["Vsource"][1] == re.search(r"^Vsource \S+ \S+ (?:DC \S+ )?(AC \S+)", files["cir"].read_text(), re.M)[1]
+    rails = {name("rail +V"), name("rail -V")}
+    assert len(rails) == 2 and not rails & {n for pins in nets.values() for n in pins}, "the rails touch no signal"
     naming = assert_same_connections(elements, kinds, nets)
     for label, at in labels:
         assert naming[name(at)] == label, f"label {label} names its node"
