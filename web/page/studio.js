@@ -302,6 +302,13 @@ function curve(answer, key, scale, label, colour) {
            borderColor: colour, borderWidth: 2, pointRadius: 0, fill: false, order: 1 };
 }
 
+// A logarithmic axis labels every 1, 2, ..., 9 of a decade; on a narrow
+// screen only 1, 2 and 5, so that the labels do not run into each other.
+function frequencyTick(value) {
+  const leading = Math.round(value / 10 ** Math.floor(Math.log10(value) + 1e-9));
+  return window.innerWidth < 700 && ![1, 2, 5].includes(leading) ? "" : hertz(value);
+}
+
 function plot(id, datasets, yTitle, yRange, xRange) {
   if (charts[id]) charts[id].destroy();
   charts[id] = new Chart(document.getElementById(id), {
@@ -310,7 +317,7 @@ function plot(id, datasets, yTitle, yRange, xRange) {
       animation: false, parsing: false, normalized: true, maintainAspectRatio: false,
       interaction: { mode: "nearest", axis: "x", intersect: false },
       scales: { x: Object.assign({ type: "logarithmic", title: { display: true, text: "frequency" },
-                                   ticks: { callback: value => hertz(value), maxTicksLimit: 8 } }, xRange),
+                                   ticks: { callback: frequencyTick, maxTicksLimit: 8, maxRotation: 0 } }, xRange),
                 y: Object.assign({ title: { display: true, text: yTitle } }, yRange) },
       plugins: { legend: { labels: { filter: item => !item.text.includes("limit") } },
                  tooltip: { filter: item => !item.dataset.label.includes("limit"),
