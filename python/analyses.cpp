@@ -13,6 +13,7 @@
 
 #include "varnel/filter/analysis.h"
 #include "record/choice_names.h"
+#include "record/design_request.h"
 #include "varnel/filter/analysis/processors.h"
 #include "python/bindings.h"
 
@@ -22,7 +23,6 @@ namespace {
 using namespace filter;
 using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 
-constexpr int kMostTrials = 10'000'000;
 
 // The library's points are copied into the arrays a block at a time: the
 // vector of a block is small enough for malloc to keep and hand out again,
@@ -77,10 +77,13 @@ FrequencyResponse cascadeResponseOf(const CascadeHandle& handle, const Doubles& 
 }
 
 // A limit as entered, -100 < DB < 0, or none for the design's own.
-std::optional<double> limitOf(const std::optional<double>& db, const char* keyword) {
-    if (db && !(*db > -100 && *db < 0)) {
+std::optional<double> limitOf(const std::optional<double>& db, record::InputField field) {
+    record::AnalysisChoices asked;
+    (field == record::InputField::CheckPassLoss ? asked.checkPassDb : asked.checkStopDb) = db;
+    if (const auto problem = record::checkAnalysis(asked)) {
         std::ostringstream text;
-        text << keyword << ": allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '" << *db << "'";
+        text << record::fieldSpellingOf(field).keyword << ": allowed is " << problem->allowed
+             << ", such as -0.5, not '" << *db << "'";
         refuse(text.str());
     }
     return db;
@@ -129,8 +132,10 @@ YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t see
     YieldOptions options;
     options.threads = threadsOf(threads);
     options.tolerances = tolerancesOf(tolerances);
-    if (trials < 1 || trials > kMostTrials)
-        refuse("trials: allowed is a whole number 1..10000000, not " + std::to_string(trials));
+    record::AnalysisChoices asked;
+    asked.trials = trials;
+    if (const auto problem = record::checkAnalysis(asked))
+        refuse("trials: allowed is " + problem->allowed + ", not " + std::to_string(trials));
     options.trials = trials;
     options.seed = seed;
     options.distribution = choiceOf(distribution, "distribution", distributionNamed, record::typedNames<Distribution>());
@@ -232,11 +237,10 @@ void bindResults(py::module_& module) {
 
 CheckOptions checkOptionsOf(std::optional<double> passDb, std::optional<double> stopDb) {
     CheckOptions options;
-    options.checkPassDb = limitOf(passDb, "check_pass_db");
-    options.checkStopDb = limitOf(stopDb, "check_stop_db");
-    // Losses are negative: the stop band's least loss lies below the pass band's largest.
-    if (options.checkPassDb && options.checkStopDb && !(*options.checkStopDb < *options.checkPassDb))
-    {
+    options.checkPassDb = limitOf(passDb, record::InputField::CheckPassLoss);
+    options.checkStopDb = limitOf(stopDb, record::InputField::CheckStopLoss);
+    // Each limit is in range by now: what is left is their order.
+    if (record::checkAnalysis({options.checkPassDb, options.checkStopDb, {}, {}})) {
         std::ostringstream text;
         text << "check_stop_db: allowed is a loss below check_pass_db (" << *passDb << " dB), not '" << *stopDb << "'";
         refuse(text.str());
@@ -275,9 +279,11 @@ Tolerances tolerancesOf(py::handle given) {
         const double percent = py::isinstance<py::float_>(value) || py::isinstance<py::int_>(value)
                                    ? value.cast<double>()
                                    : std::nan("");
-        if (!(percent >= 0 && percent < 100))
-            refuse(std::string("tolerances: allowed are L, C and R with 0 <= percent < 100, such as ") +
-                   kToleranceExample + ", not " + shown);
+        record::AnalysisChoices asked;
+        asked.tolerances = Tolerances{percent, 0, 0};
+        if (const auto problem = record::checkAnalysis(asked))
+            refuse(std::string("tolerances: allowed are ") + problem->allowed + ", such as " + kToleranceExample +
+                   ", not " + shown);
         return percent;
     };
     Tolerances tolerances;

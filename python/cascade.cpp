@@ -16,6 +16,7 @@
 #include "record/cascade_record.h"
 #include "record/cascade_inputs.h"
 #include "record/choice_names.h"
+#include "record/design_request.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -69,16 +70,11 @@ bool isGiven(py::handle value) { return !value.is_none(); }
 // in V/us.
 [[noreturn]] void refuseCascade(const record::InputProblem& problem) {
     switch (problem.field) {
-        case record::InputField::PassAttenuation: refuse("pass_db: allowed is " + problem.allowed);
-        case record::InputField::StopAttenuation: refuse("stop_db: allowed is " + problem.allowed);
-        case record::InputField::Edges: refuse("edges_hz: allowed is " + problem.allowed);
-        case record::InputField::Order: refuse("order: allowed is " + problem.allowed);
         case record::InputField::Capacitor:
             refuse("value: a cascade's capacitors take " + problem.allowed + ", such as 10e-9");
-        case record::InputField::GainBandwidth: refuse("gbw_hz: allowed is " + problem.allowed);
         case record::InputField::SlewRate:
             refuse("slew_v_per_us: allowed is above 0 and below 1000000 V/\u00b5s");
-        default: refuse(problem.allowed);
+        default: refuse(std::string(record::fieldSpellingOf(problem.field).keyword) + ": allowed is " + problem.allowed);
     }
 }
 
@@ -97,41 +93,38 @@ Requirements requirementsOf(py::handle approximation, py::handle response, py::h
                std::to_string(count) + " band edges in Hz, such as " +
                (count == 2 ? "(1e3, 2e3)" : "(1e3, 2e3, 3e3, 4e3)"));
     std::copy(edges.begin(), edges.end(), requirements.edgeHz.begin());
-    if (const auto problem = record::checkCascadeScheme(requirements)) refuseCascade(*problem);
     return requirements;
 }
 
+// The order asked for, 0 for the estimate.
+int orderOf(py::handle order) {
+    if (!isGiven(order)) return 0;
+    if (!py::isinstance<py::int_>(order))
+        refuse("order: allowed is a whole number, not " + py::repr(order).cast<std::string>());
+    const long long asked = PyLong_AsLongLong(order.ptr());
+    if (PyErr_Occurred()) PyErr_Clear();
+    // 0 would ask for the estimate, which a given order does not.
+    return asked > 0 && asked <= kHighestCascadeOrder ? static_cast<int>(asked) : -1;
+}
+
+// The options, and in `choices` the numbers the request's check takes.
 CascadeOptions optionsOf(py::handle topology, py::handle value, py::handle capSeries, py::handle gbwHz,
-                         py::handle slewVoltsPerMicrosecond) {
+                         py::handle slewVoltsPerMicrosecond, record::CascadeChoices& choices) {
     CascadeOptions options;
     options.topology =
         choiceOf(topology, "topology", topologyChoiceNamed, record::typedNames<TopologyChoice>());
-    record::CascadeChoices choices;
     if (isGiven(value)) choices.capacitorFarad = options.capacitorFarad = numberOf(value, "value");
     options.capacitorSeries = choiceOf(capSeries, "cap_series", seriesNamed, "E6|E12|E24|E48|E96|E192");
     if (isGiven(gbwHz)) choices.gbwHz = options.gbwHz = numberOf(gbwHz, "gbw_hz");
     if (isGiven(slewVoltsPerMicrosecond))
         choices.slewVoltsPerSecond = options.slewVoltsPerSecond = numberOf(slewVoltsPerMicrosecond, "slew_v_per_us") * 1e6;
-    if (const auto problem = record::checkCascadeChoices(choices)) refuseCascade(*problem);
     return options;
 }
 
-CascadeHandle designed(const Requirements& requirements, py::handle order, const CascadeOptions& options) {
+CascadeHandle designed(const Requirements& requirements, int order, const CascadeOptions& options) {
     CascadeHandle handle;
     handle.estimate = estimateOrder(requirements);
-    handle.order = handle.estimate.order;
-    if (isGiven(order)) {
-        if (!py::isinstance<py::int_>(order))
-            refuse("order: allowed is a whole number, not " + py::repr(order).cast<std::string>());
-        const long long asked = PyLong_AsLongLong(order.ptr());
-        if (PyErr_Occurred()) PyErr_Clear();
-        // 0 would ask for the estimate, which a given order does not.
-        const int given = asked > 0 && asked <= kHighestCascadeOrder ? static_cast<int>(asked) : -1;
-        record::CascadeChoices choices;
-        choices.order = given;
-        if (const auto problem = record::checkCascadeChoices(choices)) refuseCascade(*problem);
-        handle.order = given;
-    }
+    handle.order = order != 0 ? order : handle.estimate.order;
     if (handle.order > kHighestCascadeOrder)
         raiseDesignError("the scheme needs order " + std::to_string(handle.order) +
                          ", more than the 20 an active cascade offers; choose one with order=");
@@ -262,8 +255,14 @@ the scheme needs more than order 20.)";
 CascadeHandle designCascadeOf(py::handle approximation, py::handle response, py::handle passDb, py::handle stopDb,
                               py::handle edgesHz, py::handle order, py::handle topology, py::handle value,
                               py::handle capSeries, py::handle gbwHz, py::handle slewVoltsPerMicrosecond) {
-    const Requirements requirements = requirementsOf(approximation, response, passDb, stopDb, edgesHz);
-    return designed(requirements, order, optionsOf(topology, value, capSeries, gbwHz, slewVoltsPerMicrosecond));
+    record::DesignRequest request;
+    request.circuit = record::CircuitKind::Cascade;
+    request.inputs.requirements = requirementsOf(approximation, response, passDb, stopDb, edgesHz);
+    request.cascade.order = orderOf(order);
+    const CascadeOptions options =
+        optionsOf(topology, value, capSeries, gbwHz, slewVoltsPerMicrosecond, request.cascade);
+    if (const auto problem = record::checkRequest(request)) refuseCascade(*problem);
+    return designed(request.inputs.requirements, request.cascade.order, options);
 }
 
 void bindCascade(py::module_& module) {

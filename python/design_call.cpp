@@ -18,6 +18,7 @@
 #include "record/cascade_record.h"
 #include "record/design_outcome.h"
 #include "record/design_record.h"
+#include "record/design_request.h"
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
 #include "varnel/filter/approximation/approximation.h"
@@ -33,20 +34,7 @@ using record::InputField;
 PyObject* designError = nullptr;
 PyObject* noSolutionError = nullptr;
 
-const char* keywordOf(InputField field) {
-    switch (field) {
-        case InputField::Response: return "response";
-        case InputField::PassAttenuation: return "pass_db";
-        case InputField::StopAttenuation: return "stop_db";
-        case InputField::Edges: return "edges_hz";
-        case InputField::Order: return "order";
-        case InputField::Source: return "source_ohm";
-        case InputField::Value: return "value";
-        case InputField::SectionValues: return "section_values";
-        case InputField::Approximation: return "approximation";
-        default: return "gain";
-    }
-}
+std::string keywordOf(InputField field) { return std::string(record::fieldSpellingOf(field).keyword); }
 
 [[noreturn]] void raise(PyObject* type, const std::string& message, const filter::NoSolution* why = nullptr) {
     py::object error = py::reinterpret_borrow<py::object>(type)(message);
@@ -146,8 +134,8 @@ DesignInputs inputsOf(const py::dict& given) {
         inputs.options.passive.form = choiceOf(at("ladder"), "ladder", ladderFormNamed, ladderFormNames());
     readActive(given, requirements.response, inputs.options.active);
     inputs.frequencyUnit = record::naturalUnit(requirements);
-    if (const auto problem = record::checkInputs(inputs))
-        refuse(std::string(keywordOf(problem->field)) + ": allowed " +
+    if (const auto problem = record::checkRequest({record::circuitOf(inputs), inputs, {}, {}}))
+        refuse(keywordOf(problem->field) + ": allowed " +
                (problem->field == InputField::SectionValues ? "are " : "is ") + problem->allowed);
     return inputs;
 }

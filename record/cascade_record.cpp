@@ -9,6 +9,7 @@
 
 #include "record/cascade_inputs.h"
 #include "record/design_inputs.h"
+#include "record/design_request.h"
 #include "record/record_fields.h"
 #include "varnel/filter/approximation/approximation.h"
 
@@ -71,20 +72,7 @@ Enum wordsAt(const json& object, const char* name, const std::string& path) {
     return *choice;
 }
 
-// The record's name of a field of the request.
-std::string fieldOf(InputField field) {
-    switch (field) {
-        case InputField::PassAttenuation: return "passDb";
-        case InputField::StopAttenuation: return "stopDb";
-        case InputField::Edges: return "edgesHz";
-        case InputField::Order: return "order";
-        case InputField::GainBandwidth: return "gbwHz";
-        case InputField::SlewRate: return "slewVoltsPerSecond";
-        default: return "approximation";
-    }
-}
-
-// The scheme within the limits varnel-design takes for a cascade.
+// The scheme as recorded; the request's check follows.
 filter::Requirements requirementsFrom(const json& record) {
     filter::Requirements requirements;
     requirements.kind = filter::FilterKind::Active;
@@ -100,7 +88,6 @@ filter::Requirements requirementsFrom(const json& record) {
         throw FieldError{"edgesHz", std::to_string(count) + " increasing frequencies above 0 and below 1 MHz"};
     // A text or null among the edges is no frequency: NaN fails the check below.
     for (std::size_t k = 0; k < count; ++k) requirements.edgeHz[k] = edges[k].is_number() ? edges[k].get<double>() : NAN;
-    if (const auto problem = checkCascadeScheme(requirements)) throw FieldError{fieldOf(problem->field), problem->allowed};
     return requirements;
 }
 
@@ -167,20 +154,26 @@ CascadeResult cascadeFrom(const json& record) {
     cascade.requirements = requirementsFrom(record);
     result.order = static_cast<int>(wholeAt(record, "order", "", 1, filter::kHighestCascadeOrder,
                                            "a whole number from 1 to " + std::to_string(filter::kHighestCascadeOrder)));
+    filter::CascadeOptions options;
+    options.gbwHz = cascade.gbwHz = numberAt(record, "gbwHz", "");
+    options.slewVoltsPerSecond = cascade.slewVoltsPerSecond = numberAt(record, "slewVoltsPerSecond", "");
+    DesignRequest request;
+    request.circuit = CircuitKind::Cascade;
+    request.inputs.requirements = cascade.requirements;
+    request.cascade = choicesOf(options, result.order);
+    if (const auto problem = checkRequest(request)) {
+        // The record writes the defaults as 0.
+        const char* zero = problem->field == InputField::GainBandwidth ? "0 (ideal op-amps) or "
+                           : problem->field == InputField::SlewRate    ? "0 (not checked) or "
+                                                                       : "";
+        throw FieldError{std::string(fieldSpellingOf(problem->field).flatPath), zero + problem->allowed};
+    }
     result.estimate = filter::estimateOrder(cascade.requirements);
     const filter::NormalisedScheme scheme{std::abs(cascade.requirements.passAttenuationDb),
                                           std::abs(cascade.requirements.stopAttenuationDb),
                                           result.estimate.selectivity};
     cascade.function = filter::approximate(cascade.requirements.approximation, result.order, scheme);
     cascade.map = filter::frequencyMapOf(cascade.requirements.response, result.estimate);
-    filter::CascadeOptions options;
-    options.gbwHz = cascade.gbwHz = numberAt(record, "gbwHz", "");
-    options.slewVoltsPerSecond = cascade.slewVoltsPerSecond = numberAt(record, "slewVoltsPerSecond", "");
-    if (const auto problem = checkCascadeChoices(choicesOf(options, result.order))) {
-        // The record writes the defaults as 0.
-        const char* zero = problem->field == InputField::GainBandwidth ? "0 (ideal op-amps) or " : "0 (not checked) or ";
-        throw FieldError{fieldOf(problem->field), zero + problem->allowed};
-    }
     if (record.contains("gbwCompensated")) {
         if (!record["gbwCompensated"].is_boolean()) throw FieldError{"gbwCompensated", "true or false"};
         cascade.gbwCompensated = record["gbwCompensated"].get<bool>();

@@ -19,6 +19,8 @@ constexpr double kLowestAttenuationDb = -100;
 constexpr double kPassiveEdgeLimitHz = 1e9;
 constexpr double kActiveEdgeLimitHz = 1e6;
 constexpr double kSourceLimitOhm = 10000;
+// Coupled resonators: the inductance of every resonator, 0 for the program's choice.
+constexpr double kResonatorLimitHenry = 1e3;
 constexpr double kGainLimit = 10000;
 // The active dialog takes values below 10000 uF (or MOhm), and above 0.0009
 // nF (or kOhm) for the sections after the first.
@@ -133,6 +135,10 @@ std::optional<InputProblem> checkInputs(const DesignInputs& inputs) {
         if (auto problem = checkActive(inputs.options.active)) return problem;
     } else if (!between(inputs.options.passive.sourceOhm, 0, kSourceLimitOhm)) {
         return InputProblem{InputField::Source, "between 0 and 10000 ohm, both excluded"};
+    } else if (const double henry = inputs.options.passive.resonatorHenry;
+               inputs.options.passive.coupling != filter::Coupling::None &&
+               !(henry == 0 || (henry > 0 && henry <= kResonatorLimitHenry))) {
+        return InputProblem{InputField::ResonatorInductance, "an inductance above 0 and up to 1 kH"};
     }
     if (!unitOffered(inputs.requirements.kind, inputs.frequencyUnit))
         return InputProblem{InputField::FrequencyUnit, "kHz or MHz for a passive filter, Hz or kHz for an active one"};

@@ -48,7 +48,7 @@ std::optional<FrequencyUnit> frequencyUnitNamed(std::string_view name);
 // (an option on the command line, a field in a record).
 enum class InputField {
     Response, PassAttenuation, StopAttenuation, Edges, Order, Source, Value, SectionValues, Gain, FrequencyUnit,
-    Approximation, Capacitor, GainBandwidth, SlewRate
+    Approximation, Capacitor, GainBandwidth, SlewRate, CheckPassLoss, CheckStopLoss, Tolerances, Trials, ResonatorInductance
 };
 
 struct InputProblem {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "record/design_request.h"
 #include "record/element_list.h"
 #include "record/record_fields.h"
 
@@ -184,8 +185,6 @@ DesignInputs inputsFrom(const json& record) {
             inputs.options.passive.coupling =
                 coupling == "top-C" ? filter::Coupling::TopCapacitor : filter::Coupling::TopInductor;
             inputs.options.passive.resonatorHenry = numberAt(choices, "resonatorHenry", path);
-            if (inputs.options.passive.resonatorHenry < 0)
-                throw FieldError{path + "resonatorHenry", "0 (chosen by the program) or an inductance above 0"};
         }
     } else {
         activeChoicesFrom(choices, inputs.options.active);
@@ -193,20 +192,12 @@ DesignInputs inputsFrom(const json& record) {
     return inputs;
 }
 
-std::string fieldOf(InputField field) {
-    switch (field) {
-        case InputField::Response: return "requirements.response";
-        case InputField::PassAttenuation: return "requirements.passAttenuationDb";
-        case InputField::StopAttenuation: return "requirements.stopAttenuationDb";
-        case InputField::Edges: return "requirements.edgesHz";
-        case InputField::Order: return "choices.order";
-        case InputField::Source: return "choices.sourceOhm";
-        case InputField::Value:
-        case InputField::SectionValues: return "choices.sectionValues";
-        case InputField::Gain: return "choices.gain";
-        case InputField::Approximation: return "requirements.approximation";
-        default: return "choices.frequencyUnit";
-    }
+// The problem in the record's words; 0 is the program's own choice of a
+// resonator's inductance.
+std::string problemText(const InputProblem& problem) {
+    const std::string field(fieldSpellingOf(problem.field).recordPath);
+    const char* zero = problem.field == InputField::ResonatorInductance ? "0 (chosen by the program) or " : "";
+    return field + ": allowed are " + zero + problem.allowed;
 }
 
 }  // namespace
@@ -235,8 +226,8 @@ std::string recordText(const DesignInputs& inputs, const filter::Design& design)
 std::variant<DesignInputs, RecordProblem> inputsOfRecord(const json& record) {
     try {
         DesignInputs inputs = inputsFrom(record);
-        if (const auto problem = checkInputs(inputs))
-            return RecordProblem{fieldOf(problem->field) + ": allowed are " + problem->allowed};
+        if (const auto problem = checkRequest({circuitOf(inputs), inputs, {}, {}}))
+            return RecordProblem{problemText(*problem)};
         return inputs;
     } catch (const FieldError& error) {
         return RecordProblem{"field " + error.field + " must be " + error.expected};

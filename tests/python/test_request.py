@@ -70,3 +70,83 @@ def test_the_same_bad_request_is_refused_alike_by_every_front_end(tool, tmp_path
         varnel.from_json(path.read_text())
     assert str(refused.value) == expected
     assert tool.refusal("--from", str(path)) == f"{path}: {expected}"
+
+
+def designed_record(tool, tmp_path, arguments, changes):
+    """The record varnel-design writes for the arguments, with fields
+    changed as "section.field" paths, written to a file."""
+    fields = tool.record(*arguments)
+    for path, value in changes.items():
+        section, field = path.split(".")
+        fields[section][field] = value
+    path = tmp_path / "record.json"
+    path.write_text(json.dumps(fields))
+    return path
+
+
+# One bad field per row: as Python's keywords, varnel-design's options and a
+# ladder's or chain's record take it, and what each front end says is allowed.
+LADDER_AND_CHAIN = [
+    ("ladder stop loss", False, dict(stop_db=-0.5), ["--stop-db", "-0.5"], {"requirements.stopAttenuationDb": -0.5},
+     "between -100 dB and the pass-band loss, both excluded"),
+    ("ladder edges", False, dict(edges_hz=(2e3, 1e3)), ["--edges", "2k,1k"], {"requirements.edgesHz": [2e3, 1e3]},
+     "2 increasing frequencies above 0 and below 1 GHz"),
+    ("ladder source", False, dict(source_ohm=2e4), ["--source", "20k"], {"choices.sourceOhm": 2e4},
+     "between 0 and 10000 ohm, both excluded"),
+    ("ladder order", False, dict(order=21), ["--order", "21"], {"choices.order": 21, "choices.orderChosen": True},
+     "1 to 20 for a passive filter"),
+    ("chain gain", True, dict(gain=2e4), ["--gain", "20k"], {"choices.gain": 2e4},
+     "between 0 and 10000, both excluded"),
+    ("chain order", True, dict(order=7), ["--order", "7"], {"choices.order": 7, "choices.orderChosen": True},
+     "2 to 6 for an active filter"),
+]
+
+
+@pytest.mark.parametrize("chain, keywords, options, fields, allowed", [row[1:] for row in LADDER_AND_CHAIN],
+                         ids=[row[0] for row in LADDER_AND_CHAIN])
+def test_a_bad_ladder_or_chain_is_refused_alike_by_every_front_end(tool, tmp_path, chain, keywords, options, fields,
+                                                                    allowed):
+    kind = ["--filter", "active", "--topology", "sallen-key-chain"] if chain else []
+    given = dict(filter="active", topology="sallen-key-chain") if chain else {}
+    with pytest.raises(ValueError) as refused:
+        varnel.design(**(given | dict(edges_hz=(1e3, 2e3)) | keywords))
+    assert str(refused.value) == f"{next(iter(keywords))}: allowed is {allowed}"
+    edges = [] if "--edges" in options else ["--edges", "1k,2k"]
+    assert tool.refusal(*kind, *edges, *options) == f"{options[0]}: allowed is {allowed}"
+    path = designed_record(tool, tmp_path, kind + ["--edges", "1k,2k"], fields)
+    expected = f"{next(iter(fields))}: allowed are {allowed}"
+    with pytest.raises(ValueError) as refused:
+        varnel.from_json(path.read_text())
+    assert str(refused.value) == expected
+    assert tool.refusal("--from", str(path)) == f"{path}: {expected}"
+
+
+# The analyses' options, which records do not carry: the command line and
+# the module refuse them alike.
+ANALYSES = [
+    ("check pass loss", ["--check-pass-db", "-120"], dict(check_pass_db=-120),
+     "check_pass_db: allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '-120'"),
+    ("trials", ["--tolerance", "L=5%", "--trials", "0"], dict(tolerances=5, trials=0),
+     "trials: allowed is a whole number 1..10000000, not 0"),
+    ("tolerance", ["--tolerance", "L=100%"], dict(tolerances={"L": 100}),
+     "tolerances: allowed are L, C and R with 0 <= percent < 100, such as {'L': 5, 'C': 5, 'R': 1}, not 'L': 100"),
+]
+
+
+@pytest.mark.parametrize("options, keywords, message", [row[1:] for row in ANALYSES], ids=[row[0] for row in ANALYSES])
+def test_a_bad_analysis_option_is_refused_alike_by_the_command_line_and_the_module(tool, options, keywords, message):
+    design = varnel.design(edges_hz=(1e3, 2e3))
+    run = varnel.tolerance_yield if "tolerances" in keywords else varnel.check_scheme
+    if run is varnel.tolerance_yield:
+        keywords = dict(keywords)
+        tolerances = keywords.pop("tolerances")
+        refused_call = lambda: run(design, tolerances, **keywords)
+    else:
+        refused_call = lambda: run(design, **keywords)
+    with pytest.raises(ValueError) as refused:
+        refused_call()
+    assert str(refused.value) == message
+    keyword = message.split(":")[0]
+    option = options[-2]
+    allowed = message[len(keyword) + 2:].split(", not ")[0].replace("{'L': 5, 'C': 5, 'R': 1}", "L=5%,C=5%,R=1%")
+    assert tool.refusal("--edges", "1k,2k", *options) == f"{option}: {allowed}, not '{options[-1]}'"

@@ -1,5 +1,5 @@
 // Records that no program wrote: NaN, infinities and numbers out of range in
-// every numeric field of every kind of record (ladder, Sallen-Key chain,
+// every numeric field of every kind of record (ladder, coupled resonators, Sallen-Key chain,
 // cascade) are refused by the one reader, in one line naming the field.
 
 #include <gtest/gtest.h>
@@ -23,6 +23,18 @@ json ladderRecord() {
     DesignInputs inputs;
     inputs.requirements.response = filter::Response::BandPass;
     inputs.requirements.edgeHz = {1e3, 2e3, 3e3, 5e3};
+    return recordOf(inputs, filter::design(inputs.requirements, inputs.options));
+}
+
+json coupledRecord() {
+    DesignInputs inputs;
+    inputs.requirements.response = filter::Response::BandPass;
+    inputs.requirements.passAttenuationDb = -0.1;
+    inputs.requirements.stopAttenuationDb = -30;
+    inputs.requirements.edgeHz = {10.583e6, 10.6466e6, 10.7536e6, 10.8183e6};
+    inputs.frequencyUnit = FrequencyUnit::MHz;
+    inputs.options.passive.coupling = filter::Coupling::TopCapacitor;
+    inputs.options.passive.resonatorHenry = 1e-6;
     return recordOf(inputs, filter::design(inputs.requirements, inputs.options));
 }
 
@@ -98,6 +110,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"/requirements/edgesHz/3", "requirements.edgesHz", 2e9},
                     {"/choices/order", "choices.order", 1e300},
                     {"/choices/sourceOhm", "choices.sourceOhm", 1e5}}},
+        RecordKind{"CoupledResonators",
+                   coupledRecord,
+                   {{"/requirements/edgesHz/2", "requirements.edgesHz", 10e6},
+                    {"/choices/sourceOhm", "choices.sourceOhm", 0},
+                    {"/choices/resonatorHenry", "choices.resonatorHenry", 2e3}}},
         RecordKind{"SallenKeyChain",
                    chainRecord,
                    {{"/requirements/passAttenuationDb", "requirements.passAttenuationDb", -200},

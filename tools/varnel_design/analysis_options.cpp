@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "record/choice_names.h"
+#include "record/design_request.h"
 #include "varnel/filter/analysis/processors.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
 namespace {
 
-constexpr int kMostTrials = 10'000'000;
 constexpr const char* kToleranceExample = "L=5%,C=5%,R=1%";
 
 std::string lowered(std::string text) {
@@ -29,13 +29,23 @@ std::optional<Number> wholeNumber(const std::string& text) {
     return number;
 }
 
-// An attenuation limit as entered, -100 < DB < 0.
-std::variant<std::optional<double>, std::string> limitOf(const std::string& text, const char* option) {
+// The problem of the analyses' numbers as the request checks them, in the
+// words of the option; `typed` is the text at fault.
+std::string problemText(const record::InputProblem& problem, const char* example, const std::string& typed) {
+    const bool list = problem.field == record::InputField::Tolerances;
+    return std::string(record::fieldSpellingOf(problem.field).option) + (list ? ": allowed are " : ": allowed is ") +
+           problem.allowed + example + ", not '" + typed + "'";
+}
+
+// An attenuation limit as entered, -100 < DB < 0; text that is no number is
+// no limit at all (NaN), which the check refuses.
+std::variant<std::optional<double>, std::string> limitOf(const std::string& text, record::InputField field) {
     if (text.empty()) return std::optional<double>();
-    const auto db = parseQuantity(text, kDecibel);
-    if (!db || *db <= -100 || *db >= 0)
-        return std::string(option) + ": allowed is a loss in dB with -100 < DB < 0, such as -0.5, not '" + text + "'";
-    return db;
+    const double db = parseQuantity(text, kDecibel).value_or(std::numeric_limits<double>::quiet_NaN());
+    record::AnalysisChoices asked;
+    (field == record::InputField::CheckPassLoss ? asked.checkPassDb : asked.checkStopDb) = db;
+    if (const auto problem = record::checkAnalysis(asked)) return problemText(*problem, ", such as -0.5", text);
+    return std::optional<double>(db);
 }
 
 // One "L=5%" of the list into the tolerances; an empty text when it is good.
@@ -44,16 +54,19 @@ std::string readTolerance(const std::string& item, filter::Tolerances& tolerance
     const std::string kind = lowered(item.substr(0, equals));
     std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
     if (!value.empty() && value.back() == '%') value.pop_back();
-    const auto percent = parseQuantity(value, kNoUnit);
-    if (kind.size() != 1 || std::string("lcr").find(kind) == std::string::npos || !percent || *percent < 0 ||
-        *percent >= 100)
-        return std::string("--tolerance: allowed are L, C and R with 0 <= percent < 100, such as ") +
-               kToleranceExample + ", not '" + item + "'";
+    // A kind other than L, C or R has no percentage at all (NaN), which the check refuses.
+    const bool known = kind.size() == 1 && std::string("lcr").find(kind) != std::string::npos;
+    const double percent = known ? parseQuantity(value, kNoUnit).value_or(std::numeric_limits<double>::quiet_NaN())
+                                 : std::numeric_limits<double>::quiet_NaN();
+    record::AnalysisChoices asked;
+    asked.tolerances = filter::Tolerances{percent, 0, 0};
+    if (const auto problem = record::checkAnalysis(asked))
+        return problemText(*problem, (std::string(", such as ") + kToleranceExample).c_str(), item);
     if (seen.find(kind) != std::string::npos) return "--tolerance: " + kind + " is given twice";
     seen += kind;
     double& slot = kind == "l" ? tolerances.inductorPercent
                                : (kind == "c" ? tolerances.capacitorPercent : tolerances.resistorPercent);
-    slot = *percent;
+    slot = percent;
     return {};
 }
 
@@ -69,10 +82,11 @@ std::variant<ToleranceRequest, std::string> toleranceOf(const AnalysisTexts& tex
         start = comma + 1;
     }
     if (!texts.trials.empty()) {
-        const auto trials = wholeNumber<int>(texts.trials);
-        if (!trials || *trials < 1 || *trials > kMostTrials)
-            return "--trials: allowed is a whole number 1..10000000, not '" + texts.trials + "'";
-        request.trials = *trials;
+        // A text that is no whole number, or beyond long long, is as far out as 0.
+        record::AnalysisChoices asked;
+        asked.trials = wholeNumber<long long>(texts.trials).value_or(0);
+        if (const auto problem = record::checkAnalysis(asked)) return problemText(*problem, "", texts.trials);
+        request.trials = static_cast<int>(*asked.trials);
     }
     if (!texts.distribution.empty()) {
         const auto distribution = record::choiceTyped<filter::Distribution>(texts.distribution);
@@ -356,13 +370,15 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
             return "--fit-seconds: allowed is a time 0.1 <= S <= 3600, such as 10, not '" + texts.fitSeconds + "'";
         request.fitSeconds = *seconds;
     }
-    for (auto [text, option, slot] : {std::tuple{&texts.checkPassDb, "--check-pass-db", &request.checkPassDb},
-                                      std::tuple{&texts.checkStopDb, "--check-stop-db", &request.checkStopDb}}) {
-        auto limit = limitOf(*text, option);
+    for (auto [text, field, slot] :
+         {std::tuple{&texts.checkPassDb, record::InputField::CheckPassLoss, &request.checkPassDb},
+          std::tuple{&texts.checkStopDb, record::InputField::CheckStopLoss, &request.checkStopDb}}) {
+        auto limit = limitOf(*text, field);
         if (const auto* problem = std::get_if<std::string>(&limit)) return *problem;
         *slot = std::get<std::optional<double>>(limit);
     }
-    if (request.checkPassDb && request.checkStopDb && *request.checkStopDb >= *request.checkPassDb)
+    // Each limit is in range by now: what is left is their order.
+    if (record::checkAnalysis({request.checkPassDb, request.checkStopDb, {}, {}}))
         return "--check-stop-db: allowed is a loss below --check-pass-db (" + texts.checkPassDb + ")";
     if (!texts.touchstone.empty()) {
         if (const std::string problem = touchstoneProblem(texts.touchstone, outputs, request.plots); !problem.empty())

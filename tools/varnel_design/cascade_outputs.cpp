@@ -54,11 +54,6 @@ std::string titleOf(const filter::ActiveCascade& cascade, int order) {
            " op-amp sections";
 }
 
-// The designator of a part: its name with the section number, "R1.3".
-std::string designatorOf(const filter::SectionPart& part, std::size_t section) {
-    return part.name + "." + std::to_string(section + 1);
-}
-
 void writeSection(std::ostringstream& out, const filter::ActiveSection& section, std::size_t k) {
     const filter::SectionTarget& t = section.target;
     out << "Section " << k + 1 << ": " << sectionWords(section) << ", f0 "
@@ -118,38 +113,7 @@ std::string capacitorLossText(const filter::PartQuality& quality) {
     return text.empty() ? "lossless" : text;
 }
 
-// A capacitor's losses beside it, as for a ladder's (spice_netlist.cpp): the
-// constant-Q loss BC.. across it, a current omega C / QC times its voltage at
-// the analysis frequency, or the fixed parallel R RC..; the ESR RSC.. in
-// series on the side of `to`.
-void writeLossyCapacitor(std::ostringstream& out, const std::string& name, double farad,
-                         const filter::PartQuality& quality, const std::string& from, const std::string& to) {
-    const std::string across = quality.capacitorSeriesOhm > 0 ? "s" + name : to;
-    out << name << " " << from << " " << across << " " << fullPrecision(farad) << "\n";
-    if (quality.capacitorQ && quality.fixedAtHz)
-        out << "R" << name << " " << from << " " << across << " "
-            << fullPrecision(*quality.capacitorQ / (2 * std::numbers::pi * *quality.fixedAtHz * farad)) << "\n";
-    else if (quality.capacitorQ)
-        out << "B" << name << " " << from << " " << across << " I='v(" << from << "," << across << ")*2*pi*hertz*"
-            << fullPrecision(farad) << "*" << fullPrecision(1 / *quality.capacitorQ) << "'\n";
-    if (quality.capacitorSeriesOhm > 0)
-        out << "RS" << name << " " << across << " " << to << " " << fullPrecision(quality.capacitorSeriesOhm) << "\n";
-}
-
 std::string signedDecibels(double db) { return number(std::abs(db) < 5e-5 ? 0.0 : db, "%+.4f dB"); }
-
-// The designators in the order of the parts' values (part_values.h).
-std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade) {
-    std::vector<std::string> designators;
-    for (std::size_t k = 0; k < cascade.sections.size(); ++k)
-        for (const filter::SectionPart& part : cascade.sections[k].parts) designators.push_back(designatorOf(part, k));
-    return designators;
-}
-
-std::string valuesName(const CascadeAnalysis& a) {
-    if (!a.series) return "exact";
-    return (a.fitted ? "fitted " : "") + std::string(filter::seriesByKindName(*a.series));
-}
 
 // Every part exact -> nearest, fitted (marked where the fit chose another).
 void writeFitted(std::ostringstream& out, const CascadeDesign& design) {
@@ -209,32 +173,6 @@ void writeWorstCase(std::ostringstream& out, const CascadeAnalysis& a) {
     out << "\n";
 }
 
-nlohmann::ordered_json sensitivityRecord(const CascadeDesign& design) {
-    const CascadeAnalysis& a = *design.analysis;
-    const auto& parts = a.sensitivity.parts;
-    const auto designators = designatorsOf(design.built());
-    nlohmann::ordered_json ranked = nlohmann::ordered_json::array();
-    for (const std::size_t k : filter::rankedBySensitivity(parts))
-        ranked.push_back({{"designator", designators[k]},
-                          {"worstPassLossDbPerPercent", parts[k].worstPassDbPerPercent},
-                          {"leastStopLossDbPerPercent", parts[k].leastStopDbPerPercent}});
-    return {{"values", valuesName(a)}, {"parts", ranked}};
-}
-
-nlohmann::ordered_json worstCaseRecord(const CascadeAnalysis& a) {
-    const filter::WorstCase& corners = *a.worstCase;
-    nlohmann::ordered_json out = {{"worstPassDb", -corners.passCorner.worstPassAttenuationDb},
-                                  {"passCornerHz", corners.passCornerHz},
-                                  {"leastStopDb", -corners.stopCorner.leastStopAttenuationDb},
-                                  {"stopCornerHz", corners.stopCornerHz}};
-    // The trials of lossy capacitors are not the circuit of the corners.
-    if (!a.quality) {
-        out["trialsWorstPassDb"] = -a.yield->worstPassAttenuationDb.highest;
-        out["trialsLeastStopDb"] = -a.yield->leastStopAttenuationDb.lowest;
-    }
-    return out;
-}
-
 void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
     const CascadeAnalysis& a = *design.analysis;
     out << "Scheme check: pass band at most " << decibels(-a.exact.passLimitDb) << ", stop band at least "
@@ -266,33 +204,6 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
     }
 }
 
-nlohmann::ordered_json checkRecord(const filter::SchemeCheck& check) {
-    return {{"worstPassDb", -check.worstPassAttenuationDb},
-            {"worstPassHz", check.worstPassHz},
-            {"leastStopDb", -check.leastStopAttenuationDb},
-            {"leastStopHz", check.leastStopHz},
-            {"passMarginDb", check.passMarginDb},
-            {"stopMarginDb", check.stopMarginDb},
-            {"passes", check.passes}};
-}
-
-// Node names: the cascade's input "in", its output "out", a section's own
-// nodes "s<section>_<node>".
-std::string sectionNode(std::size_t sectionNumber, int node) {
-    std::string name = std::to_string(sectionNumber);
-    name.insert(0, 1, 's');
-    name += '_';
-    name += std::to_string(node);
-    return name;
-}
-
-std::string nodeName(int node, std::size_t section, std::size_t sections, const filter::ActiveSection& s) {
-    if (node == 0) return "0";
-    if (node == 1) return section == 0 ? "in" : sectionNode(section, 0);
-    if (node == s.outputNode) return section + 1 == sections ? "out" : sectionNode(section + 1, 0);
-    return sectionNode(section + 1, node);
-}
-
 // What each section asks of its op-amp's GBW: designed for ideal op-amps,
 // 100 f0 Q max(K, 1) (the application notes' rule for a response within
 // about 1 %); pre-distorted, the least GBW for which its parts realise its
@@ -319,6 +230,24 @@ void writeGainBandwidthNeeds(std::ostringstream& out, const filter::ActiveCascad
 }
 
 }  // namespace
+
+// The designator of a part: its name with the section number, "R1.3".
+std::string designatorOf(const filter::SectionPart& part, std::size_t section) {
+    return part.name + "." + std::to_string(section + 1);
+}
+
+// The designators in the order of the parts' values (part_values.h).
+std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade) {
+    std::vector<std::string> designators;
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k)
+        for (const filter::SectionPart& part : cascade.sections[k].parts) designators.push_back(designatorOf(part, k));
+    return designators;
+}
+
+std::string valuesName(const CascadeAnalysis& a) {
+    if (!a.series) return "exact";
+    return (a.fitted ? "fitted " : "") + std::string(filter::seriesByKindName(*a.series));
+}
 
 std::string sectionWords(const filter::ActiveSection& section) {
     return topologyWords(section.topology) + " " + shapeWords(section.target.shape);
@@ -348,139 +277,6 @@ std::string cascadeReport(const CascadeDesign& design) {
     for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);
     return out.str();
-}
-
-std::string cascadeRecord(const CascadeDesign& design) {
-    nlohmann::ordered_json out = record::cascadeRecordOf(design.cascade, design.estimate, design.order);
-    if (design.analysis) {
-        const CascadeAnalysis& a = *design.analysis;
-        nlohmann::ordered_json analysis = {{"exact", checkRecord(a.exact)}};
-        if (a.standard) {
-            analysis["standardValues"] = {{"series", filter::seriesByKindName(*a.series)},
-                                          {"sections", record::sectionsRecordOf(*a.standard)},
-                                          {"check", checkRecord(*a.standardCheck)}};
-        }
-        if (a.fitted) {
-            const auto& fit = *a.fitted;
-            analysis["fittedValues"] = {
-                {"series", filter::seriesByKindName(*a.series)},
-                {"search", fit.search == filter::FitSearch::Exhaustive ? "exhaustive" : "coordinateDescent"},
-                {"combinations", fit.combinations},
-                {"combinationsLog10", fit.combinationsLog10},
-                {"end", fitEndName(fit.end)},
-                {"nearestMarginDb", fit.nearestMarginDb},
-                {"marginDb", fit.marginDb},
-                {"sections", record::sectionsRecordOf(fit.fitted)},
-                {"check", checkRecord(fit.check)}};
-            if (a.nearestYield) analysis["fittedValues"]["nearestYield"] = a.nearestYield->yield;
-        }
-        if (a.quality) {
-            const auto& q = *a.quality;
-            analysis["lossyCapacitors"] = {
-                {"capacitorQ", q.capacitorQ ? nlohmann::ordered_json(*q.capacitorQ) : nlohmann::ordered_json()},
-                {"qFixedAtHz", q.fixedAtHz ? nlohmann::ordered_json(*q.fixedAtHz) : nlohmann::ordered_json()},
-                {"capacitorSeriesOhm", q.capacitorSeriesOhm},
-                {"check", checkRecord(*a.lossyCheck)}};
-        }
-        if (a.yield) {
-            analysis["yield"] = {{"trials", a.yield->trials},
-                                 {"lossyCapacitors", a.quality.has_value()},
-                                 {"passing", a.yield->passing},
-                                 {"yield", a.yield->yield},
-                                 {"yield95", {a.yield->yield95.lower, a.yield->yield95.upper}}};
-        }
-        analysis["sensitivity"] = sensitivityRecord(design);
-        if (a.worstCase) analysis["worstCase"] = worstCaseRecord(a);
-        out["analysis"] = analysis;
-    }
-    return out.dump(2) + "\n";
-}
-
-namespace {
-
-// An ideal op-amp as a nullor, exact in the modified nodal equations: the
-// nullator (v+ = v-, no input current) and the norator (any output current).
-void writeNullor(std::ostringstream& out, const std::string& id, const std::string& plus, const std::string& minus,
-                 const std::string& output) {
-    out << "VN" << id << " " << plus << " " << minus << " 0\n"
-        << "FP" << id << " 0 " << plus << " VN" << id << " 1\n"
-        << "FM" << id << " " << minus << " 0 VN" << id << " 1\n"
-        << "FO" << id << " 0 " << output << " VN" << id << " 1\n";
-}
-
-}  // namespace
-
-std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality) {
-    std::ostringstream out;
-    const auto& requirements = cascade.requirements;
-    out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
-        << ", active cascade of " << cascade.sections.size() << " sections\n";
-    out << "* The source is scaled by the pass-band gain, so that v(out) is 0 dB at it:\n"
-           "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
-    if (cascade.gbwHz > 0) {
-        out << "* Op-amps: a single pole, DC gain " << fullPrecision(filter::kAmplifierDcGain) << ", GBW "
-            << fullPrecision(cascade.gbwHz) << " Hz\n";
-        out << ".subckt opamp plus minus output\n"
-            << "G1 0 x plus minus 1\n"
-            << "R1 x 0 " << fullPrecision(filter::kAmplifierDcGain) << "\n"
-            << "C1 x 0 " << fullPrecision(1 / (2 * std::numbers::pi * cascade.gbwHz)) << "\n"
-            << "E1 output 0 x 0 1\n"
-            << ".ends\n";
-    } else {
-        out << "* Op-amps: ideal (a nullor): the 0 V source VNa_k holds the inputs equal, FPa_k and FMa_k\n"
-               "* return its current to them so that no current flows in, and FOa_k drives that current,\n"
-               "* whatever it must be, into the output.\n";
-    }
-    if (quality)
-        out << "* Lossy capacitors: BCn across Cn is the constant-Q loss omega C / QC at the AC analysis\n"
-               "* frequency (hertz), RCn across Cn a fixed parallel R, RSCn in series with Cn its ESR.\n";
-    out << "Vsource in 0 DC 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
-    const std::size_t count = cascade.sections.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        const filter::ActiveSection& s = cascade.sections[k];
-        out << "* section " << k + 1 << ": " << sectionWords(s) << "\n";
-        for (const filter::SectionPart& part : s.parts) {
-            std::string name(1, part.kind == filter::PartKind::Resistor ? 'R' : 'C');
-            name += part.name.substr(1);
-            name += '_';
-            name += std::to_string(k + 1);
-            const std::string from = nodeName(part.from, k, count, s);
-            const std::string to = nodeName(part.to, k, count, s);
-            if (quality && part.kind == filter::PartKind::Capacitor)
-                writeLossyCapacitor(out, name, part.value, *quality, from, to);
-            else
-                out << name << " " << from << " " << to << " " << fullPrecision(part.value) << "\n";
-        }
-        for (std::size_t a = 0; a < s.amplifiers.size(); ++a) {
-            const filter::SectionAmplifier& amp = s.amplifiers[a];
-            const std::string plus = nodeName(amp.plus, k, count, s);
-            const std::string minus = nodeName(amp.minus, k, count, s);
-            const std::string output = nodeName(amp.output, k, count, s);
-            if (cascade.gbwHz > 0)
-                out << "X" << a + 1 << "_" << k + 1 << " " << plus << " " << minus << " " << output << " opamp\n";
-            else
-                writeNullor(out, std::to_string(a + 1) + "_" + std::to_string(k + 1), plus, minus, output);
-        }
-    }
-    writeAnalyses(out, requirements, "out");
-    out << ".end\n";
-    return out.str();
-}
-
-std::string cascadePartsList(const filter::ActiveCascade& cascade) {
-    std::string csv = "designator,value,unit,role\r\n";
-    for (std::size_t k = 0; k < cascade.sections.size(); ++k) {
-        const filter::ActiveSection& s = cascade.sections[k];
-        for (const filter::SectionPart& part : s.parts)
-            csv += designatorOf(part, k) + "," + fullPrecision(part.value) + "," +
-                   (part.kind == filter::PartKind::Resistor ? "ohm" : "F") + ",\"section " + std::to_string(k + 1) +
-                   ", " + sectionWords(s) + "\"\r\n";
-        std::string amplifiers = std::to_string(k + 1);
-        amplifiers.insert(0, 1, 'U');
-        csv += amplifiers + "," + std::to_string(s.amplifiers.size()) + ",op-amps,\"section " + std::to_string(k + 1) +
-               "\"\r\n";
-    }
-    return csv;
 }
 
 }  // namespace varnel::tools

@@ -1,7 +1,9 @@
 #pragma once
 // The outputs of an active cascade: the report, the design record, the SPICE
 // netlist (op-amps ideal, or the single-pole model of the cascade's GBW) and
-// the parts list, each from the cascade and its analysis.
+// the parts list, each from the cascade and its analysis; each format in a
+// file of its own (the report in cascade_outputs.cpp, cascade_json.cpp,
+// cascade_netlist.cpp, cascade_parts.cpp).
 
 #include <optional>
 #include <string>
@@ -60,5 +62,12 @@ std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade);
 
 // "multiple-feedback band-pass", "Tow-Thomas notch".
 std::string sectionWords(const filter::ActiveSection& section);
+
+// The designator of a part: its name with the section number, "R1.3"; and
+// every part's in the order of the parts' values (part_values.h).
+std::string designatorOf(const filter::SectionPart& part, std::size_t section);
+std::vector<std::string> designatorsOf(const filter::ActiveCascade& cascade);
+// "exact", "E24", "fitted E24": the values the analyses were run on.
+std::string valuesName(const CascadeAnalysis& a);
 
 }  // namespace varnel::tools

@@ -13,6 +13,7 @@
 #include "record/active_parts.h"
 #include "record/cascade_inputs.h"
 #include "record/choice_names.h"
+#include "record/design_request.h"
 #include "varnel/filter/approximation/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/output_table.h"
@@ -234,23 +235,7 @@ std::string firstDesignOption(const CLI::App& app) {
     return {};
 }
 
-std::string optionOf(InputField field) {
-    switch (field) {
-        case InputField::Response: return "--response";
-        case InputField::PassAttenuation: return "--pass-db";
-        case InputField::StopAttenuation: return "--stop-db";
-        case InputField::Edges: return "--edges";
-        case InputField::Order: return "--order";
-        case InputField::Source: return "--source";
-        case InputField::Value: return "--value";
-        case InputField::SectionValues: return "--section-values";
-        case InputField::Approximation: return "--approximation";
-        case InputField::Capacitor: return "--value";
-        case InputField::GainBandwidth: return "--gbw";
-        case InputField::SlewRate: return "--slew";
-        default: return "--gain";
-    }
-}
+std::string optionOf(InputField field) { return std::string(record::fieldSpellingOf(field).option); }
 
 // Options of the other filter kind are refused rather than ignored.
 std::string optionOfOtherKind(const CLI::App& app, filter::FilterKind kind) {
@@ -325,7 +310,6 @@ std::string cascadeProblemText(const record::InputProblem& problem) {
 
 std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
                                                     const filter::Requirements& requirements) {
-    if (const auto problem = record::checkCascadeScheme(requirements)) return cascadeProblemText(*problem);
     CascadeRequest cascade;
     cascade.options.topology = topologyOf(texts.topology);
     if (!texts.order.empty()) cascade.order = wholeNumber(texts.order);
@@ -336,19 +320,23 @@ std::variant<CascadeRequest, std::string> cascadeOf(const OptionTexts& texts,
         choices.capacitorFarad = parseQuantity(texts.value, kFarad).value_or(std::numeric_limits<double>::quiet_NaN());
         cascade.options.capacitorFarad = choices.capacitorFarad;
     }
+    if (!texts.gbw.empty()) choices.gbwHz = cascade.options.gbwHz = *parseQuantity(texts.gbw, kHertz);
+    if (!texts.slew.empty())
+        choices.slewVoltsPerSecond = cascade.options.slewVoltsPerSecond =
+            *parseQuantity(texts.slew, kVoltsPerMicrosecond) * 1e6;
+    record::DesignRequest request;
+    request.circuit = record::CircuitKind::Cascade;
+    request.inputs.requirements = requirements;
+    request.cascade = choices;
+    if (const auto problem = record::checkRequest(request)) return cascadeProblemText(*problem);
     const auto series = filter::parseSeries(texts.capSeries);
     if (!series) return "--cap-series: allowed are " + record::typedNames<filter::Series>(false) + ", not '" + texts.capSeries +
                       "'";
     cascade.options.capacitorSeries = *series;
-    if (!texts.gbw.empty()) choices.gbwHz = cascade.options.gbwHz = *parseQuantity(texts.gbw, kHertz);
     if (!texts.gbwCompensation.empty()) {
         if (texts.gbw.empty()) return "--gbw-compensation: only with --gbw";
         cascade.options.gbwCompensation = texts.gbwCompensation == "on";
     }
-    if (!texts.slew.empty())
-        choices.slewVoltsPerSecond = cascade.options.slewVoltsPerSecond =
-            *parseQuantity(texts.slew, kVoltsPerMicrosecond) * 1e6;
-    if (const auto problem = record::checkCascadeChoices(choices)) return cascadeProblemText(*problem);
     return cascade;
 }
 
@@ -363,9 +351,9 @@ std::string readCoupling(const OptionTexts& texts, filter::Response response, fi
     if (response != filter::Response::BandPass)
         return "--ladder " + texts.ladder + ": coupled resonators make band-pass filters only";
     if (!texts.resonatorL.empty()) {
+        // Left out, the program chooses; typed, it is an inductance (its range is the request's).
         passive.resonatorHenry = *parseQuantity(texts.resonatorL, kHenry);
-        if (!(passive.resonatorHenry > 0) || passive.resonatorHenry > 1e3)
-            return "--resonator-l: allowed is an inductance above 0 and up to 1 kH";
+        if (!(passive.resonatorHenry > 0)) return "--resonator-l: allowed is an inductance above 0 and up to 1 kH";
     }
     return {};
 }
@@ -407,7 +395,7 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
     if (const std::string problem = readActive(texts, requirements.response, inputs.options.active); !problem.empty())
         return problem;
     inputs.frequencyUnit = record::naturalUnit(requirements);
-    if (const auto problem = record::checkInputs(inputs))
+    if (const auto problem = record::checkRequest({record::circuitOf(inputs), inputs, {}, {}}))
         return optionOf(problem->field) + ": allowed " +
                (problem->field == InputField::SectionValues ? "are " : "is ") + problem->allowed;
     return inputs;

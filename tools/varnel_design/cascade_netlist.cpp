@@ -1,0 +1,124 @@
+// The SPICE netlist of a cascade: its op-amps ideal or of the single-pole
+// model of its GBW, its capacitors lossy when asked.
+
+#include "tools/varnel_design/cascade_outputs.h"
+
+#include <numbers>
+#include <sstream>
+
+#include "record/cascade_record.h"
+#include "record/design_inputs.h"
+#include "varnel/filter/analysis/cascade_network.h"
+#include "tools/varnel_design/element_text.h"
+#include "tools/varnel_design/spice_netlist.h"
+
+namespace varnel::tools {
+namespace {
+
+using record::familyWords;
+
+// A capacitor's losses beside it, as for a ladder's (spice_netlist.cpp): the
+// constant-Q loss BC.. across it, a current omega C / QC times its voltage at
+// the analysis frequency, or the fixed parallel R RC..; the ESR RSC.. in
+// series on the side of `to`.
+void writeLossyCapacitor(std::ostringstream& out, const std::string& name, double farad,
+                         const filter::PartQuality& quality, const std::string& from, const std::string& to) {
+    const std::string across = quality.capacitorSeriesOhm > 0 ? "s" + name : to;
+    out << name << " " << from << " " << across << " " << fullPrecision(farad) << "\n";
+    if (quality.capacitorQ && quality.fixedAtHz)
+        out << "R" << name << " " << from << " " << across << " "
+            << fullPrecision(*quality.capacitorQ / (2 * std::numbers::pi * *quality.fixedAtHz * farad)) << "\n";
+    else if (quality.capacitorQ)
+        out << "B" << name << " " << from << " " << across << " I='v(" << from << "," << across << ")*2*pi*hertz*"
+            << fullPrecision(farad) << "*" << fullPrecision(1 / *quality.capacitorQ) << "'\n";
+    if (quality.capacitorSeriesOhm > 0)
+        out << "RS" << name << " " << across << " " << to << " " << fullPrecision(quality.capacitorSeriesOhm) << "\n";
+}
+
+// Node names: the cascade's input "in", its output "out", a section's own
+// nodes "s<section>_<node>".
+std::string sectionNode(std::size_t sectionNumber, int node) {
+    std::string name = std::to_string(sectionNumber);
+    name.insert(0, 1, 's');
+    name += '_';
+    name += std::to_string(node);
+    return name;
+}
+
+std::string nodeName(int node, std::size_t section, std::size_t sections, const filter::ActiveSection& s) {
+    if (node == 0) return "0";
+    if (node == 1) return section == 0 ? "in" : sectionNode(section, 0);
+    if (node == s.outputNode) return section + 1 == sections ? "out" : sectionNode(section + 1, 0);
+    return sectionNode(section + 1, node);
+}
+
+// An ideal op-amp as a nullor, exact in the modified nodal equations: the
+// nullator (v+ = v-, no input current) and the norator (any output current).
+void writeNullor(std::ostringstream& out, const std::string& id, const std::string& plus, const std::string& minus,
+                 const std::string& output) {
+    out << "VN" << id << " " << plus << " " << minus << " 0\n"
+        << "FP" << id << " 0 " << plus << " VN" << id << " 1\n"
+        << "FM" << id << " " << minus << " 0 VN" << id << " 1\n"
+        << "FO" << id << " 0 " << output << " VN" << id << " 1\n";
+}
+
+}  // namespace
+
+std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality) {
+    std::ostringstream out;
+    const auto& requirements = cascade.requirements;
+    out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
+        << ", active cascade of " << cascade.sections.size() << " sections\n";
+    out << "* The source is scaled by the pass-band gain, so that v(out) is 0 dB at it:\n"
+           "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+    if (cascade.gbwHz > 0) {
+        out << "* Op-amps: a single pole, DC gain " << fullPrecision(filter::kAmplifierDcGain) << ", GBW "
+            << fullPrecision(cascade.gbwHz) << " Hz\n";
+        out << ".subckt opamp plus minus output\n"
+            << "G1 0 x plus minus 1\n"
+            << "R1 x 0 " << fullPrecision(filter::kAmplifierDcGain) << "\n"
+            << "C1 x 0 " << fullPrecision(1 / (2 * std::numbers::pi * cascade.gbwHz)) << "\n"
+            << "E1 output 0 x 0 1\n"
+            << ".ends\n";
+    } else {
+        out << "* Op-amps: ideal (a nullor): the 0 V source VNa_k holds the inputs equal, FPa_k and FMa_k\n"
+               "* return its current to them so that no current flows in, and FOa_k drives that current,\n"
+               "* whatever it must be, into the output.\n";
+    }
+    if (quality)
+        out << "* Lossy capacitors: BCn across Cn is the constant-Q loss omega C / QC at the AC analysis\n"
+               "* frequency (hertz), RCn across Cn a fixed parallel R, RSCn in series with Cn its ESR.\n";
+    out << "Vsource in 0 DC 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
+    const std::size_t count = cascade.sections.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const filter::ActiveSection& s = cascade.sections[k];
+        out << "* section " << k + 1 << ": " << sectionWords(s) << "\n";
+        for (const filter::SectionPart& part : s.parts) {
+            std::string name(1, part.kind == filter::PartKind::Resistor ? 'R' : 'C');
+            name += part.name.substr(1);
+            name += '_';
+            name += std::to_string(k + 1);
+            const std::string from = nodeName(part.from, k, count, s);
+            const std::string to = nodeName(part.to, k, count, s);
+            if (quality && part.kind == filter::PartKind::Capacitor)
+                writeLossyCapacitor(out, name, part.value, *quality, from, to);
+            else
+                out << name << " " << from << " " << to << " " << fullPrecision(part.value) << "\n";
+        }
+        for (std::size_t a = 0; a < s.amplifiers.size(); ++a) {
+            const filter::SectionAmplifier& amp = s.amplifiers[a];
+            const std::string plus = nodeName(amp.plus, k, count, s);
+            const std::string minus = nodeName(amp.minus, k, count, s);
+            const std::string output = nodeName(amp.output, k, count, s);
+            if (cascade.gbwHz > 0)
+                out << "X" << a + 1 << "_" << k + 1 << " " << plus << " " << minus << " " << output << " opamp\n";
+            else
+                writeNullor(out, std::to_string(a + 1) + "_" + std::to_string(k + 1), plus, minus, output);
+        }
+    }
+    writeAnalyses(out, requirements, "out");
+    out << ".end\n";
+    return out.str();
+}
+
+}  // namespace varnel::tools
