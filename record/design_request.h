@@ -45,7 +45,9 @@ CircuitKind circuitOf(const DesignInputs& inputs);
 std::optional<InputProblem> checkRequest(const DesignRequest& request);
 std::optional<InputProblem> checkAnalysis(const AnalysisChoices& analysis);
 
-// A field's name in each front end.
+// A field's name in each front end; empty where a record holds no such
+// field (a cascade's starting capacitor, the analyses' options, which
+// records do not read back).
 struct FieldSpelling {
     InputField field;
     std::string_view option;      // varnel-design's: "--pass-db"
