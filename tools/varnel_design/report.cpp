@@ -65,10 +65,31 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     }
 }
 
+// How a ladder was made to end in the load asked for.
+std::string terminationText(const filter::Design& design) {
+    if (!design.termination) return {};
+    const filter::LoadTermination& termination = *design.termination;
+    std::string text = "Load " + engineeringTrimmed(termination.askedLoadOhm, "\u03a9") + " as asked:";
+    if (termination.reflectionZeroAtDc)
+        text += " the even order's equal-termination form (lowest reflection zero moved to DC)";
+    if (termination.mismatchLossDb > 0) {
+        char loss[160];
+        std::snprintf(loss, sizeof loss, "%s mismatch loss %.4f dB at DC, the function designed for the scheme's "
+                      "losses less it", termination.reflectionZeroAtDc ? ";" : "", termination.mismatchLossDb);
+        text += loss;
+    }
+    return text + "\n";
+}
+
 // Where a chosen order differs from the estimate, what it gives up or
 // where its margin lies.
 std::string orderMarginText(const filter::Design& design) {
     char text[256];
+    if (design.termination && design.termination->orderRaisedFrom) {
+        std::snprintf(text, sizeof text, "  the load asked for needs order %d where the scheme alone needs %d\n",
+                      design.order, *design.termination->orderRaisedFrom);
+        return text;
+    }
     if (design.orderRaisedFrom) {
         std::snprintf(text, sizeof text,
                       "  the estimated order %d has no ladder of positive elements; %d is the lowest above it that "
@@ -101,6 +122,7 @@ void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, con
         << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
     out << orderMarginText(design);
+    out << terminationText(design);
     const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
     if (zeros.empty()) return;
     out << "Transmission zeros (notches):";
