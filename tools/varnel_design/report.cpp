@@ -6,6 +6,7 @@
 
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
+#include "varnel/filter/value_spread.h"
 #include "tools/varnel_design/coupled_report.h"
 #include "tools/varnel_design/element_text.h"
 
@@ -137,11 +138,29 @@ void writeElements(std::ostringstream& out, const std::vector<record::NamedEleme
     }
 }
 
+// The largest value of a kind over the smallest, and the two values.
+std::string spreadText(const char* kind, double largest, double smallest, const char* unit) {
+    char ratio[64];
+    std::snprintf(ratio, sizeof ratio, "%.4g:1", largest / smallest);
+    return std::string(kind) + " " + ratio + " (" + engineering(largest, unit) + " / " + engineering(smallest, unit) +
+           ")";
+}
+
+void writeSpread(std::ostringstream& out, const filter::Ladder& ladder) {
+    const filter::ValueSpread spread = filter::valueSpread(ladder);
+    std::string text;
+    if (spread.smallestHenry > 0) text = spreadText("L", spread.largestHenry, spread.smallestHenry, "H");
+    if (spread.smallestFarad > 0)
+        text += (text.empty() ? "" : ", ") + spreadText("C", spread.largestFarad, spread.smallestFarad, "F");
+    if (!text.empty()) out << "Spread of values, largest to smallest: " << text << "\n";
+}
+
 void writeResult(std::ostringstream& out, const filter::Ladder& ladder) {
     out << "Rin  = " << engineeringTrimmed(ladder.sourceOhm, "\u03a9") << "\n";
     out << "Rout = " << engineering(ladder.loadOhm, "\u03a9") << "\n";
     out << "Elements, from the source:\n";
     writeElements(out, record::namedElements(ladder));
+    writeSpread(out, ladder);
 }
 
 void writeResult(std::ostringstream& out, const filter::SallenKeyChain& chain) {
