@@ -4,6 +4,7 @@
 
 #include "varnel/filter/design.h"
 #include "varnel/filter/coupled_resonators.h"
+#include "varnel/filter/terminated_ladder.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
 
 namespace varnel::filter {
@@ -87,15 +88,19 @@ Design design(const Requirements& requirements, const DesignOptions& options) {
     result.requirements = requirements;
     result.estimate = estimateOrder(requirements);
     result.order = options.order > 0 ? options.order : result.estimate.order;
-    const bool coupled = requirements.kind == FilterKind::Passive && options.passive.coupling != Coupling::None;
-    if (requirements.kind == FilterKind::Passive && !hasClosedFormPrototype(requirements.approximation)) {
+    const bool passive = requirements.kind == FilterKind::Passive;
+    const bool coupled = passive && options.passive.coupling != Coupling::None;
+    const double askedLoad = options.passive.loadOhm;
+    if (coupled && askedLoad > 0 && askedLoad != options.passive.sourceOhm)
+        throw LoadError("coupled resonators end in a load equal to the source");
+    if (passive && !hasClosedFormPrototype(requirements.approximation)) {
         designLowestPositiveLadder(result, options);
-        if (coupled) designCoupledResonators(result, options.passive);
-        return result;
-    }
-    result.prototype = computePrototype(requirements.approximation, result.order, requirements.passAttenuationDb);
-    if (requirements.kind == FilterKind::Passive) {
+    } else if (passive) {
+        result.prototype = computePrototype(requirements.approximation, result.order, requirements.passAttenuationDb);
         result.result = designLadder(requirements, result.estimate, result.prototype, options.passive);
+    }
+    if (passive) {
+        if (askedLoad > 0 && !coupled && !endsInLoad(result, askedLoad)) designTerminatedLadder(result, options);
         if (coupled) designCoupledResonators(result, options.passive);
     } else {
         const ActiveOutcome outcome = designActiveChain(requirements, result.estimate, result.order, options.active);

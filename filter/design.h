@@ -109,6 +109,7 @@ struct PassiveOptions {
     LadderForm form = LadderForm::T;
     Coupling coupling = Coupling::None;
     double resonatorHenry = 0;  // coupled resonators: every resonator's inductance; 0 chooses one
+    double loadOhm = 0;         // Rout asked for; 0 takes the family's own (terminated_ladder.h)
 };
 
 struct Ladder {
@@ -253,6 +254,14 @@ struct CoupledResonatorDesign {
     double stopMissDb = 0;              // and the stop band
 };
 
+// How a ladder was made to end in the load asked for (terminated_ladder.h).
+struct LoadTermination {
+    double askedLoadOhm = 0;
+    bool reflectionZeroAtDc = false;  // even-order Chebyshev or elliptic: the equal-termination form
+    double mismatchLossDb = 0;        // the flat loss of unequal terminations, 0 for equal ones
+    std::optional<int> orderRaisedFrom;  // the order the scheme needed without the load, where the load needs more
+};
+
 struct Design {
     Requirements requirements;
     OrderEstimate estimate;
@@ -271,6 +280,8 @@ struct Design {
     // An estimated inverse Chebyshev order without a ladder of positive
     // elements: that order, the design having the lowest above it that has one.
     std::optional<int> orderRaisedFrom;
+    // Set where the ladder was designed for a load other than the family's own.
+    std::optional<LoadTermination> termination;
 };
 
 // Whether a family is designed by the closed-form prototype values (the two

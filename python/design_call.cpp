@@ -23,6 +23,7 @@
 #include "record/gain_resistors.h"
 #include "varnel/filter/approximation/approximation.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
+#include "varnel/filter/terminated_ladder.h"
 #include "python/bindings.h"
 
 namespace varnel::python {
@@ -56,6 +57,8 @@ DesignHandle designed(const DesignInputs& inputs) {
                                                     : filter::estimateOrder(inputs.requirements).order;
         raise(designError, "the " + record::familyWords(inputs.requirements.approximation) + " function of order " +
                                std::to_string(order) + " has " + problem.what() + "; choose another order");
+    } catch (const filter::LoadError& problem) {
+        raise(designError, std::string("load_ohm: ") + problem.what());
     }
     if (auto problem = record::designFailure(handle.design))
         raise(std::holds_alternative<filter::NoSolution>(handle.design.result) ? noSolutionError : designError,
@@ -67,7 +70,7 @@ bool isGiven(const py::dict& given, const char* keyword) { return !given[keyword
 
 // Options of the other filter kind are refused rather than ignored.
 void refuseOtherKind(filter::FilterKind kind, const py::dict& given) {
-    static constexpr std::array<const char*, 2> kPassiveOnly{"source_ohm", "ladder"};
+    static constexpr std::array<const char*, 3> kPassiveOnly{"source_ohm", "load_ohm", "ladder"};
     static constexpr std::array<const char*, 4> kActiveOnly{"equal", "value", "section_values", "gain"};
     const bool active = kind == filter::FilterKind::Active;
     const auto misplaced =
@@ -130,6 +133,11 @@ DesignInputs inputsOf(const py::dict& given) {
         inputs.options.order = order > 0 && order <= filter::kHighestFunctionOrder ? static_cast<int>(order) : -1;
     }
     if (isGiven(given, "source_ohm")) inputs.options.passive.sourceOhm = numberOf(at("source_ohm"), "source_ohm");
+    if (isGiven(given, "load_ohm")) {
+        inputs.options.passive.loadOhm = numberOf(at("load_ohm"), "load_ohm");
+        if (!(inputs.options.passive.loadOhm > 0 && inputs.options.passive.loadOhm < 10000))
+            refuse("load_ohm: allowed is 0 < load_ohm < 10000");
+    }
     if (isGiven(given, "ladder"))
         inputs.options.passive.form = choiceOf(at("ladder"), "ladder", ladderFormNamed, ladderFormNames());
     readActive(given, requirements.response, inputs.options.active);
@@ -259,6 +267,8 @@ Keyword arguments (each as varnel-design's option of the same name):
                  cascade, 2..6 Sallen-Key chain
 Passive filters only:
   source_ohm     source resistance Rin, 0 < source_ohm < 10000 (default 50)
+  load_ohm       load resistance Rout, 0 < load_ohm < 10000 (default: the
+                 family's own, Rin but for even-order Chebyshev and elliptic)
   ladder         "T" (series arm first, default) or "Pi" (shunt arm first)
 Designer's Sallen-Key chain only:
   topology       "sallen-key-chain" (the cascade takes "auto", "sallen-key",
@@ -353,13 +363,15 @@ void bindDesign(py::module_& module) {
     module.def(
         "design",
         [](py::object filter, py::object approximation, py::object response, py::object passDb, py::object stopDb,
-           py::object edgesHz, py::object order, py::object sourceOhm, py::object ladder, py::object equal,
+           py::object edgesHz, py::object order, py::object sourceOhm, py::object loadOhm, py::object ladder,
+           py::object equal,
            py::object value, py::object sectionValues, py::object gain, py::object topology, py::object capSeries,
            py::object gbwHz, py::object slew) {
             py::dict given;
             given["filter"] = filter, given["approximation"] = approximation, given["response"] = response;
             given["pass_db"] = passDb, given["stop_db"] = stopDb, given["edges_hz"] = edgesHz;
             given["order"] = order, given["source_ohm"] = sourceOhm, given["ladder"] = ladder;
+            given["load_ohm"] = loadOhm;
             given["equal"] = equal, given["value"] = value, given["section_values"] = sectionValues;
             given["gain"] = gain, given["topology"] = topology, given["cap_series"] = capSeries;
             given["gbw_hz"] = gbwHz, given["slew_v_per_us"] = slew;
@@ -367,7 +379,8 @@ void bindDesign(py::module_& module) {
         },
         py::kw_only(), py::arg("filter") = "passive", py::arg("approximation") = "chebyshev",
         py::arg("response") = "lowpass", py::arg("pass_db") = -1.0, py::arg("stop_db") = -40.0, py::arg("edges_hz"),
-        py::arg("order") = py::none(), py::arg("source_ohm") = py::none(), py::arg("ladder") = py::none(),
+        py::arg("order") = py::none(), py::arg("source_ohm") = py::none(), py::arg("load_ohm") = py::none(),
+        py::arg("ladder") = py::none(),
         py::arg("equal") = py::none(), py::arg("value") = py::none(), py::arg("section_values") = py::none(),
         py::arg("gain") = py::none(), py::arg("topology") = py::none(), py::arg("cap_series") = py::none(),
         py::arg("gbw_hz") = py::none(), py::arg("slew_v_per_us") = py::none(), kDesignDoc);

@@ -167,6 +167,7 @@ void bindChain(py::module_& module) {
 void bindOptions(py::module_& module) {
     py::class_<PassiveOptions>(module, "PassiveOptions", "The choices of a passive design.")
         .def_readonly("source_ohm", &PassiveOptions::sourceOhm)
+        .def_readonly("load_ohm", &PassiveOptions::loadOhm, "the load asked for; 0: the family's own")
         .def_readonly("form", &PassiveOptions::form)
         .def("__repr__", [](const PassiveOptions& o) {
             return "PassiveOptions(" + std::string(record::nameOf(o.form)) + ", source " +

@@ -43,6 +43,8 @@ ordered_json choicesOf(const DesignInputs& inputs, int order) {
     if (inputs.requirements.kind == filter::FilterKind::Passive) {
         choices["sourceOhm"] = inputs.options.passive.sourceOhm;
         choices["ladder"] = nameOf(inputs.options.passive.form);
+        // Written only where a load was asked for, as the coupling below.
+        if (inputs.options.passive.loadOhm > 0) choices["loadOhm"] = inputs.options.passive.loadOhm;
         // Written only for coupled resonators, so that every other record
         // stays as it was.
         if (inputs.options.passive.coupling != filter::Coupling::None) {
@@ -179,6 +181,11 @@ DesignInputs inputsFrom(const json& record) {
     if (inputs.requirements.kind == filter::FilterKind::Passive) {
         inputs.options.passive.sourceOhm = numberAt(choices, "sourceOhm", path);
         inputs.options.passive.form = choiceAt(choices, "ladder", path, ladderFormNamed, "T or Pi");
+        if (choices.contains("loadOhm")) {
+            inputs.options.passive.loadOhm = numberAt(choices, "loadOhm", path);
+            if (!(inputs.options.passive.loadOhm > 0 && inputs.options.passive.loadOhm < 10000))
+                throw FieldError{path + "loadOhm", "a resistance above 0 and below 10000 ohm"};
+        }
         if (choices.contains("coupling")) {
             const auto coupling = choices["coupling"];
             if (coupling != "top-C" && coupling != "top-L") throw FieldError{path + "coupling", "top-C or top-L"};

@@ -22,6 +22,8 @@ using Polynomial = std::vector<Precise>;
 // What theory makes exact may miss by this much, relative to the size of
 // the numbers that cancelled; beyond it the synthesis has lost its digits.
 const Precise kSoundness = 1e-10;
+// A Newton step this small (relative) has reached the 50 digits.
+const Precise kConverged = 1e-48;
 
 std::vector<PreciseComplex> precise(const std::vector<std::complex<double>>& values) {
     std::vector<PreciseComplex> result;
@@ -55,7 +57,13 @@ std::vector<PreciseComplex> refinedPoles(const LowPassFunction& function) {
     };
     std::vector<PreciseComplex> poles = precise(function.poles);
     for (std::size_t i = 0; i < poles.size(); ++i) {
-        for (int step = 0; step < 4; ++step) poles[i] -= newtonStep(poles[i]);
+        // Newton doubles the digits: from double precision, two or three
+        // steps reach the working precision; the rest would change nothing.
+        for (int step = 0; step < 4; ++step) {
+            const PreciseComplex change = newtonStep(poles[i]);
+            poles[i] -= change;
+            if (abs(change) <= kConverged * abs(poles[i])) break;
+        }
         if (function.poles[i].imag() > 0) {
             poles[i + 1] = conj(poles[i]);
             ++i;

@@ -9,6 +9,7 @@
 #include "record/gain_resistors.h"
 #include "varnel/filter/coupled_resonators.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
+#include "varnel/filter/terminated_ladder.h"
 #include "shared/printable_text.h"
 #include "tools/varnel_design/options.h"
 #include "tools/varnel_design/output_table.h"
@@ -117,6 +118,8 @@ int runDesign(const Request& request) {
                     std::to_string(order) + " has " + problem.what() + "; choose another order");
     } catch (const filter::CouplingError& problem) {
         return fail(std::string("--ladder: ") + problem.what());
+    } catch (const filter::LoadError& problem) {
+        return fail(std::string("--load: ") + problem.what());
     } catch (const std::invalid_argument& problem) {
         return fail(std::string("the scheme makes no filter: ") + problem.what());
     }

@@ -34,6 +34,7 @@ struct OptionTexts {
     std::string edges;
     std::string order;
     std::string source = "50";
+    std::string load;  // empty: the family's own Rout
     std::string ladder = "t";
     std::string resonatorL;  // empty: coupled resonators choose
     std::string equal;  // empty: the parts that reach any Q at the gain (see defaultEqualParts)
@@ -49,7 +50,7 @@ struct OptionTexts {
     std::vector<std::string> outputs = std::vector<std::string>(outputTable().size());  // by the table's entries
 };
 
-constexpr std::array<const char*, 3> kPassiveOnly{"--source", "--ladder", "--resonator-l"};
+constexpr std::array<const char*, 4> kPassiveOnly{"--source", "--load", "--ladder", "--resonator-l"};
 constexpr std::array<std::string_view, 1> kHenry{"H"};
 constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--section-values", "--gain",
                                                  "--topology", "--gbw",   "--slew",           "--cap-series"};
@@ -162,6 +163,10 @@ std::vector<std::string> coupledOrForm() {
 void declareChoices(CLI::App& app, OptionTexts& texts) {
     app.add_option("--source", texts.source, "source impedance Rin in ohm, 0 < OHM < 10000 (default 50)")
         ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
+    app.add_option("--load", texts.load,
+                   "load impedance Rout in ohm, 0 < OHM < 10000 (default: the family's own, Rin but for even-order "
+                   "Chebyshev and elliptic); other loads by the equal-termination form and the mismatch loss")
+        ->type_name("OHM")->check(quantity(kOhm, "50 or 1.2k"))->group("Passive filter");
     app.add_option("--ladder", texts.ladder,
                    "T (series arm first) or Pi (shunt arm first) (default t); band-pass also coupled (identical "
                    "parallel resonators coupled by series capacitors) or coupled-l (by series inductors)")
@@ -224,8 +229,8 @@ void declareOutputs(CLI::App& app, OptionTexts& texts) {
         ->type_name("FILE.json")->group(group);
 }
 
-constexpr std::array<const char*, 19> kDesignOptions{
-    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source",
+constexpr std::array<const char*, 20> kDesignOptions{
+    "--filter", "--approximation", "--response", "--pass-db", "--stop-db", "--edges", "--order", "--source", "--load",
     "--ladder", "--resonator-l", "--equal", "--value", "--section-values", "--gain", "--topology", "--gbw",
     "--gbw-compensation", "--slew", "--cap-series"};
 
@@ -348,6 +353,8 @@ std::string readCoupling(const OptionTexts& texts, filter::Response response, fi
                                                      : filter::Coupling::None;
     if (passive.coupling == filter::Coupling::None)
         return texts.resonatorL.empty() ? "" : "--resonator-l: only for --ladder coupled or coupled-l";
+    if (passive.loadOhm > 0 && passive.loadOhm != passive.sourceOhm)
+        return "--load: coupled resonators end in a load equal to --source";
     if (response != filter::Response::BandPass)
         return "--ladder " + texts.ladder + ": coupled resonators make band-pass filters only";
     if (!texts.resonatorL.empty()) {
@@ -387,6 +394,11 @@ std::variant<record::DesignInputs, std::string> inputsOf(const CLI::App& app, co
                (requirements.kind == filter::FilterKind::Active ? "a passive" : "an active") + " filter";
     inputs.options.order = texts.order.empty() ? 0 : wholeNumber(texts.order);
     inputs.options.passive.sourceOhm = *parseQuantity(texts.source, kOhm);
+    if (!texts.load.empty()) {
+        inputs.options.passive.loadOhm = *parseQuantity(texts.load, kOhm);
+        if (!(inputs.options.passive.loadOhm > 0 && inputs.options.passive.loadOhm < 10000))
+            return "--load: allowed is 0 < OHM < 10000";
+    }
     const bool coupled = texts.ladder == "coupled" || texts.ladder == "coupled-l";
     inputs.options.passive.form = coupled ? filter::LadderForm::T : *record::choiceTyped<filter::LadderForm>(texts.ladder);
     if (const std::string problem = readCoupling(texts, inputs.requirements.response, inputs.options.passive);

@@ -6,6 +6,7 @@
 
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
+#include "varnel/filter/value_spread.h"
 #include "tools/varnel_design/coupled_report.h"
 #include "tools/varnel_design/element_text.h"
 
@@ -65,10 +66,31 @@ void writeHeading(std::ostringstream& out, const record::DesignInputs& inputs, c
     }
 }
 
+// How a ladder was made to end in the load asked for.
+std::string terminationText(const filter::Design& design) {
+    if (!design.termination) return {};
+    const filter::LoadTermination& termination = *design.termination;
+    std::string text = "Load " + engineeringTrimmed(termination.askedLoadOhm, "\u03a9") + " as asked:";
+    if (termination.reflectionZeroAtDc)
+        text += " the even order's equal-termination form (lowest reflection zero moved to DC)";
+    if (termination.mismatchLossDb > 0) {
+        char loss[160];
+        std::snprintf(loss, sizeof loss, "%s mismatch loss %.4f dB at DC, the function designed for the scheme's "
+                      "losses less it", termination.reflectionZeroAtDc ? ";" : "", termination.mismatchLossDb);
+        text += loss;
+    }
+    return text + "\n";
+}
+
 // Where a chosen order differs from the estimate, what it gives up or
 // where its margin lies.
 std::string orderMarginText(const filter::Design& design) {
     char text[256];
+    if (design.termination && design.termination->orderRaisedFrom) {
+        std::snprintf(text, sizeof text, "  the load asked for needs order %d where the scheme alone needs %d\n",
+                      design.order, *design.termination->orderRaisedFrom);
+        return text;
+    }
     if (design.orderRaisedFrom) {
         std::snprintf(text, sizeof text,
                       "  the estimated order %d has no ladder of positive elements; %d is the lowest above it that "
@@ -101,6 +123,7 @@ void writeOrder(std::ostringstream& out, const record::DesignInputs& inputs, con
         << (beyondCounting ? "more than " : "") << design.estimate.order << "; designed "
         << design.order << (inputs.options.order != 0 ? " (chosen)" : "") << "\n";
     out << orderMarginText(design);
+    out << terminationText(design);
     const auto zeros = filter::transmissionZerosHz(design.function, design.requirements.response, design.estimate);
     if (zeros.empty()) return;
     out << "Transmission zeros (notches):";
@@ -115,11 +138,29 @@ void writeElements(std::ostringstream& out, const std::vector<record::NamedEleme
     }
 }
 
+// The largest value of a kind over the smallest, and the two values.
+std::string spreadText(const char* kind, double largest, double smallest, const char* unit) {
+    char ratio[64];
+    std::snprintf(ratio, sizeof ratio, "%.4g:1", largest / smallest);
+    return std::string(kind) + " " + ratio + " (" + engineering(largest, unit) + " / " + engineering(smallest, unit) +
+           ")";
+}
+
+void writeSpread(std::ostringstream& out, const filter::Ladder& ladder) {
+    const filter::ValueSpread spread = filter::valueSpread(ladder);
+    std::string text;
+    if (spread.smallestHenry > 0) text = spreadText("L", spread.largestHenry, spread.smallestHenry, "H");
+    if (spread.smallestFarad > 0)
+        text += (text.empty() ? "" : ", ") + spreadText("C", spread.largestFarad, spread.smallestFarad, "F");
+    if (!text.empty()) out << "Spread of values, largest to smallest: " << text << "\n";
+}
+
 void writeResult(std::ostringstream& out, const filter::Ladder& ladder) {
     out << "Rin  = " << engineeringTrimmed(ladder.sourceOhm, "\u03a9") << "\n";
     out << "Rout = " << engineering(ladder.loadOhm, "\u03a9") << "\n";
     out << "Elements, from the source:\n";
     writeElements(out, record::namedElements(ladder));
+    writeSpread(out, ladder);
 }
 
 void writeResult(std::ostringstream& out, const filter::SallenKeyChain& chain) {
