@@ -64,6 +64,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
                                       cascade.requirements, options)
                                 : filter::estimateYield(*analysis.standard, cascade.requirements, options);
     }
+    if (request.noise) analysis.noise = cascadeNoise(built, *request.noise);
     if (request.quality) {
         analysis.quality = request.quality;
         analysis.lossyCheck = filter::checkScheme(built, *request.quality, cascade.requirements, check);
