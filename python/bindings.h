@@ -47,6 +47,7 @@ void bindAnalyses(py::module_& module);
 void bindBuildable(py::module_& module);
 void bindCascade(py::module_& module);
 void bindTimeAndPorts(py::module_& module);
+void bindNoise(py::module_& module);
 // After bindDesign and bindCascade: their poles, zeros, gain and sections.
 void bindZerosPoles(py::module_& module);
 // Last: the module's functions refuse a misspelt keyword in one line.

@@ -16,6 +16,7 @@ PYBIND11_MODULE(varnel, module) {
     varnel::python::bindCascade(module);
     varnel::python::bindAnalyses(module);
     varnel::python::bindTimeAndPorts(module);
+    varnel::python::bindNoise(module);
     varnel::python::bindBuildable(module);
     varnel::python::bindZerosPoles(module);
     module.attr("__version__") = VARNEL_VERSION;

@@ -318,6 +318,7 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "workers of the fit and the yield run, 1..1024; the results are the same whatever their "
                    "number (default VARNEL_THREADS, else every processor this process may run on)")
         ->type_name("N")->group(group);
+    declareNoiseOptions(app, texts.noise, group);
 }
 
 std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts,
@@ -398,6 +399,9 @@ std::variant<AnalysisRequest, std::string> analysisOf(const AnalysisTexts& texts
     auto quality = qualityOf(texts);
     if (const auto* problem = std::get_if<std::string>(&quality)) return *problem;
     request.quality = std::get<std::optional<filter::PartQuality>>(quality);
+    auto noise = noiseOf(texts.noise);
+    if (const auto* problem = std::get_if<std::string>(&noise)) return *problem;
+    request.noise = std::get<std::optional<NoiseRequest>>(noise);
     if (texts.tolerance.empty()) {
         if (const std::string option = runOptionWithoutTolerance(texts); !option.empty())
             return option + ": only with --tolerance";

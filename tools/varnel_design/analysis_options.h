@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "tools/varnel_design/noise_options.h"
 #include "tools/varnel_design/request.h"
 
 namespace varnel::tools {
@@ -34,6 +35,7 @@ struct AnalysisTexts {
     std::string touchstone;
     std::string referenceOhm;
     std::string threads;
+    NoiseTexts noise;
 };
 
 void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "varnel/filter/analysis.h"
+#include "varnel/filter/analysis/cascade_noise.h"
 #include "varnel/filter/analysis/lossy_parts.h"
 
 namespace varnel::tools {
@@ -21,6 +22,12 @@ struct ToleranceRequest {
     int trials = 1000;
     filter::Distribution distribution = filter::Distribution::Uniform;
     std::uint64_t seed = 1;
+};
+
+// The output noise of an active cascade (--opamp-noise, --noise-band).
+struct NoiseRequest {
+    filter::OpAmpNoise opAmp;
+    std::optional<filter::NoiseBand> band;  // empty: the pass band (filter::defaultNoiseBand)
 };
 
 struct AnalysisRequest {
@@ -38,6 +45,7 @@ struct AnalysisRequest {
     std::optional<filter::PartQuality> quality;  // lossy parts of a ladder
     std::optional<std::filesystem::path> touchstone;  // .s2p of a ladder
     std::optional<double> referenceOhm;  // of the Touchstone file's ports; default Rin and Rout
+    std::optional<NoiseRequest> noise;  // of an active cascade
     int threads = 0;  // of the fit and the yield run; 0: every processor this process may run on
     // A caller's cancel (the studio's): once it turns true the fit keeps the
     // best set found so far and the yield run starts no further trials.
@@ -46,7 +54,7 @@ struct AnalysisRequest {
     // The scheme check and its report are asked for by any analysis option.
     bool asked() const {
         return checkPassDb || checkStopDb || series || tolerance || !plots.empty() || quality || touchstone ||
-               !timePlots.empty() || !portPlots.empty() || sheet;
+               !timePlots.empty() || !portPlots.empty() || sheet || noise;
     }
 };
 

@@ -89,6 +89,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
         }
         analysis["sensitivity"] = sensitivityRecord(design);
         if (a.worstCase) analysis["worstCase"] = worstCaseRecord(a);
+        if (a.noise) analysis["noise"] = noiseRecord(*a.noise);
         out["analysis"] = analysis;
     }
     return out.dump(2) + "\n";

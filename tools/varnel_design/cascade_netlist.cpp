@@ -64,7 +64,8 @@ void writeNullor(std::ostringstream& out, const std::string& id, const std::stri
 
 }  // namespace
 
-std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality) {
+std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality,
+                           const CascadeNoise* noise) {
     std::ostringstream out;
     const auto& requirements = cascade.requirements;
     out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
@@ -88,6 +89,7 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
     if (quality)
         out << "* Lossy capacitors: BCn across Cn is the constant-Q loss omega C / QC at the AC analysis\n"
                "* frequency (hertz), RCn across Cn a fixed parallel R, RSCn in series with Cn its ESR.\n";
+    if (noise) writeNoiseHeader(out, noise->opAmp, noise->band);
     out << "Vsource in 0 DC 0 AC " << fullPrecision(1 / cascade.referenceGain) << "\n";
     const std::size_t count = cascade.sections.size();
     for (std::size_t k = 0; k < count; ++k) {
@@ -107,13 +109,15 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
         }
         for (std::size_t a = 0; a < s.amplifiers.size(); ++a) {
             const filter::SectionAmplifier& amp = s.amplifiers[a];
-            const std::string plus = nodeName(amp.plus, k, count, s);
             const std::string minus = nodeName(amp.minus, k, count, s);
+            const std::string id = std::to_string(a + 1) + "_" + std::to_string(k + 1);
+            const std::string plus = noise ? writeOpAmpNoise(out, noise->opAmp, id, nodeName(amp.plus, k, count, s), minus)
+                                           : nodeName(amp.plus, k, count, s);
             const std::string output = nodeName(amp.output, k, count, s);
             if (cascade.gbwHz > 0)
                 out << "X" << a + 1 << "_" << k + 1 << " " << plus << " " << minus << " " << output << " opamp\n";
             else
-                writeNullor(out, std::to_string(a + 1) + "_" + std::to_string(k + 1), plus, minus, output);
+                writeNullor(out, id, plus, minus, output);
         }
     }
     writeAnalyses(out, requirements, "out");

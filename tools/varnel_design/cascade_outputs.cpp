@@ -202,6 +202,7 @@ void writeAnalysis(std::ostringstream& out, const CascadeDesign& design) {
         out << "Scheme check with lossy capacitors, losses from that largest gain:\n";
         writeCheck(out, *a.lossyCheck);
     }
+    if (a.noise) writeNoise(out, *a.noise);
 }
 
 // What each section asks of its op-amp's GBW: designed for ideal op-amps,

@@ -13,6 +13,7 @@
 #include "varnel/filter/analysis/sensitivity.h"
 #include "varnel/filter/analysis/standard_fit.h"
 #include "tools/varnel_design/analysis_request.h"
+#include "tools/varnel_design/cascade_noise_outputs.h"
 
 namespace varnel::tools {
 
@@ -34,6 +35,7 @@ struct CascadeAnalysis {
     // +1 %, and the worst-case corners at the tolerances when a yield was asked.
     filter::Sensitivities sensitivity;
     std::optional<filter::WorstCase> worstCase;
+    std::optional<CascadeNoise> noise;  // of the values built, when asked for
 };
 
 struct CascadeDesign {
@@ -52,8 +54,9 @@ struct CascadeDesign {
 std::string cascadeReport(const CascadeDesign& design);
 std::string cascadeRecord(const CascadeDesign& design);
 // With `quality`, every capacitor's losses written in as for a ladder's
-// (spice_netlist.h).
-std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality = {});
+// (spice_netlist.h); with `noise`, the op-amps' noise sources.
+std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality = {},
+                           const CascadeNoise* noise = nullptr);
 std::string cascadePartsList(const filter::ActiveCascade& cascade);
 
 // The warning lines of the report: resistors out of range, a short GBW or

@@ -67,6 +67,7 @@ CascadeAnalysis analyseCascade(const filter::ActiveCascade& cascade, const Analy
                                       cascade.requirements, options)
                                 : filter::estimateYield(*analysis.standard, cascade.requirements, options);
     }
+    if (request.noise) analysis.noise = cascadeNoise(built, *request.noise);
     if (request.quality) {
         analysis.quality = request.quality;
         analysis.lossyCheck = filter::checkScheme(built, *request.quality, cascade.requirements, check);
@@ -144,6 +145,19 @@ int writeCascade(CascadeDesign& design, const Request& request) {
     return 0;
 }
 
+// A chosen order may fall short of the scheme, as for a ladder; the
+// estimated one meets it. The exact values are checked against the design's
+// own scheme (with the op-amps of --gbw), once the outputs are written.
+void warnOfAMissedScheme(const CascadeDesign& design) {
+    const filter::SchemeCheck check = filter::checkScheme(design.cascade, design.cascade.requirements, {});
+    if (check.passes) return;
+    std::fprintf(stderr,
+                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
+                 "stop-band attenuation %.4f dB\n",
+                 design.order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
+                 -check.leastStopAttenuationDb);
+}
+
 }  // namespace
 
 int runCascade(const Request& request) {
@@ -159,7 +173,9 @@ int runCascade(const Request& request) {
     } catch (const std::invalid_argument& error) {
         return fail(std::string("no cascade for these requirements: ") + error.what());
     }
-    return writeCascade(design, request);
+    const int status = writeCascade(design, request);
+    if (status == 0 && request.cascade->order > 0) warnOfAMissedScheme(design);
+    return status;
 }
 
 int runCascadeFromRecord(const Request& request, record::CascadeResult read) {

@@ -107,6 +107,10 @@ int runDesign(const Request& request) {
         std::fprintf(stderr, "varnel-design: %s\n", refused.c_str());
         return 2;
     }
+    if (request.analysis.noise) {
+        std::fprintf(stderr, "varnel-design: --from: the noise (--opamp-noise, --noise-band) is of active cascades only\n");
+        return 2;
+    }
     if (const auto problem = record::orderBeyondLimit(inputs)) return fail(*problem);
     filter::Design design;
     try {

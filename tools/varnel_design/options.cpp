@@ -569,6 +569,9 @@ std::variant<Request, EarlyEnd> parseCommandLine(int argc, char** argv) {
     const std::string other = texts.filter == "active" ? "the Sallen-Key chain" : "a passive filter";
     for (const char* name : kCascadeOnly)
         if (app.count(name) > 0) return EarlyEnd{2, std::string(name) + ": only for an active cascade, not " + other};
+    if (request.analysis.noise)
+        return EarlyEnd{2, std::string(analysisTexts.noise.opAmp.empty() ? "--noise-band" : "--opamp-noise") +
+                               ": only for an active cascade, not " + other};
     auto inputs = inputsOf(app, texts);
     if (auto* message = std::get_if<std::string>(&inputs)) return EarlyEnd{2, *message};
     request.inputs = std::get<record::DesignInputs>(std::move(inputs));

@@ -49,7 +49,8 @@ FileProducer designRecord(const DesignedCircuit& c) {
 FileProducer netlist(const DesignedCircuit& c) {
     if (c.cascade)
         return bytesProducer(
-            cascadeNetlist(c.cascade->built(), c.cascade->analysis ? c.cascade->analysis->quality : std::nullopt));
+            cascadeNetlist(c.cascade->built(), c.cascade->analysis ? c.cascade->analysis->quality : std::nullopt,
+                           c.cascade->analysis && c.cascade->analysis->noise ? &*c.cascade->analysis->noise : nullptr));
     const auto& lossy = c.analysed ? c.analysed->analysis.lossy : std::nullopt;
     return bytesProducer(spiceNetlist(builtOf(c), lossy ? lossy->ladder.losses : std::vector<filter::ElementLoss>{}));
 }
