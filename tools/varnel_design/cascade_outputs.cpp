@@ -347,6 +347,7 @@ std::string cascadeReport(const CascadeDesign& design) {
     if (cascade.gbwHz > 0) writeGainBandwidthNeeds(out, cascade);
     for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);
+    if (design.analysis) out << stepReport(design.analysis->steps);
     return out.str();
 }
 
@@ -391,6 +392,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
         }
         analysis["sensitivity"] = sensitivityRecord(design);
         if (a.worstCase) analysis["worstCase"] = worstCaseRecord(a);
+        if (!a.steps.empty()) analysis["step"] = stepRecord<nlohmann::ordered_json>(a.steps);
         out["analysis"] = analysis;
     }
     return out.dump(2) + "\n";

@@ -11,6 +11,7 @@
 #include "varnel/filter/analysis/sensitivity.h"
 #include "varnel/filter/analysis/standard_fit.h"
 #include "tools/varnel_design/analysis_request.h"
+#include "tools/varnel_design/time_outputs.h"
 
 namespace varnel::tools {
 
@@ -32,6 +33,8 @@ struct CascadeAnalysis {
     // +1 %, and the worst-case corners at the tolerances when a yield was asked.
     filter::Sensitivities sensitivity;
     std::optional<filter::WorstCase> worstCase;
+    // With --plot-time: the step response of every set of values.
+    std::vector<StepOfValues> steps;
 };
 
 struct CascadeDesign {
