@@ -1,4 +1,4 @@
-// varnel.step_response and varnel.port_response: a ladder's step and
+// varnel.step_response and varnel.port_response: a design's step and
 // impulse response at given times, from the poles and residues of its
 // transfer function, and its input impedance, return loss and VSWR at given
 // frequencies, as NumPy arrays.
@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include "varnel/filter/analysis/active_time_response.h"
 #include "varnel/filter/analysis/port_response.h"
 #include "varnel/filter/analysis/time_response.h"
 #include "python/bindings.h"
@@ -21,8 +22,7 @@ const filter::Ladder& ladderOf(const DesignHandle& handle, const char* function)
     return *ladder;
 }
 
-py::dict stepResponseOf(const DesignHandle& handle, const Doubles& seconds) {
-    const auto fractions = filter::partialFractions(ladderOf(handle, "step_response"));
+py::dict stepResponseOf(const filter::PartialFractions& fractions, const Doubles& seconds) {
     const auto count = seconds.size();
     Doubles step(count), impulse(count);
     for (py::ssize_t k = 0; k < count; ++k) {
@@ -42,6 +42,17 @@ py::dict stepResponseOf(const DesignHandle& handle, const Doubles& seconds) {
         result["settle_0_1_percent_s"] = figures->settle01Seconds;
     }
     return result;
+}
+
+py::dict designStepOf(const DesignHandle& handle, const Doubles& seconds) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&handle.design.result))
+        return stepResponseOf(filter::partialFractions(*ladder), seconds);
+    return stepResponseOf(filter::partialFractions(std::get<filter::SallenKeyChain>(handle.design.result)), seconds);
+}
+
+// With the op-amps of the cascade's GBW, ideal without one.
+py::dict cascadeStepOf(const CascadeHandle& handle, const Doubles& seconds) {
+    return stepResponseOf(filter::partialFractions(handle.cascade, handle.cascade.gbwHz), seconds);
 }
 
 py::dict portResponseOf(const DesignHandle& handle, const Doubles& frequencies) {
@@ -69,10 +80,11 @@ py::dict portResponseOf(const DesignHandle& handle, const Doubles& frequencies) 
 }  // namespace
 
 void bindTimeAndPorts(py::module_& module) {
-    module.def("step_response", &stepResponseOf, py::arg("design"), py::arg("times_s"),
-               "A ladder's step and impulse response at the given times (s), in closed form from the poles and "
+    module.def("step_response", &designStepOf, py::arg("design"), py::arg("times_s"),
+               "A ladder's, chain's or cascade's (with the op-amps of its GBW) step and impulse response at the given times (s), in closed form from the poles and "
                "residues of its transfer function, with the step's final value, overshoot, 10-90 % rise, 50 % "
                "delay and settling to 1 % and 0.1 % where it settles to a value that is not 0.");
+    module.def("step_response", &cascadeStepOf, py::arg("design"), py::arg("times_s"));
     module.def("port_response", &portResponseOf, py::arg("design"), py::arg("frequencies_hz"),
                "A ladder's input impedance (complex, ohm), return loss (dB) and VSWR against its source "
                "resistance, ending in its load, at the given frequencies (Hz).");

@@ -13,14 +13,19 @@ Complex evaluate(const std::array<double, 3>& c, Complex s) { return (c[2] * s +
 
 // Gaussian elimination with partial pivoting of a small dense system,
 // row-major, the right-hand side as the last column.
-std::vector<Complex> solveDense(std::vector<Complex> m, int n) {
+// `determinant`, where given, receives the determinant of the system.
+std::vector<Complex> solveDense(std::vector<Complex> m, int n, Complex* determinant = nullptr) {
     const int width = n + 1;
+    Complex product = 1;
     for (int col = 0; col < n; ++col) {
         int pivot = col;
         for (int row = col + 1; row < n; ++row)
             if (std::abs(m[row * width + col]) > std::abs(m[pivot * width + col])) pivot = row;
-        if (pivot != col)
+        if (pivot != col) {
             for (int k = 0; k < width; ++k) std::swap(m[col * width + k], m[pivot * width + k]);
+            product = -product;
+        }
+        product *= m[col * width + col];
         for (int row = col + 1; row < n; ++row) {
             const Complex factor = m[row * width + col] / m[col * width + col];
             for (int k = col; k < width; ++k) m[row * width + k] -= factor * m[col * width + k];
@@ -32,6 +37,7 @@ std::vector<Complex> solveDense(std::vector<Complex> m, int n) {
         for (int k = row + 1; k < n; ++k) sum -= m[row * width + k] * x[k];
         x[row] = sum / m[row * width + row];
     }
+    if (determinant) *determinant = product;
     return x;
 }
 
@@ -86,7 +92,19 @@ Complex capacitorAdmittance(double farad, Complex s, const CapacitorLoss& loss) 
     return 1.0 / (1.0 / y + loss.seriesOhm);
 }
 
-Complex solveSection(const ActiveSection& section, Complex s, double gbwHz, const CapacitorLoss& loss) {
+namespace {
+
+// The equations of one section: n unknowns, row-major with the source's
+// column last. `scaledRows` writes an op-amp's equation as
+// V_out / A(s) = V+ - V-, whose entries are polynomials in s.
+struct SectionEquations {
+    std::vector<Complex> matrix;
+    int unknowns = 0;
+    int output = 0;
+};
+
+SectionEquations sectionEquations(const ActiveSection& section, Complex s, double gbwHz, const CapacitorLoss& loss,
+                                  bool scaledRows) {
     const int nodes = section.nodeCount - 2;
     const int n = nodes + static_cast<int>(section.amplifiers.size());
     const int width = n + 1;
@@ -116,7 +134,12 @@ Complex solveSection(const ActiveSection& section, Complex s, double gbwHz, cons
         const SectionAmplifier& amplifier = section.amplifiers[a];
         const int current = nodes + static_cast<int>(a);
         m[unknown(amplifier.output) * width + current] -= 1.0;  // the current it drives into its output node
-        if (gbwHz > 0) {
+        if (gbwHz > 0 && scaledRows) {
+            const Complex inverseGain = (1.0 + s * kAmplifierDcGain / (2 * std::numbers::pi * gbwHz)) / kAmplifierDcGain;
+            add(current, amplifier.output, inverseGain);
+            add(current, amplifier.plus, -1.0);
+            add(current, amplifier.minus, 1.0);
+        } else if (gbwHz > 0) {
             add(current, amplifier.output, 1.0);
             add(current, amplifier.plus, -gain);
             add(current, amplifier.minus, gain);
@@ -125,7 +148,21 @@ Complex solveSection(const ActiveSection& section, Complex s, double gbwHz, cons
             add(current, amplifier.minus, -1.0);
         }
     }
-    return solveDense(std::move(m), n)[unknown(section.outputNode)];
+    return {std::move(m), n, unknown(section.outputNode)};
+}
+
+}  // namespace
+
+Complex solveSection(const ActiveSection& section, Complex s, double gbwHz, const CapacitorLoss& loss) {
+    SectionEquations equations = sectionEquations(section, s, gbwHz, loss, false);
+    return solveDense(std::move(equations.matrix), equations.unknowns)[equations.output];
+}
+
+SectionDeterminants sectionDeterminants(const ActiveSection& section, Complex s, double gbwHz) {
+    SectionEquations equations = sectionEquations(section, s, gbwHz, {}, true);
+    Complex determinant = 0;
+    const Complex output = solveDense(std::move(equations.matrix), equations.unknowns, &determinant)[equations.output];
+    return {output * determinant, determinant};
 }
 
 Complex cascadeTransferAt(const CascadeNetwork& network, Complex s) {

@@ -72,6 +72,16 @@ constexpr bool lossFromPeakGain(const CascadeNetwork&) { return true; }
 std::complex<double> solveSection(const ActiveSection& section, std::complex<double> s, double gbwHz,
                                   const CapacitorLoss& loss = {});
 
+// The output of solveSection by Cramer's rule, output = numerator /
+// determinant, with every op-amp's equation written as V_out / A(s) =
+// V+ - V- (lossless capacitors): both are then polynomials in s, of a degree
+// at most the number of unknowns (node voltages and op-amp currents).
+struct SectionDeterminants {
+    std::complex<double> numerator;
+    std::complex<double> determinant;
+};
+SectionDeterminants sectionDeterminants(const ActiveSection& section, std::complex<double> s, double gbwHz);
+
 // Whether the cascade is evaluated by the nodal equations of its sections
 // rather than by their ideal coefficients.
 inline bool solvedByNodes(const CascadeNetwork& network) { return network.gbwHz > 0 || network.capacitorLoss.any(); }

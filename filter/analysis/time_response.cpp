@@ -194,7 +194,13 @@ std::optional<StepFigures> stepFigures(const PartialFractions& fractions) {
     constexpr int kSamples = 4000;
     const double dt = end / kSamples;
     StepFigures figures{final, 0, 0, 0, 0, 0};
-    double peak = 0, t10 = -1, t90 = -1, t50 = -1, last1 = 0, last01 = 0;
+    double peak = 0, t10 = -1, t90 = -1, t50 = -1;
+    // The last entry into a band: between two samples at a level, or the
+    // last sample outside it (level 0).
+    struct Entry {
+        double from = 0, to = 0, level = 0;
+    };
+    Entry entry1, entry01;
     double previousT = 0, previous = stepAt(fractions, 0) / final;
     for (int k = 1; k <= kSamples; ++k) {
         const double t = k * dt;
@@ -206,23 +212,26 @@ std::optional<StepFigures> stepFigures(const PartialFractions& fractions) {
         firstAt(0.1, t10);
         firstAt(0.5, t50);
         firstAt(0.9, t90);
-        auto outside = [&](double tolerance, double& last) {
+        // Only the last entry into the band counts, so its crossing is
+        // narrowed once, after the sampling.
+        auto outside = [&](double tolerance, Entry& last) {
             const bool wasOut = std::abs(previous - 1) > tolerance, isOut = std::abs(value - 1) > tolerance;
-            if (wasOut && !isOut) {
-                const double level = previous > 1 ? 1 + tolerance : 1 - tolerance;
-                last = crossing(fractions, level * final, previousT, t);
-            } else if (isOut) last = t;
+            if (wasOut && !isOut) last = {previousT, t, previous > 1 ? 1 + tolerance : 1 - tolerance};
+            else if (isOut) last = {t, t, 0};
         };
-        outside(0.01, last1);
-        outside(0.001, last01);
+        outside(0.01, entry1);
+        outside(0.001, entry01);
         previousT = t;
         previous = value;
     }
     figures.overshootPercent = std::max(0.0, (peak - 1) * 100);
     figures.riseSeconds = t10 >= 0 && t90 >= 0 ? t90 - t10 : 0;
     figures.delaySeconds = std::max(t50, 0.0);
-    figures.settle1Seconds = last1;
-    figures.settle01Seconds = last01;
+    auto settled = [&](const Entry& entry) {
+        return entry.level == 0 ? entry.to : crossing(fractions, entry.level * final, entry.from, entry.to);
+    };
+    figures.settle1Seconds = settled(entry1);
+    figures.settle01Seconds = settled(entry01);
     return figures;
 }
 

@@ -249,7 +249,8 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    ".png, .svg or .pdf; may be given more than once")
         ->type_name("FILE")->allow_extra_args(false)->group(group);
     app.add_option("--plot-time", texts.timePlots,
-                   "the step and impulse response of a ladder (exact and standard values) with the step's "
+                   "the step and impulse response of a ladder, Sallen-Key chain or active cascade (exact and "
+                   "standard values; a cascade with the op-amps of its --gbw) with the step's "
                    "overshoot, rise, delay and settling, which the report and the record then give; .png, .svg "
                    "or .pdf as --plot; may be given more than once")
         ->type_name("FILE")->allow_extra_args(false)->group(group);

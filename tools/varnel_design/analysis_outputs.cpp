@@ -26,7 +26,9 @@ std::optional<AnalysedDesign> analyse(const filter::Design& design, const Analys
     if (!request.portPlots.empty()) analysed.ports = portsOf(design, analysed.analysis);
     if (!request.timePlots.empty()) {
         analysed.steps = stepsOf(design, analysed.analysis);
-        analysed.timeTitle = "Step and impulse response of the ladder of order " + std::to_string(design.order);
+        const bool ladder = std::holds_alternative<filter::Ladder>(design.result);
+        analysed.timeTitle = std::string("Step and impulse response of the ") +
+                             (ladder ? "ladder" : "Sallen-Key chain") + " of order " + std::to_string(design.order);
     }
     return analysed;
 }

@@ -90,6 +90,7 @@ std::string cascadeRecord(const CascadeDesign& design) {
         analysis["sensitivity"] = sensitivityRecord(design);
         if (a.worstCase) analysis["worstCase"] = worstCaseRecord(a);
         if (a.noise) analysis["noise"] = noiseRecord(*a.noise);
+        if (!a.steps.empty()) analysis["step"] = stepRecord<nlohmann::ordered_json>(a.steps);
         out["analysis"] = analysis;
     }
     return out.dump(2) + "\n";

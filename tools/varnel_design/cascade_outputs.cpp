@@ -277,6 +277,7 @@ std::string cascadeReport(const CascadeDesign& design) {
     if (cascade.gbwHz > 0) writeGainBandwidthNeeds(out, cascade);
     for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);
+    if (design.analysis) out << stepReport(design.analysis->steps);
     return out.str();
 }
 

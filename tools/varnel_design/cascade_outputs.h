@@ -14,6 +14,7 @@
 #include "varnel/filter/analysis/standard_fit.h"
 #include "tools/varnel_design/analysis_request.h"
 #include "tools/varnel_design/cascade_noise_outputs.h"
+#include "tools/varnel_design/time_outputs.h"
 
 namespace varnel::tools {
 
@@ -36,6 +37,8 @@ struct CascadeAnalysis {
     filter::Sensitivities sensitivity;
     std::optional<filter::WorstCase> worstCase;
     std::optional<CascadeNoise> noise;  // of the values built, when asked for
+    // With --plot-time: the step response of every set of values.
+    std::vector<StepOfValues> steps;
 };
 
 struct CascadeDesign {

@@ -95,8 +95,6 @@ int writeCascade(CascadeDesign& design, const Request& request) {
     const auto& plots = request.analysis.plots;
     if (!request.analysis.portPlots.empty())
         return fail("--plot-ports: only a ladder has ports to draw, not an active cascade");
-    if (!request.analysis.timePlots.empty())
-        return fail("--plot-time: the step response is drawn of ladders only, not yet of an active cascade");
     const bool plotted = !plots.empty() || request.analysis.sheet;
     if (plotted)
         if (const std::string problem = plotRangeProblem(requirements); !problem.empty())
@@ -111,6 +109,13 @@ int writeCascade(CascadeDesign& design, const Request& request) {
         if (design.analysis->lossyCheck && !filter::isComputed(*design.analysis->lossyCheck))
             return fail(std::string(request.analysis.quality->capacitorQ ? "--q" : "--esr") + ": " + kLossyBeyondDoubles);
     }
+    if (design.analysis && !request.analysis.timePlots.empty()) {
+        CascadeAnalysis& a = *design.analysis;
+        a.steps = stepsOf(design.cascade, a.standard ? &*a.standard : nullptr, a.fitted ? &a.fitted->fitted : nullptr,
+                          a.series ? filter::seriesByKindName(*a.series) : "standard");
+    }
+    const std::string timeTitle =
+        "Step and impulse response of the active cascade of order " + std::to_string(design.order);
     DesignedCircuit circuit;
     circuit.cascade = &design;
     std::vector<StagedFile> files = stagedOutputs(request.outputs, circuit);
@@ -123,6 +128,12 @@ int writeCascade(CascadeDesign& design, const Request& request) {
                                  {&file, &plot, paper, nullptr, nullptr, &plotHz, &design});
                          },
                          "--plot"});
+    for (const auto& plot : request.analysis.timePlots)
+        files.push_back({plot,
+                         [plot, paper = request.analysis.paper, &design, &timeTitle](const std::filesystem::path& file) {
+                             return writeTimePlotWithModule({&file, &plot, paper, &timeTitle, &design.analysis->steps});
+                         },
+                         "--plot-time"});
     if (const auto& sheet = request.analysis.sheet)
         files.push_back({*sheet,
                          [paper = request.analysis.paper, &design, &plotHz](const std::filesystem::path& file) {

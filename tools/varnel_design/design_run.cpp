@@ -135,8 +135,6 @@ int runDesign(const Request& request) {
         if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
             return fail("--plot: " + problem);
     if (!filter::isComputed(exactCheck(design, {}))) return fail(kBeyondDoubles);
-    if (!request.analysis.timePlots.empty() && !std::holds_alternative<filter::Ladder>(design.result))
-        return fail("--plot-time: the step response is drawn of ladders only, not of a Sallen-Key chain");
     if (!request.analysis.portPlots.empty() && !std::holds_alternative<filter::Ladder>(design.result))
         return fail("--plot-ports: only a ladder has ports to draw, not a Sallen-Key chain");
     const auto analysed = analyse(design, request.analysis);

@@ -40,7 +40,7 @@ FileProducer designRecord(const DesignedCircuit& c) {
     auto record = record::recordWithGainResistors(record::recordOf(*c.inputs, *c.design), *c.design);
     if (c.analysed) {
         record["analysis"] = analysisRecord(*c.design, c.analysed->analysis);
-        if (!c.analysed->steps.empty()) record["analysis"]["step"] = stepRecord(c.analysed->steps);
+        if (!c.analysed->steps.empty()) record["analysis"]["step"] = stepRecord<nlohmann::json>(c.analysed->steps);
         if (c.analysed->ports) record["analysis"]["ports"] = portRecord(*c.analysed->ports);
     }
     return bytesProducer(record.dump(2) + "\n");

@@ -11,7 +11,6 @@
 
 #include "record/design_inputs.h"
 #include "tools/varnel_design/plot_axis.h"
-#include "tools/varnel_design/plot_png.h"
 #include "tools/varnel_design/port_outputs.h"
 #include "tools/varnel_design/response_plot.h"
 
@@ -112,30 +111,8 @@ void drawPorts(const LadderPorts& ports) {
 }  // namespace
 
 bool writePortPlot(const PortPlotJob& job) {
-    if (std::FILE* probe = std::fopen(job.file->c_str(), "wb")) std::fclose(probe);
-    else return false;
-    const PageSize page = pageSizeOf(*job.format, job.paper);
-    std::string extension = job.format->extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool png = extension != ".svg" && extension != ".pdf";
-    RgbPicture picture{page.width, page.height, {}};
-    if (png) {
-        picture.rgb.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 3, 255);
-        plsdev("memcairo");
-        plsmem(page.width, page.height, picture.rgb.data());
-    } else {
-        plsdev(extension == ".svg" ? "svgcairo" : "pdfcairo");
-        plsfnam(job.file->c_str());
-        plspage(0, 0, page.width, page.height, 0, 0);
-    }
-    setColours();
-    plinit();
-    pladv(0);
-    plschr(0, kTextScale * page.height / kPlotHeight);
-    drawPorts(*job.ports);
-    plend();
-    return !png || writeFastPng(*job.file, picture);
+    return drawPlot(*job.file, *job.format, job.paper,
+                    {setColours, [&](const PageSize&) { drawPorts(*job.ports); }});
 }
 
 }  // namespace varnel::tools

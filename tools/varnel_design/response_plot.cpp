@@ -484,8 +484,6 @@ bool copyInto(int memory, const std::filesystem::path& file) {
 std::vector<double> namedOf(const filter::SchemeCheck& check) { return {check.worstPassHz, check.leastStopHz}; }
 
 void drawPanels(const Plotted& plotted, const PageSize& size) {
-    pladv(0);
-    plschr(0, kTextScale * size.height / kPlotHeight);
     const PageMeasure page = pageMeasure(size);
     const Axes axes = axesOf(plotted);
     const double legendBottom = attenuationPanel(plotted, axes, page);
@@ -493,46 +491,9 @@ void drawPanels(const Plotted& plotted, const PageSize& size) {
     delayPanel(plotted, axes, legendBottom - 1.5 * page.charHeightMm / page.heightMm, page);
 }
 
-// Into `file`, or with `cairo` onto that context's page (the design sheet's).
-bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
-              const Plotted& plotted, void* cairo = nullptr) {
-    const PageSize page = pageSizeOf(format, paper);
-    if (cairo) {
-        plsdev("extcairo");
-        plspage(0, 0, page.width, page.height, 0, 0);
-        setColours();
-        plinit();
-        pl_cmd(PLESC_DEVINIT, cairo);
-        drawPanels(plotted, page);
-        plend();
-        return true;
-    }
-    if (std::string(deviceOf(format)) == "pngcairo") {
-        // Drawn into memory and written with fast compression.
-        RgbPicture picture{page.width, page.height, {}};
-        picture.rgb.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 3, 255);
-        plsdev("memcairo");
-        plsmem(page.width, page.height, picture.rgb.data());
-        setColours();
-        plinit();
-        drawPanels(plotted, page);
-        plend();
-        return writeFastPng(file, picture);
-    }
-    const int memory = ::memfd_create("varnel-plot", MFD_CLOEXEC);
-    if (memory < 0) return false;
-    plsdev(deviceOf(format));
-    plsfnam(("/proc/self/fd/" + std::to_string(memory)).c_str());
-    plspage(0, 0, page.width, page.height, 0, 0);
-    setColours();
-    plinit();
-    drawPanels(plotted, page);
-    plend();
-    const bool copied = copyInto(memory, file);
-    const int error = errno;
-    ::close(memory);
-    errno = error;
-    return copied;
+// The response plot's page; `plotted` outlives the drawing.
+PlotPage pageOf(const Plotted& plotted) {
+    return {setColours, [&plotted](const PageSize& size) { drawPanels(plotted, size); }};
 }
 
 Plotted plottedOf(std::string title, const filter::Requirements& requirements, const filter::SchemeCheck& check,
@@ -551,6 +512,50 @@ std::string seriesText(const filter::SeriesByKind& series) { return filter::seri
 PageSize pageSizeOf(const std::filesystem::path& format, PlotPaper paper) {
     if (std::string(deviceOf(format)) != "pdfcairo") return {};
     return paper == PlotPaper::A4 ? PageSize{842, 595} : PageSize{792, 612};
+}
+
+bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
+              const PlotPage& plot, void* cairo) {
+    const PageSize page = pageSizeOf(format, paper);
+    auto draw = [&] {
+        pladv(0);
+        plschr(0, kTextScale * page.height / kPlotHeight);
+        plot.panels(page);
+        plend();
+    };
+    if (cairo) {
+        plsdev("extcairo");
+        plspage(0, 0, page.width, page.height, 0, 0);
+        plot.colours();
+        plinit();
+        pl_cmd(PLESC_DEVINIT, cairo);
+        draw();
+        return true;
+    }
+    if (std::string(deviceOf(format)) == "pngcairo") {
+        // Drawn into memory and written with fast compression.
+        RgbPicture picture{page.width, page.height, {}};
+        picture.rgb.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 3, 255);
+        plsdev("memcairo");
+        plsmem(page.width, page.height, picture.rgb.data());
+        plot.colours();
+        plinit();
+        draw();
+        return writeFastPng(file, picture);
+    }
+    const int memory = ::memfd_create("varnel-plot", MFD_CLOEXEC);
+    if (memory < 0) return false;
+    plsdev(deviceOf(format));
+    plsfnam(("/proc/self/fd/" + std::to_string(memory)).c_str());
+    plspage(0, 0, page.width, page.height, 0, 0);
+    plot.colours();
+    plinit();
+    draw();
+    const bool copied = copyInto(memory, file);
+    const int error = errno;
+    ::close(memory);
+    errno = error;
+    return copied;
 }
 
 namespace {
@@ -577,12 +582,12 @@ Plotted plottedOfLadder(const filter::Design& design, const DesignAnalysis& anal
 
 bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
                        const filter::Design& design, const DesignAnalysis& analysis, const std::vector<double>& hz) {
-    return drawPlot(file, format, paper, plottedOfLadder(design, analysis, hz));
+    return drawPlot(file, format, paper, pageOf(plottedOfLadder(design, analysis, hz)));
 }
 
 bool drawResponsePlotOn(void* cairo, PlotPaper paper, const filter::Design& design, const DesignAnalysis& analysis,
                         const std::vector<double>& hz) {
-    return drawPlot({}, "sheet.pdf", paper, plottedOfLadder(design, analysis, hz), cairo);
+    return drawPlot({}, "sheet.pdf", paper, pageOf(plottedOfLadder(design, analysis, hz)), cairo);
 }
 
 bool drawResponsePlotOn(void* cairo, PlotPaper paper, const CascadeDesign& design, const std::vector<double>& hz) {
@@ -610,7 +615,7 @@ bool writeResponsePlot(const std::filesystem::path& file, const std::filesystem:
         plotted.curves.push_back({"lossy capacitors", Lossy, 2, filter::response(design.built(), *analysis.quality, hz),
                                   analysis.lossyCheck ? namedOf(*analysis.lossyCheck) : std::vector<double>{}});
     if (analysis.yield) plotted.trials = &*analysis.yield;
-    return drawPlot(file, format, paper, plotted, cairo);
+    return drawPlot(file, format, paper, pageOf(plotted), cairo);
 }
 
 }  // namespace varnel::tools

@@ -9,6 +9,7 @@
 // loaded only by runs that write a plot.
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "tools/varnel_design/analysis_run.h"
@@ -55,6 +56,22 @@ constexpr double kMarkWidth = 1.75;
 // further where a curve or a named point in the pass band lies outside.
 constexpr double kDetailHeadroom = 0.25;
 constexpr double kDetailDepth = 1.75;
+
+// A page of a plot: its colour map set before the page starts, and its
+// panels drawn on the page of the given size, with the text size already
+// set for it.
+struct PlotPage {
+    std::function<void()> colours;
+    std::function<void(const PageSize&)> panels;
+};
+
+// Draws `plot` into `file` in the format of `format`'s extension, or with
+// `cairo` onto that context's page (the design sheet's). A PNG is drawn into
+// memory and written with fast compression; an SVG or PDF is drawn into a
+// memory file and copied, since the plotting library reports no write error
+// of its own. False (errno telling why) when `file` cannot be written.
+bool drawPlot(const std::filesystem::path& file, const std::filesystem::path& format, PlotPaper paper,
+              const PlotPage& plot, void* cairo = nullptr);
 
 // Writes the plot into `file` in the format of `format`'s extension (.png,
 // .svg or .pdf); false when it cannot be written.

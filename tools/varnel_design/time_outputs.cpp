@@ -4,16 +4,23 @@
 #include <cstdio>
 #include <sstream>
 
+#include "varnel/filter/analysis/active_time_response.h"
 #include "varnel/filter/analysis/standard_values.h"
 #include "tools/varnel_design/element_text.h"
 
 namespace varnel::tools {
 namespace {
 
-StepOfValues stepOf(std::string name, const filter::Design& design) {
-    StepOfValues step{std::move(name), filter::partialFractions(std::get<filter::Ladder>(design.result)), {}};
+StepOfValues stepOf(std::string name, filter::PartialFractions fractions) {
+    StepOfValues step{std::move(name), std::move(fractions), {}};
     step.figures = filter::stepFigures(step.fractions);
     return step;
+}
+
+StepOfValues stepOf(std::string name, const filter::Design& design) {
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
+        return stepOf(std::move(name), filter::partialFractions(*ladder));
+    return stepOf(std::move(name), filter::partialFractions(std::get<filter::SallenKeyChain>(design.result)));
 }
 
 std::string seconds(double value) { return engineering(value, "s", 4); }
@@ -21,7 +28,6 @@ std::string seconds(double value) { return engineering(value, "s", 4); }
 }  // namespace
 
 std::vector<StepOfValues> stepsOf(const filter::Design& design, const DesignAnalysis& analysis) {
-    if (!std::holds_alternative<filter::Ladder>(design.result)) return {};
     std::vector<StepOfValues> steps{stepOf("exact values", design)};
     if (analysis.standard) {
         const std::string series = filter::seriesByKindName(analysis.standard->series);
@@ -50,10 +56,22 @@ std::string stepReport(const std::vector<StepOfValues>& steps) {
     return out.str();
 }
 
-nlohmann::json stepRecord(const std::vector<StepOfValues>& steps) {
-    auto record = nlohmann::json::array();
+std::vector<StepOfValues> stepsOf(const filter::ActiveCascade& exact, const filter::ActiveCascade* standard,
+                                  const filter::ActiveCascade* fitted, const std::string& series) {
+    const double gbwHz = exact.gbwHz;
+    std::vector<StepOfValues> steps{
+        stepOf(gbwHz > 0 ? "exact values, op-amp GBW " + engineeringTrimmed(gbwHz, "Hz") : "exact values",
+               filter::partialFractions(exact, gbwHz))};
+    if (standard) steps.push_back(stepOf("nearest " + series + " values", filter::partialFractions(*standard, gbwHz)));
+    if (fitted) steps.push_back(stepOf("fitted " + series + " values", filter::partialFractions(*fitted, gbwHz)));
+    return steps;
+}
+
+template <class Json>
+Json stepRecord(const std::vector<StepOfValues>& steps) {
+    auto record = Json::array();
     for (const auto& step : steps) {
-        nlohmann::json entry{{"values", step.name}, {"finalValue", step.fractions.dcGain}};
+        Json entry{{"values", step.name}, {"finalValue", step.fractions.dcGain}};
         if (step.figures) {
             entry["overshootPercent"] = step.figures->overshootPercent;
             entry["riseSeconds"] = step.figures->riseSeconds;
@@ -65,6 +83,9 @@ nlohmann::json stepRecord(const std::vector<StepOfValues>& steps) {
     }
     return record;
 }
+
+template nlohmann::json stepRecord<nlohmann::json>(const std::vector<StepOfValues>&);
+template nlohmann::ordered_json stepRecord<nlohmann::ordered_json>(const std::vector<StepOfValues>&);
 
 double timePlotSeconds(const std::vector<StepOfValues>& steps) {
     double longest = 0;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "varnel/filter/active/active_cascade.h"
 #include "varnel/filter/analysis/time_response.h"
 #include "tools/varnel_design/analysis_run.h"
 
@@ -21,12 +22,18 @@ struct StepOfValues {
     std::optional<filter::StepFigures> figures;  // where the step settles to a value that is not 0
 };
 
-// Empty for a Sallen-Key chain, which has no ladder.
+// Of a ladder or a Sallen-Key chain.
 std::vector<StepOfValues> stepsOf(const filter::Design& design, const DesignAnalysis& analysis);
+// Of an active cascade with the op-amps of its GBW (ideal without one): the
+// exact values, and the nearest and fitted standard values where analysed.
+std::vector<StepOfValues> stepsOf(const filter::ActiveCascade& exact, const filter::ActiveCascade* standard,
+                                  const filter::ActiveCascade* fitted, const std::string& series);
 
 // "Step response of the exact values: final value 1.0000, overshoot ...".
 std::string stepReport(const std::vector<StepOfValues>& steps);
-nlohmann::json stepRecord(const std::vector<StepOfValues>& steps);
+// nlohmann::json or nlohmann::ordered_json, as the record it joins.
+template <class Json>
+Json stepRecord(const std::vector<StepOfValues>& steps);
 
 // The time the plot spans: until the slowest pole of any of them has decayed
 // to 0.01 %.

@@ -6,10 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
-#include "tools/varnel_design/plot_png.h"
 #include "tools/varnel_design/response_plot.h"
 #include "tools/varnel_design/time_outputs.h"
 
@@ -87,6 +85,8 @@ void panel(const Viewport& where, const std::vector<StepOfValues>& steps, double
     plmtex("b", 3.0, 0.5, 0.5, (std::string("Time (") + unit.name + ")").c_str());
 }
 
+// Below on the right, where a step settles towards a positive final value;
+// above where it settles downwards (an inverting cascade).
 void legend(const std::vector<StepOfValues>& steps, bool withBand) {
     std::vector<std::string> texts;
     std::vector<PLINT> colours, styles;
@@ -108,7 +108,8 @@ void legend(const std::vector<StepOfValues>& steps, bool withBand) {
     std::vector<PLINT> ink(texts.size(), Ink);
     std::vector<const char*> symbols(texts.size(), "");
     PLFLT width = 0, height = 0;
-    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX, PL_POSITION_BOTTOM | PL_POSITION_RIGHT |
+    pllegend(&width, &height, PL_LEGEND_BACKGROUND | PL_LEGEND_BOUNDING_BOX,
+             (steps.front().fractions.dcGain < 0 ? PL_POSITION_TOP : PL_POSITION_BOTTOM) | PL_POSITION_RIGHT |
              PL_POSITION_INSIDE, 0.01, 0.12, 0.04, Background, Ink, 1, 0, 0, n, options.data(), 1.0, 0.6, 2.0, 0.0,
              ink.data(), pointers.data(), colours.data(), zeros.data(), scales.data(), widths.data(), colours.data(),
              styles.data(), widths.data(), colours.data(), scales.data(), ones.data(), symbols.data());
@@ -117,36 +118,15 @@ void legend(const std::vector<StepOfValues>& steps, bool withBand) {
 }  // namespace
 
 bool writeTimePlot(const TimePlotJob& job) {
-    if (std::FILE* probe = std::fopen(job.file->c_str(), "wb")) std::fclose(probe);
-    else return false;
-    const PageSize page = pageSizeOf(*job.format, job.paper);
-    std::string extension = job.format->extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    const bool png = extension != ".svg" && extension != ".pdf";
-    RgbPicture picture{page.width, page.height, {}};
-    if (png) {
-        picture.rgb.assign(static_cast<std::size_t>(page.width) * static_cast<std::size_t>(page.height) * 3, 255);
-        plsdev("memcairo");
-        plsmem(page.width, page.height, picture.rgb.data());
-    } else {
-        plsdev(extension == ".svg" ? "svgcairo" : "pdfcairo");
-        plsfnam(job.file->c_str());
-        plspage(0, 0, page.width, page.height, 0, 0);
-    }
-    setColours();
-    plinit();
-    pladv(0);
-    plschr(0, kTextScale * page.height / kPlotHeight);
     const auto& steps = *job.steps;
-    const double span = timePlotSeconds(steps);
-    const TimeUnit unit = unitOf(span);
-    panel(kStepViewport, steps, span, unit, true);
-    plmtex("t", 2.0, 0.0, 0.0, job.title->c_str());
-    legend(steps, steps.front().figures.has_value());
-    panel(kImpulseViewport, steps, span, unit, false);
-    plend();
-    return !png || writeFastPng(*job.file, picture);
+    return drawPlot(*job.file, *job.format, job.paper, {setColours, [&](const PageSize&) {
+                        const double span = timePlotSeconds(steps);
+                        const TimeUnit unit = unitOf(span);
+                        panel(kStepViewport, steps, span, unit, true);
+                        plmtex("t", 2.0, 0.0, 0.0, job.title->c_str());
+                        legend(steps, steps.front().figures.has_value());
+                        panel(kImpulseViewport, steps, span, unit, false);
+                    }});
 }
 
 }  // namespace varnel::tools

@@ -135,25 +135,30 @@ TEST_F(OutputTargets, ReplacedFilesKeepTheirModeAndTheLongestNameIsTaken) {
 }
 
 // On a full disk a plot fails the run like any other output, and the plot
-// that was there stays as it was, whatever its format.
+// that was there stays as it was, whatever its kind and format.
 TEST_F(OutputTargets, APlotThatCannotBeWrittenFailsTheRunAndKeepsTheOldPlot) {
     if (shell("unshare -m true 2>/dev/null") != 0) GTEST_SKIP() << "no private mount namespace here";
-    fs::create_directory(directory_ / "disk");
-    const std::string run = program() + " --edges 1k,2k --plot plot.$f > /dev/null";
-    const std::string inNamespace =
-        "mount -t tmpfs -o size=2m none disk && cd disk && "
-        "for f in svg png pdf; do " + run + " && cp plot.$f ../good.$f || exit 3; done; "
-        "dd if=/dev/zero of=filler bs=64k 2>/dev/null; "
-        "for f in svg png pdf; do " + run + " 2>> ../messages; echo $? >> ../status; "
-        "cmp -s plot.$f ../good.$f && echo kept >> ../kept; done; ls -A > ../left";
-    ASSERT_EQ(shell("unshare -m sh -c '" + inNamespace + "'"), 0);
-    EXPECT_EQ(testing::fileText(directory_ / "status"), "1\n1\n1\n");
-    EXPECT_EQ(testing::fileText(directory_ / "kept"), "kept\nkept\nkept\n");
-    EXPECT_EQ(testing::fileText(directory_ / "left"), "filler\nplot.pdf\nplot.png\nplot.svg\n");
-    EXPECT_EQ(testing::fileText(directory_ / "messages"),
-              "varnel-design: --plot plot.svg: cannot write: No space left on device\n"
-              "varnel-design: --plot plot.png: cannot write: No space left on device\n"
-              "varnel-design: --plot plot.pdf: cannot write: No space left on device\n");
+    for (const std::string option : {"--plot", "--plot-time", "--plot-ports"}) {
+        const fs::path disk = directory_ / "disk";
+        fs::create_directory(disk);
+        const std::string run = program() + " --edges 1k,2k " + option + " plot.$f > /dev/null";
+        const std::string inNamespace =
+            "mount -t tmpfs -o size=2m none disk && cd disk && "
+            "for f in svg png pdf; do " + run + " && cp plot.$f ../good.$f || exit 3; done; "
+            "dd if=/dev/zero of=filler bs=64k 2>/dev/null; "
+            "for f in svg png pdf; do " + run + " 2>> ../messages; echo $? >> ../status; "
+            "cmp -s plot.$f ../good.$f && echo kept >> ../kept; done; ls -A > ../left";
+        ASSERT_EQ(shell("unshare -m sh -c '" + inNamespace + "'"), 0) << option;
+        EXPECT_EQ(testing::fileText(directory_ / "status"), "1\n1\n1\n") << option;
+        EXPECT_EQ(testing::fileText(directory_ / "kept"), "kept\nkept\nkept\n") << option;
+        EXPECT_EQ(testing::fileText(directory_ / "left"), "filler\nplot.pdf\nplot.png\nplot.svg\n") << option;
+        EXPECT_EQ(testing::fileText(directory_ / "messages"),
+                  "varnel-design: " + option + " plot.svg: cannot write: No space left on device\n"
+                  "varnel-design: " + option + " plot.png: cannot write: No space left on device\n"
+                  "varnel-design: " + option + " plot.pdf: cannot write: No space left on device\n")
+            << option;
+        for (const auto& entry : fs::directory_iterator(directory_)) fs::remove_all(entry.path());
+    }
 }
 
 }  // namespace

@@ -220,12 +220,23 @@ TEST_F(PlotLayout, PortPlotTextsStandApartAndTheRecordGivesTheReturnLoss) {
     EXPECT_NE(run.out.find("  worst pass-band return loss "), std::string::npos) << run.out;
 }
 
-TEST_F(PlotLayout, TimePlotOfACascadeIsRefusedInOneLine) {
-    const auto run = testing::runDesignTool({"--edges", "1k,2k", "--filter", "active", "--plot-time", "t.png"},
-                                            directory_);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "varnel-design: --plot-time: the step response is drawn of ladders only, not yet of an active "
-                       "cascade\n");
+// An inverting cascade's step falls: its texts and legend still stand apart.
+TEST_F(PlotLayout, TimePlotOfACascadeIsDrawnAndItsPortsAreRefusedInOneLine) {
+    const auto run = testing::runDesignTool(
+        {"--edges", "1k,2k", "--filter", "active", "--order", "5", "--gbw", "100k", "--plot-time", "t.svg"},
+        directory_);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Step response of the exact values, op-amp GBW 100 kHz:\n  final value "),
+              std::string::npos)
+        << run.out;
+    const auto boxes = textBoxes(testing::fileText(directory_ / "t.svg"));
+    ASSERT_GT(boxes.size(), 10u);
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b) EXPECT_FALSE(overlap(boxes[a], boxes[b]));
+    const auto ports = testing::runDesignTool({"--edges", "1k,2k", "--filter", "active", "--plot-ports", "p.png"},
+                                              directory_);
+    EXPECT_EQ(ports.status, 1);
+    EXPECT_EQ(ports.err, "varnel-design: --plot-ports: only a ladder has ports to draw, not an active cascade\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
