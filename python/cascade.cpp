@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "varnel/filter/active/cascade_order.h"
 #include "record/cascade_record.h"
 #include "record/cascade_inputs.h"
 #include "record/choice_names.h"
@@ -119,6 +120,7 @@ CascadeOptions optionsOf(py::handle topology, py::handle value, py::handle capSe
 CascadeHandle designed(const Requirements& requirements, py::handle order, const CascadeOptions& options) {
     CascadeHandle handle;
     handle.estimate = estimateOrder(requirements);
+    handle.estimate.order = cascadeOrderOf(handle.estimate);
     handle.order = handle.estimate.order;
     if (isGiven(order)) {
         if (!py::isinstance<py::int_>(order))
