@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "varnel/filter/active/cascade_order.h"
 #include "record/cascade_record.h"
 #include "record/cascade_inputs.h"
 #include "record/choice_names.h"
@@ -124,6 +125,7 @@ CascadeOptions optionsOf(py::handle topology, py::handle value, py::handle capSe
 CascadeHandle designed(const Requirements& requirements, int order, const CascadeOptions& options) {
     CascadeHandle handle;
     handle.estimate = estimateOrder(requirements);
+    handle.estimate.order = cascadeOrderOf(handle.estimate);
     handle.order = order != 0 ? order : handle.estimate.order;
     if (handle.order > kHighestCascadeOrder)
         raiseDesignError("the scheme needs order " + std::to_string(handle.order) +

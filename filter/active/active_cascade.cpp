@@ -1,6 +1,7 @@
 // Factoring the transformed function into sections and building the cascade.
 
 #include "varnel/filter/active/active_cascade.h"
+#include "varnel/filter/active/cascade_order.h"
 
 #include <algorithm>
 #include <cmath>
@@ -382,6 +383,10 @@ std::vector<CascadeNote> cascadeNotes(const ActiveCascade& cascade) {
             notes.push_back({CascadeNoteKind::SlewRate, number, "", neededSlewRate(section)});
     }
     return notes;
+}
+
+int cascadeOrderOf(const OrderEstimate& estimate) {
+    return estimate.order == kLowestActiveOrder && estimate.realOrder < 1 ? 1 : estimate.order;
 }
 
 }  // namespace varnel::filter

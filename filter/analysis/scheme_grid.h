@@ -15,6 +15,7 @@
 // cannot reach beyond the most extreme value already found.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -192,6 +193,56 @@ Sample extremeOfBand(const Network& network, std::span<const double> hz, std::sp
     return found;
 }
 
+template <class Network>
+double ratioAt(const Network& network, double hz) {
+    std::array<AngularFrequency, kFrequencyBlock> at;
+    at.fill(angularFrequency(hz));
+    return lossPowerRatios(network, at.data())[0];
+}
+
+// The largest gain of an open pass band beyond the checked window, which
+// may still rise towards its limit at DC or at infinity (a monotone
+// response; four decades further stand for the limit, within 1e-12 of it
+// for a response that goes as f^2 there), or peak out there and fall again
+// (a high-pass whose op-amps have a finite GBW). Sampled eight times a
+// decade, then the best sample narrowed down by golden-section search on
+// the logarithmic axis, where such a broad peak is smooth and single.
+template <class Network>
+Extremum peakGainBeyond(const Network& network, double edgeHz, bool below) {
+    constexpr int kPerDecade = 8;
+    constexpr int kDecades = 4;
+    constexpr int kCount = kPerDecade * kDecades + 1;
+    const double step = (below ? -1.0 : 1.0) * std::log(10.0) / kPerDecade;
+    std::array<double, kCount> logHz;
+    std::array<double, kCount> ratio;
+    std::size_t best = 0;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        logHz[i] = std::log(edgeHz) + step * static_cast<double>(i);
+        ratio[i] = ratioAt(network, std::exp(logHz[i]));
+        if (ratio[i] < ratio[best]) best = i;
+    }
+    if (best + 1 == kCount) return {ratio[best], std::exp(logHz[best])};
+    double lo = logHz[best == 0 ? 0 : best - 1];
+    double hi = logHz[best + 1];
+    constexpr double kInverseGolden = 0.6180339887498949;
+    double a = hi - kInverseGolden * (hi - lo), b = lo + kInverseGolden * (hi - lo);
+    double ra = ratioAt(network, std::exp(a)), rb = ratioAt(network, std::exp(b));
+    while (std::abs(hi - lo) > 1e-10) {
+        if (ra < rb) {
+            hi = b, b = a, rb = ra;
+            a = hi - kInverseGolden * (hi - lo);
+            ra = ratioAt(network, std::exp(a));
+        } else {
+            lo = a, a = b, ra = rb;
+            b = lo + kInverseGolden * (hi - lo);
+            rb = ratioAt(network, std::exp(b));
+        }
+    }
+    Extremum found{ratio[best], std::exp(logHz[best])};
+    if (std::min(ra, rb) < found.ratio) found = ra < rb ? Extremum{ra, std::exp(a)} : Extremum{rb, std::exp(b)};
+    return found;
+}
+
 }  // namespace extremum_search
 
 // Every band sampled for this network (see band_samples.h) and its extremes
@@ -216,17 +267,12 @@ BandExtremes bandExtremes(const Network& network, const SchemeGrid& grid) {
         if (lossFromPeakGain(network)) {
             const auto peak = extremeOfBand(network, hz, ratios, false);
             if (1 / peak.score < peakGain.ratio) peakGain = {1 / peak.score, peak.hz};
-            // An open pass band's gain may still rise beyond the checked
-            // window, towards its limit at DC or at infinity (a monotone
-            // response): four decades further stand for the limit.
             const bool openBelow = &band == &grid.bands.front();
             const bool openAbove = &band == &grid.bands.back();
             if (openBelow || openAbove) {
-                const double limitHz = openBelow ? band.hz.front() * 1e-4 : band.hz.back() * 1e4;
-                std::array<AngularFrequency, kFrequencyBlock> at;
-                at.fill(angularFrequency(limitHz));
-                const double ratio = lossPowerRatios(network, at.data())[0];
-                if (ratio < peakGain.ratio) peakGain = {ratio, limitHz};
+                const Extremum beyond =
+                    extremum_search::peakGainBeyond(network, openBelow ? band.hz.front() : band.hz.back(), openBelow);
+                if (beyond.ratio < peakGain.ratio) peakGain = beyond;
             }
         }
     }

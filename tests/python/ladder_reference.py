@@ -51,8 +51,8 @@ def arm_impedance(arm, s):
     return sum(z) if joining == "series" else 1 / sum(1 / x for x in z)
 
 
-def loss_db(arms, rin, rout, hz):
-    """The transducer loss 20 log |(A Rl + B + C Rs Rl + D Rs) / 2 sqrt(Rs Rl)|."""
+def chain_matrix(arms, hz):
+    """The ladder's chain (ABCD) matrix without its terminations."""
     s = 2j * np.pi * np.asarray(hz, dtype=float)
     a, b, c, d = np.ones_like(s), np.zeros_like(s), np.zeros_like(s), np.ones_like(s)
     for arm in arms:
@@ -61,6 +61,12 @@ def loss_db(arms, rin, rout, hz):
             b, d = a * z + b, c * z + d
         else:
             a, c = a + b / z, c + d / z
+    return a, b, c, d
+
+
+def loss_db(arms, rin, rout, hz):
+    """The transducer loss 20 log |(A Rl + B + C Rs Rl + D Rs) / 2 sqrt(Rs Rl)|."""
+    a, b, c, d = chain_matrix(arms, hz)
     return 20 * np.log10(np.abs(a * rout + b + c * rin * rout + d * rin) / (2 * np.sqrt(rin * rout)))
 
 

@@ -202,3 +202,14 @@ def test_a_record_of_no_cascade_is_refused_as_varnel_design_refuses_it(tool, tmp
     with pytest.raises(ValueError) as refused:
         varnel.from_json(path.read_text())
     assert f"{path}: {refused.value}" == tool.refusal("--from", str(path))
+
+
+def test_check_limits_bind_by_keyword_as_varnel_design_takes_them(tool):
+    # Order 5 loses 45.3 dB at the stop edge: checked against -46 dB it
+    # fails, where the limits swapped (-1.5 dB) would pass it.
+    arguments = ["--approximation", "chebyshev", "--pass-db", "-1", "--stop-db", "-40", "--edges", "1k,2k"]
+    record = tool.record("--filter", "active", *arguments, "--check-pass-db", "-1.5", "--check-stop-db", "-46")
+    cascade = varnel.design_cascade(approximation="chebyshev", pass_db=-1, stop_db=-40, edges_hz=(1e3, 2e3))
+    check = varnel.check_scheme(cascade, check_pass_db=-1.5, check_stop_db=-46)
+    assert check_as_recorded(check) == record["analysis"]["exact"]
+    assert check.pass_margin_db > 0 and check.stop_margin_db < 0 and not check.passes

@@ -17,7 +17,7 @@ BAND_REJECT = ["--approximation", "elliptic", "--response", "bandreject", "--pas
 ROUNDED = {
     # An E6 notch lands in the pass band at 41.1485 Hz.
     "elliptic high-pass, E6": (["--approximation", "elliptic", "--response", "highpass", "--pass-db", "-0.21",
-                                "--stop-db", "-2", "--edges", "1.54535,36.79644", "--order", "10", "--series", "E6",
+                                "--stop-db", "-2", "--edges", "1.54535,36.79644", "--order", "8", "--series", "E6",
                                 "--check-pass-db", "-1"], "pass", 41.1485),
     # The E48 ladder passes 10.1068 MHz in its stop band.
     "elliptic band-reject, E48": ([*BAND_REJECT, "--series", "E48", "--check-pass-db", "-3", "--check-stop-db", "-17"],

@@ -311,7 +311,7 @@ void declareAnalysisOptions(CLI::App& app, AnalysisTexts& texts) {
                    "--esr) over the plot's frequencies, Touchstone version 1")
         ->type_name("FILE.s2p")->group(group);
     app.add_option("--ref-ohm", texts.referenceOhm,
-                   "reference resistance of both Touchstone ports (default Rin at port 1, Rout at port 2)")
+                   "reference resistance of both Touchstone ports (default Rin)")
         ->type_name("R")->group(group);
     app.add_option("--seed", texts.seed, "seed of the trials; the same seed gives the same run (default 1)")
         ->type_name("S")->group(group);

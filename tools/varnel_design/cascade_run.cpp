@@ -10,6 +10,8 @@
 #include "tools/varnel_design/analysis_options.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
+#include "varnel/filter/active/cascade_order.h"
+#include "tools/varnel_design/conditioning_refusal.h"
 #include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/plot_axis.h"
@@ -175,6 +177,7 @@ int runCascade(const Request& request) {
     const filter::Requirements& requirements = request.inputs.requirements;
     CascadeDesign design;
     design.estimate = filter::estimateOrder(requirements);
+    design.estimate.order = filter::cascadeOrderOf(design.estimate);
     design.order = request.cascade->order > 0 ? request.cascade->order : design.estimate.order;
     if (design.order > filter::kHighestCascadeOrder)
         return fail("the scheme needs order " + std::to_string(design.order) +
@@ -184,6 +187,10 @@ int runCascade(const Request& request) {
     } catch (const std::invalid_argument& error) {
         return fail(std::string("no cascade for these requirements: ") + error.what());
     }
+    if (const std::string refused =
+            conditioningRefusal(design.cascade, design.estimate, design.order, request.cascade->options);
+        !refused.empty())
+        return fail(refused);
     const int status = writeCascade(design, request);
     if (status == 0 && request.cascade->order > 0) warnOfAMissedScheme(design);
     return status;

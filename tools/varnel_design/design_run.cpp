@@ -16,6 +16,7 @@
 #include "tools/varnel_design/analysis_outputs.h"
 #include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/cascade_run.h"
+#include "tools/varnel_design/conditioning_refusal.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/parts_list.h"
 #include "tools/varnel_design/record_file.h"
@@ -135,6 +136,9 @@ int runDesign(const Request& request) {
         if (const std::string problem = plotRangeProblem(design.requirements); !problem.empty())
             return fail("--plot: " + problem);
     if (!filter::isComputed(exactCheck(design, {}))) return fail(kBeyondDoubles);
+    if (const auto* ladder = std::get_if<filter::Ladder>(&design.result))
+        if (const std::string refused = conditioningRefusal(inputs, design, *ladder); !refused.empty())
+            return fail(refused);
     if (!request.analysis.portPlots.empty() && !std::holds_alternative<filter::Ladder>(design.result))
         return fail("--plot-ports: only a ladder has ports to draw, not a Sallen-Key chain");
     const auto analysed = analyse(design, request.analysis);

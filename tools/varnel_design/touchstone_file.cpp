@@ -25,18 +25,21 @@ void writePair(std::ostringstream& out, std::complex<double> value) {
 
 std::string touchstoneText(const filter::Design& design, const filter::LossyLadder& ladder,
                            std::optional<double> referenceOhm) {
-    const double port1 = referenceOhm.value_or(ladder.ladder.sourceOhm);
-    const double port2 = referenceOhm.value_or(ladder.ladder.loadOhm);
+    // Version 1 states one reference for every port, and readers apply it to
+    // each: where Rout differs from Rin both ports are referenced to Rin (the
+    // data renormalised to it), so that a reader reads S21 and S22 right.
+    const double reference = referenceOhm.value_or(ladder.ladder.sourceOhm);
     std::ostringstream out;
     out << "! VARNEL " << familyName(design.requirements.approximation) << " ladder of order " << design.order
         << ": S-parameters of the ladder without Rin and Rout\n";
-    out << "! Port 1 at the source side, referenced to " << fullPrecision(port1) << " ohm; port 2 at the load, to "
-        << fullPrecision(port2) << " ohm\n";
-    if (port1 != port2)
-        out << "! Touchstone version 1 states one reference: the option line gives port 1's; port 2's is "
-            << fullPrecision(port2) << " ohm\n";
-    out << "# HZ S RI R " << fullPrecision(port1) << "\n";
-    for (const auto& point : filter::scattering(ladder, port1, port2, plotFrequencies(design.requirements))) {
+    out << "! Port 1 at the source side, referenced to " << fullPrecision(reference)
+        << " ohm; port 2 at the load, to " << fullPrecision(reference) << " ohm\n";
+    if (!referenceOhm && ladder.ladder.loadOhm != ladder.ladder.sourceOhm)
+        out << "! Both ports share the reference of the option line; the ladder's load is Rout = "
+            << fullPrecision(ladder.ladder.loadOhm) << " ohm, so S22 and S21 include its mismatch to "
+            << fullPrecision(reference) << " ohm\n";
+    out << "# HZ S RI R " << fullPrecision(reference) << "\n";
+    for (const auto& point : filter::scattering(ladder, reference, reference, plotFrequencies(design.requirements))) {
         char frequency[32];
         std::snprintf(frequency, sizeof frequency, "%.12e", point.frequencyHz);
         out << frequency;

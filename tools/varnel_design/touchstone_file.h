@@ -11,9 +11,9 @@
 
 namespace varnel::tools {
 
-// Port 1 referenced to `referenceOhm` or Rin, port 2 to `referenceOhm` or
-// Rout. Version 1 states one reference on its option line: where Rin and
-// Rout differ it names Rin, and a comment line gives port 2's.
+// Both ports referenced to `referenceOhm` or else Rin: version 1 states one
+// reference on its option line, which readers apply to every port. Where
+// Rout differs, a comment line says so.
 std::string touchstoneText(const filter::Design& design, const filter::LossyLadder& ladder,
                            std::optional<double> referenceOhm);
 

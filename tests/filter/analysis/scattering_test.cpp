@@ -36,6 +36,28 @@ TEST(Scattering, SeriesInductorFollowsTheClosedForm) {
     }
 }
 
+// An L-section (series L, then shunt C) is not symmetric, and its ports
+// referenced to R1 = 50 and R2 = 200: from its chain matrix A = 1 + ZY,
+// B = Z, C = Y, D = 1 and d = A R2 + B + C R1 R2 + D R1,
+// S11 = (A R2 + B - C R1 R2 - D R1) / d, S22 = (-A R2 + B - C R1 R2 + D R1) / d,
+// S21 = S12 = 2 sqrt(R1 R2) / d.
+TEST(Scattering, AsymmetricSectionBetweenUnequalReferencesFollowsTheClosedForm) {
+    Ladder ladder;
+    ladder.elements = {{1, Arm::Series, LadderElementKind::Inductor, 1e-3, 0},
+                       {2, Arm::Shunt, LadderElementKind::Capacitor, 0, 1e-6}};
+    const double r1 = 50, r2 = 200;
+    for (const ScatteringPoint& p : scattering(lossless(ladder), r1, r2, logSpacedHz(100, 1e6, 9))) {
+        const double w = 2 * std::numbers::pi * p.frequencyHz;
+        const std::complex<double> z(0, w * 1e-3), y(0, w * 1e-6);
+        const std::complex<double> a = 1.0 + z * y, b = z, c = y, d = 1;
+        const std::complex<double> denominator = a * r2 + b + c * r1 * r2 + d * r1;
+        EXPECT_LT(std::abs(p.s11 - (a * r2 + b - c * r1 * r2 - d * r1) / denominator), 1e-12) << p.frequencyHz;
+        EXPECT_LT(std::abs(p.s22 - (-a * r2 + b - c * r1 * r2 + d * r1) / denominator), 1e-12) << p.frequencyHz;
+        EXPECT_LT(std::abs(p.s21 - 2 * std::sqrt(r1 * r2) / denominator), 1e-12) << p.frequencyHz;
+        EXPECT_LT(std::abs(p.s12 - 2 * std::sqrt(r1 * r2) / denominator), 1e-12) << p.frequencyHz;
+    }
+}
+
 // The even-order Chebyshev ladder ends in Rout != Rin: only with each port
 // referenced to its own termination does the power add up, and S21 is
 // then the transducer function.

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "varnel/filter/analysis/cascade_analysis.h"
 #include "varnel/filter/analysis/scheme_check.h"
 #include "varnel/filter/analysis/scheme_grid.h"
 #include "tests/filter/analysis/designs.h"
+#include "tests/filter/schemes.h"
 
 namespace varnel::filter {
 namespace {
@@ -180,6 +183,55 @@ TEST(SchemeCheck, ActiveChainsMeetTheirSchemes) {
         EXPECT_NEAR(check.worstPassAttenuationDb, 1, 1e-6) << c.order;
         EXPECT_DOUBLE_EQ(check.worstPassHz, c.response == Response::LowPass ? 1000 : 3000);
         EXPECT_DOUBLE_EQ(check.leastStopHz, c.response == Response::LowPass ? 3000 : 1000);
+    }
+}
+
+}  // namespace
+}  // namespace varnel::filter
+
+namespace varnel::filter {
+namespace {
+
+// With single-pole op-amps the largest pass-band gain, which every loss is
+// taken from, lies anywhere: on a ripple, at DC, or beyond a high-pass
+// band's checked window where the op-amps' roll-off turns the gain down
+// again. A brute search of a million frequencies over the pass band and
+// four decades beyond it finds the same gain to 1e-6 dB.
+TEST(SchemeCheck, ReferenceGainWithFiniteGainBandwidthAsADenseSearchFindsIt) {
+    using namespace varnel::filter::testing;
+    struct GbwCase {
+        const char* name;
+        Requirements requirements;
+        double gbwHz;
+    };
+    const std::vector<GbwCase> cases{
+        {"ChebyshevLowPass", scheme(A, C, LP, -0.5, -40, {10e3, 25e3}), 1e6},
+        {"ChebyshevHighPass", scheme(A, C, HP, -1, -40, {4e3, 10e3}), 3e6},
+        {"EllipticBandPass", scheme(A, Approximation::Elliptic, BP, -0.5, -40, {5e3, 9e3, 11e3, 20e3}), 10e6},
+    };
+    for (const GbwCase& c : cases) {
+        const OrderEstimate estimate = estimateOrder(c.requirements);
+        CascadeOptions options;
+        options.gbwHz = c.gbwHz;
+        const ActiveCascade cascade = designCascade(c.requirements, estimate, estimate.order, options);
+        const CascadeNetwork network = networkOf(cascade);
+        const auto bands = schemeBands(c.requirements);
+        double fromHz = HUGE_VAL, toHz = 0;
+        for (const BandRange& band : bands)
+            if (band.band == Band::Pass) fromHz = std::min(fromHz, band.fromHz), toHz = std::max(toHz, band.toHz);
+        if (bands.front().band == Band::Pass) fromHz *= 1e-4;
+        if (bands.back().band == Band::Pass) toHz *= 1e4;
+        constexpr int kDense = 1'000'000;
+        double least = HUGE_VAL;
+        const double step = std::log(toHz / fromHz) / (kDense - 1);
+        std::array<AngularFrequency, kFrequencyBlock> at;
+        for (int i = 0; i < kDense; i += static_cast<int>(kFrequencyBlock)) {
+            for (std::size_t k = 0; k < kFrequencyBlock; ++k)
+                at[k] = angularFrequency(fromHz * std::exp(step * std::min(i + static_cast<int>(k), kDense - 1)));
+            for (const double ratio : lossPowerRatios(network, at.data())) least = std::min(least, ratio);
+        }
+        const double denseDb = 10 * std::log10(least);
+        EXPECT_NEAR(checkScheme(cascade, c.requirements).referenceLossDb, denseDb, 1e-6) << c.name;
     }
 }
 
