@@ -52,6 +52,11 @@ void bindZerosPoles(py::module_& module);
 // Last: the module's functions refuse a misspelt keyword in one line.
 void bindKeywordHelp(py::module_& module);
 
+// A design whose response overflows the numbers (values a factor of 1e300
+// apart) is refused rather than handed out with infinite losses.
+inline constexpr const char* kBeyondDoubles =
+    "the response of this design cannot be computed: its values lie too far apart for double precision";
+
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);
 // Inputs that give no filter: varnel.DesignError with the one-line reason.

@@ -140,6 +140,7 @@ CascadeHandle designed(const Requirements& requirements, py::handle order, const
     } catch (const std::invalid_argument& error) {
         raiseDesignError(std::string("no cascade for these requirements: ") + error.what());
     }
+    if (!isComputed(checkScheme(handle.cascade, handle.cascade.requirements, {}))) raiseDesignError(kBeyondDoubles);
     return handle;
 }
 

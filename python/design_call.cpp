@@ -21,6 +21,7 @@
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
 #include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/coupled_resonators.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
 #include "python/bindings.h"
 
@@ -68,10 +69,18 @@ DesignHandle designed(const DesignInputs& inputs) {
                                                     : filter::estimateOrder(inputs.requirements).order;
         raise(designError, "the " + record::familyWords(inputs.requirements.approximation) + " function of order " +
                                std::to_string(order) + " has " + problem.what() + "; choose another order");
+    } catch (const filter::CouplingError& problem) {
+        raise(designError, std::string("ladder: ") + problem.what());
     }
     if (auto problem = record::designFailure(handle.design))
         raise(std::holds_alternative<filter::NoSolution>(handle.design.result) ? noSolutionError : designError,
               *problem, std::get_if<filter::NoSolution>(&handle.design.result));
+    if (const auto* ladder = std::get_if<filter::Ladder>(&handle.design.result); ladder && !filter::isRealisable(*ladder))
+        raise(designError, "the element values overflow or vanish for these requirements; no ladder can be built");
+    const bool computed = withCircuit(handle.design, [&](const auto& circuit) {
+        return filter::isComputed(filter::checkScheme(circuit, handle.design.requirements, {}));
+    });
+    if (!computed) raise(designError, kBeyondDoubles);
     return handle;
 }
 

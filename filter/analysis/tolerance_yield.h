@@ -1,8 +1,10 @@
 #pragma once
 // The yield of a design under component tolerances: Monte Carlo trials with
 // every part drawn around its value, each trial checked against the scheme.
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "varnel/filter/analysis/lossy_parts.h"
@@ -36,6 +38,16 @@ struct YieldOptions {
     std::vector<double> envelopeHz;
     // Told about every 1 % of the trials and at the end.
     std::function<void(int completedTrials, int totalTrials)> progress;
+    // Every worker stops at its next trial once *interrupted turns true (a
+    // user's Ctrl-C), and the run ends in YieldInterrupted.
+    const std::atomic<bool>* interrupted = nullptr;
+};
+
+// A yield stopped part way: the trials not run would make any figure of it
+// untrue, so there is no report.
+class YieldInterrupted : public std::runtime_error {
+public:
+    YieldInterrupted() : std::runtime_error("the tolerance trials were interrupted") {}
 };
 
 // Linear interpolation between the sorted trials' values.
