@@ -245,8 +245,9 @@ SeriesByKind seriesByKindOf(py::handle series) {
         const auto every = series.cast<Series>();
         return {every, every, every};
     }
-    return choiceOf(series, "series", seriesByKindNamed,
-                    "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
+    static const std::string allowed =
+        record::typedNames<Series>(false) + ", for every part or per kind such as R=E96,C=E12";
+    return choiceOf(series, "series", seriesByKindNamed, allowed);
 }
 
 int threadsOf(py::handle given) {

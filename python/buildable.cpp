@@ -94,7 +94,14 @@ std::vector<std::string> designatorsOf(const filter::Design& design) {
     return names;
 }
 
-// Ranked, the largest effect first.
+// Ranked, the largest effect first, each part by its name.
+std::vector<NamedSensitivity> rankedByName(const Sensitivities& found, const std::vector<std::string>& names) {
+    std::vector<NamedSensitivity> ranked;
+    for (const std::size_t k : rankedBySensitivity(found.parts))
+        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
+    return ranked;
+}
+
 std::vector<NamedSensitivity> sensitivitiesOf(const DesignHandle& handle, std::optional<double> passDb,
                                               std::optional<double> stopDb) {
     const CheckOptions options = checkOptionsOf(passDb, stopDb);
@@ -105,11 +112,7 @@ std::vector<NamedSensitivity> sensitivitiesOf(const DesignHandle& handle, std::o
             return sensitivities(circuit, handle.design.requirements, options);
         });
     }
-    const auto names = designatorsOf(handle.design);
-    std::vector<NamedSensitivity> ranked;
-    for (const std::size_t k : rankedBySensitivity(found.parts))
-        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
-    return ranked;
+    return rankedByName(found, designatorsOf(handle.design));
 }
 
 NamedWorstCase worstCaseOf(const DesignHandle& handle, py::handle tolerances, std::optional<double> passDb,
@@ -141,11 +144,7 @@ std::vector<NamedSensitivity> cascadeSensitivitiesOf(const CascadeHandle& handle
         py::gil_scoped_release unlocked;
         found = sensitivities(handle.cascade, handle.cascade.requirements, options);
     }
-    const auto names = designatorsOf(handle.cascade);
-    std::vector<NamedSensitivity> ranked;
-    for (const std::size_t k : rankedBySensitivity(found.parts))
-        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
-    return ranked;
+    return rankedByName(found, designatorsOf(handle.cascade));
 }
 
 NamedWorstCase cascadeWorstCaseOf(const CascadeHandle& handle, py::handle tolerances, std::optional<double> passDb,

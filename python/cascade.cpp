@@ -54,12 +54,6 @@ std::optional<TopologyChoice> topologyChoiceNamed(std::string_view name) {
     return record::choiceTyped<TopologyChoice>(name);
 }
 
-// A choice of the request, with the members of its name table.
-template <class Choice>
-void bindChoice(py::module_& module, const char* name, const char* doc) {
-    py::enum_<Choice> bound(module, name, doc);
-    for (const auto& entry : record::namesOf<Choice>()) bound.value(std::string(entry.symbol).c_str(), entry.value);
-}
 
 std::optional<Series> seriesNamed(std::string_view name) { return parseSeries(name); }
 
@@ -108,7 +102,7 @@ CascadeOptions optionsOf(py::handle topology, py::handle value, py::handle capSe
         choiceOf(topology, "topology", topologyChoiceNamed, record::typedNames<TopologyChoice>());
     record::CascadeChoices choices;
     if (isGiven(value)) choices.capacitorFarad = options.capacitorFarad = numberOf(value, "value");
-    options.capacitorSeries = choiceOf(capSeries, "cap_series", seriesNamed, "E6|E12|E24|E48|E96|E192");
+    options.capacitorSeries = choiceOf(capSeries, "cap_series", seriesNamed, record::typedNames<Series>(false));
     if (isGiven(gbwHz)) choices.gbwHz = options.gbwHz = numberOf(gbwHz, "gbw_hz");
     if (isGiven(slewVoltsPerMicrosecond))
         choices.slewVoltsPerSecond = options.slewVoltsPerSecond = numberOf(slewVoltsPerMicrosecond, "slew_v_per_us") * 1e6;
