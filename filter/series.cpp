@@ -42,9 +42,6 @@ constexpr std::array<double, 192> kE192{
     6.81, 6.90, 6.98, 7.06, 7.15, 7.23, 7.32, 7.41, 7.50, 7.59, 7.68, 7.77, 7.87, 7.96, 8.06, 8.16,
     8.25, 8.35, 8.45, 8.56, 8.66, 8.76, 8.87, 8.98, 9.09, 9.20, 9.31, 9.42, 9.53, 9.65, 9.76, 9.88};
 
-constexpr std::array<Series, 6> kAllSeries{Series::E6, Series::E12, Series::E24,
-                                           Series::E48, Series::E96, Series::E192};
-
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
@@ -80,20 +77,14 @@ std::span<const double> seriesValues(Series series) {
 }
 
 std::string_view seriesName(Series series) {
-    switch (series) {
-        case Series::E6: return "E6";
-        case Series::E12: return "E12";
-        case Series::E24: return "E24";
-        case Series::E48: return "E48";
-        case Series::E96: return "E96";
-        case Series::E192: return "E192";
-    }
+    for (const SeriesName& entry : kSeriesNames)
+        if (entry.series == series) return entry.name;
     return {};
 }
 
 std::optional<Series> parseSeries(std::string_view name) {
-    for (const Series series : kAllSeries)
-        if (equalIgnoringCase(name, seriesName(series))) return series;
+    for (const SeriesName& entry : kSeriesNames)
+        if (equalIgnoringCase(name, entry.name)) return entry.series;
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@
 #include "record/design_request.h"
 #include "varnel/filter/analysis/processors.h"
 #include "python/bindings.h"
+#include "python/interruptible.h"
 
 namespace varnel::python {
 namespace {
@@ -143,34 +144,29 @@ YieldOptions yieldOptionsOf(py::handle tolerances, int trials, std::uint64_t see
     return options;
 }
 
-// A long yield listens for Ctrl-C: at each step of its progress it asks
-// the interpreter for pending signals, and a KeyboardInterrupt ends it.
-void interruptible(YieldOptions& options) {
-    options.progress = [](int, int) {
-        const py::gil_scoped_acquire locked;
-        if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-    };
+// A long yield ends at once on Ctrl-C with KeyboardInterrupt.
+template <class Circuit>
+YieldReport interruptibleYield(const Circuit& circuit, const Requirements& requirements, YieldOptions options) {
+    std::atomic<bool> stop{false};
+    options.interrupted = &stop;
+    return runInterruptible(stop, [&] { return estimateYield(circuit, requirements, options); });
 }
 
 YieldReport yieldOf(const DesignHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
                     py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb,
                     py::handle threads) {
-    YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
-    interruptible(options);
-    py::gil_scoped_release unlocked;
+    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
     return withCircuit(handle.design, [&](const auto& circuit) {
-        return estimateYield(circuit, handle.design.requirements, options);
+        return interruptibleYield(circuit, handle.design.requirements, options);
     });
 }
 
 // The cascade's op-amps are not varied.
 YieldReport cascadeYieldOf(const CascadeHandle& handle, py::handle tolerances, int trials, std::uint64_t seed,
                            py::handle distribution, std::optional<double> passDb, std::optional<double> stopDb,
-                    py::handle threads) {
-    YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
-    interruptible(options);
-    py::gil_scoped_release unlocked;
-    return estimateYield(handle.cascade, handle.cascade.requirements, options);
+                           py::handle threads) {
+    const YieldOptions options = yieldOptionsOf(tolerances, trials, seed, distribution, passDb, stopDb, threads);
+    return interruptibleYield(handle.cascade, handle.cascade.requirements, options);
 }
 
 void bindResults(py::module_& module) {
@@ -253,8 +249,9 @@ SeriesByKind seriesByKindOf(py::handle series) {
         const auto every = series.cast<Series>();
         return {every, every, every};
     }
-    return choiceOf(series, "series", seriesByKindNamed,
-                    "E6|E12|E24|E48|E96|E192, for every part or per kind such as R=E96,C=E12");
+    static const std::string allowed =
+        record::typedNames<Series>(false) + ", for every part or per kind such as R=E96,C=E12";
+    return choiceOf(series, "series", seriesByKindNamed, allowed);
 }
 
 int threadsOf(py::handle given) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/choice_names.h"
 #include "record/design_inputs.h"
 #include "varnel/filter/active/active_cascade.h"
 #include "varnel/filter/analysis.h"
@@ -53,6 +54,11 @@ void bindZerosPoles(py::module_& module);
 // Last: the module's functions refuse a misspelt keyword in one line.
 void bindKeywordHelp(py::module_& module);
 
+// A design whose response overflows the numbers (values a factor of 1e300
+// apart) is refused rather than handed out with infinite losses.
+inline constexpr const char* kBeyondDoubles =
+    "the response of this design cannot be computed: its values lie too far apart for double precision";
+
 // A bad argument: ValueError with one line that names the keyword.
 [[noreturn]] void refuse(const std::string& message);
 // Inputs that give no filter: varnel.DesignError with the one-line reason.
@@ -91,6 +97,14 @@ Enum choiceOf(py::handle given, const char* keyword, std::optional<Enum> (*named
     if (py::isinstance<py::str>(given))
         if (const auto choice = named(given.cast<std::string>())) return *choice;
     refuse(std::string(keyword) + ": allowed are " + allowed + ", not " + py::repr(given).cast<std::string>());
+}
+
+// A choice of the request as a Python enum, with the members of its name
+// table (record/choice_names.h).
+template <class Choice>
+void bindChoice(py::module_& module, const char* name, const char* doc) {
+    py::enum_<Choice> bound(module, name, doc);
+    for (const auto& entry : record::namesOf<Choice>()) bound.value(std::string(entry.symbol).c_str(), entry.value);
 }
 
 // The value with an SI prefix and four significant digits: "16.99 mH".

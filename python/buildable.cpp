@@ -9,21 +9,69 @@
 
 #include "record/element_list.h"
 #include "python/bindings.h"
+#include "python/interruptible.h"
 
 namespace varnel::python {
 namespace {
 
 using namespace filter;
 
-// The fitted design with what the search found.
+// The fitted design (a Design or a Cascade) with what the search found.
 struct FittedValues {
-    DesignHandle design;
+    py::object design;
     SchemeCheck check;
     double marginDb = 0;
     double nearestMarginDb = 0;
     FitSearch search = FitSearch::Exhaustive;
     std::size_t combinations = 0;
 };
+
+template <class Circuit>
+FittedValues fittedFrom(const StandardFit<Circuit>& fit) {
+    return {py::none(), fit.check, fit.marginDb, fit.nearestMarginDb, fit.search, fit.combinations};
+}
+
+FitOptions fitOptionsOf(py::handle series, std::optional<double> passDb, std::optional<double> stopDb,
+                        py::handle threads) {
+    FitOptions options;
+    options.threads = threadsOf(threads);
+    options.series = seriesByKindOf(series);
+    options.check = checkOptionsOf(passDb, stopDb);
+    return options;
+}
+
+// The search stops on Ctrl-C, which then ends the call with KeyboardInterrupt.
+template <class Circuit>
+StandardFit<Circuit> interruptibleFit(const Circuit& circuit, const Requirements& requirements, FitOptions options) {
+    std::atomic<bool> stop{false};
+    options.interrupted = &stop;
+    return runInterruptible(stop, [&] { return fitToSeries(circuit, requirements, options); });
+}
+
+FittedValues fittedOf(const DesignHandle& handle, py::handle series, std::optional<double> passDb,
+                      std::optional<double> stopDb, py::handle threads) {
+    const FitOptions options = fitOptionsOf(series, passDb, stopDb, threads);
+    return withCircuit(handle.design, [&](const auto& circuit) {
+        const auto fit = interruptibleFit(circuit, handle.design.requirements, options);
+        FittedValues fitted = fittedFrom(fit);
+        DesignHandle design = handle;
+        design.design.result = fit.fitted;
+        fitted.design = py::cast(std::move(design));
+        return fitted;
+    });
+}
+
+// Every resistor and capacitor of the sections, the op-amps as designed.
+FittedValues cascadeFittedOf(const CascadeHandle& handle, py::handle series, std::optional<double> passDb,
+                             std::optional<double> stopDb, py::handle threads) {
+    const FitOptions options = fitOptionsOf(series, passDb, stopDb, threads);
+    const auto fit = interruptibleFit(handle.cascade, handle.cascade.requirements, options);
+    FittedValues fitted = fittedFrom(fit);
+    CascadeHandle design = handle;
+    design.cascade = fit.fitted;
+    fitted.design = py::cast(std::move(design));
+    return fitted;
+}
 
 // One part's effect, named as the design's elements are.
 struct NamedSensitivity {
@@ -46,28 +94,14 @@ std::vector<std::string> designatorsOf(const filter::Design& design) {
     return names;
 }
 
-FittedValues fittedOf(const DesignHandle& handle, py::handle series, std::optional<double> passDb,
-                      std::optional<double> stopDb, py::handle threads) {
-    FitOptions options;
-    options.threads = threadsOf(threads);
-    options.series = seriesByKindOf(series);
-    options.check = checkOptionsOf(passDb, stopDb);
-    FittedValues fitted{handle, {}, 0, 0, FitSearch::Exhaustive, 0};
-    py::gil_scoped_release unlocked;
-    withCircuit(handle.design, [&](const auto& circuit) {
-        const auto fit = fitToSeries(circuit, handle.design.requirements, options);
-        fitted.design.design.result = fit.fitted;
-        fitted.check = fit.check;
-        fitted.marginDb = fit.marginDb;
-        fitted.nearestMarginDb = fit.nearestMarginDb;
-        fitted.search = fit.search;
-        fitted.combinations = fit.combinations;
-        return 0;
-    });
-    return fitted;
+// Ranked, the largest effect first, each part by its name.
+std::vector<NamedSensitivity> rankedByName(const Sensitivities& found, const std::vector<std::string>& names) {
+    std::vector<NamedSensitivity> ranked;
+    for (const std::size_t k : rankedBySensitivity(found.parts))
+        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
+    return ranked;
 }
 
-// Ranked, the largest effect first.
 std::vector<NamedSensitivity> sensitivitiesOf(const DesignHandle& handle, std::optional<double> passDb,
                                               std::optional<double> stopDb) {
     const CheckOptions options = checkOptionsOf(passDb, stopDb);
@@ -78,11 +112,7 @@ std::vector<NamedSensitivity> sensitivitiesOf(const DesignHandle& handle, std::o
             return sensitivities(circuit, handle.design.requirements, options);
         });
     }
-    const auto names = designatorsOf(handle.design);
-    std::vector<NamedSensitivity> ranked;
-    for (const std::size_t k : rankedBySensitivity(found.parts))
-        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
-    return ranked;
+    return rankedByName(found, designatorsOf(handle.design));
 }
 
 NamedWorstCase worstCaseOf(const DesignHandle& handle, py::handle tolerances, std::optional<double> passDb,
@@ -114,11 +144,7 @@ std::vector<NamedSensitivity> cascadeSensitivitiesOf(const CascadeHandle& handle
         py::gil_scoped_release unlocked;
         found = sensitivities(handle.cascade, handle.cascade.requirements, options);
     }
-    const auto names = designatorsOf(handle.cascade);
-    std::vector<NamedSensitivity> ranked;
-    for (const std::size_t k : rankedBySensitivity(found.parts))
-        ranked.push_back({names[k], found.parts[k].worstPassDbPerPercent, found.parts[k].leastStopDbPerPercent});
-    return ranked;
+    return rankedByName(found, designatorsOf(handle.cascade));
 }
 
 NamedWorstCase cascadeWorstCaseOf(const CascadeHandle& handle, py::handle tolerances, std::optional<double> passDb,
@@ -131,12 +157,6 @@ NamedWorstCase cascadeWorstCaseOf(const CascadeHandle& handle, py::handle tolera
     return result;
 }
 
-[[noreturn]] void cascadeFitRefused(const CascadeHandle&, py::handle, std::optional<double>, std::optional<double>) {
-    throw py::type_error(
-        "fit_standard_values: takes a ladder or a Sallen-Key chain; fit an active cascade with varnel-design "
-        "--filter active --series E24 --fit, or round it with standard_values");
-}
-
 // {"L1": 1.05, "C2": 0.95, ...}: the factor of every part at the corner.
 py::dict factorsOf(const NamedWorstCase& worst, const std::vector<double>& factors) {
     py::dict named;
@@ -147,7 +167,7 @@ py::dict factorsOf(const NamedWorstCase& worst, const std::vector<double>& facto
 void bindResults(py::module_& module) {
     py::class_<FittedValues>(module, "FittedValues",
                              "Standard values around the exact ones with the best margin against the scheme.")
-        .def_readonly("design", &FittedValues::design, "the design with the fitted values")
+        .def_readonly("design", &FittedValues::design, "the design (or cascade) with the fitted values")
         .def_readonly("check", &FittedValues::check)
         .def_readonly("margin_db", &FittedValues::marginDb, "the smaller of the two margins of the fitted values")
         .def_readonly("nearest_margin_db", &FittedValues::nearestMarginDb, "the same of nearest rounding")
@@ -220,8 +240,9 @@ void bindBuildable(py::module_& module) {
                py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
     module.def("worst_case", &cascadeWorstCaseOf, py::arg("design"), py::arg("tolerances"), py::kw_only(),
                py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
-    module.def("fit_standard_values", &cascadeFitRefused, py::arg("design"), py::arg("series") = "E24", py::kw_only(),
-               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none());
+    module.def("fit_standard_values", &cascadeFittedOf, py::arg("design"), py::arg("series") = "E24", py::kw_only(),
+               py::arg("check_pass_db") = py::none(), py::arg("check_stop_db") = py::none(),
+               py::arg("threads") = py::none());
 }
 
 }  // namespace varnel::python

@@ -56,12 +56,6 @@ std::optional<TopologyChoice> topologyChoiceNamed(std::string_view name) {
     return record::choiceTyped<TopologyChoice>(name);
 }
 
-// A choice of the request, with the members of its name table.
-template <class Choice>
-void bindChoice(py::module_& module, const char* name, const char* doc) {
-    py::enum_<Choice> bound(module, name, doc);
-    for (const auto& entry : record::namesOf<Choice>()) bound.value(std::string(entry.symbol).c_str(), entry.value);
-}
 
 std::optional<Series> seriesNamed(std::string_view name) { return parseSeries(name); }
 
@@ -115,7 +109,7 @@ CascadeOptions optionsOf(py::handle topology, py::handle value, py::handle capSe
     options.topology =
         choiceOf(topology, "topology", topologyChoiceNamed, record::typedNames<TopologyChoice>());
     if (isGiven(value)) choices.capacitorFarad = options.capacitorFarad = numberOf(value, "value");
-    options.capacitorSeries = choiceOf(capSeries, "cap_series", seriesNamed, "E6|E12|E24|E48|E96|E192");
+    options.capacitorSeries = choiceOf(capSeries, "cap_series", seriesNamed, record::typedNames<Series>(false));
     if (isGiven(gbwHz)) choices.gbwHz = options.gbwHz = numberOf(gbwHz, "gbw_hz");
     if (isGiven(slewVoltsPerMicrosecond))
         choices.slewVoltsPerSecond = options.slewVoltsPerSecond = numberOf(slewVoltsPerMicrosecond, "slew_v_per_us") * 1e6;
@@ -135,6 +129,7 @@ CascadeHandle designed(const Requirements& requirements, int order, const Cascad
     } catch (const std::invalid_argument& error) {
         raiseDesignError(std::string("no cascade for these requirements: ") + error.what());
     }
+    if (!isComputed(checkScheme(handle.cascade, handle.cascade.requirements, {}))) raiseDesignError(kBeyondDoubles);
     return handle;
 }
 

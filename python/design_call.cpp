@@ -22,6 +22,7 @@
 #include "record/element_list.h"
 #include "record/gain_resistors.h"
 #include "varnel/filter/approximation/approximation.h"
+#include "varnel/filter/coupled_resonators.h"
 #include "varnel/filter/synthesis/ladder_synthesis.h"
 #include "varnel/filter/terminated_ladder.h"
 #include "python/bindings.h"
@@ -59,10 +60,18 @@ DesignHandle designed(const DesignInputs& inputs) {
                                std::to_string(order) + " has " + problem.what() + "; choose another order");
     } catch (const filter::LoadError& problem) {
         raise(designError, std::string("load_ohm: ") + problem.what());
+    } catch (const filter::CouplingError& problem) {
+        raise(designError, std::string("ladder: ") + problem.what());
     }
     if (auto problem = record::designFailure(handle.design))
         raise(std::holds_alternative<filter::NoSolution>(handle.design.result) ? noSolutionError : designError,
               *problem, std::get_if<filter::NoSolution>(&handle.design.result));
+    if (const auto* ladder = std::get_if<filter::Ladder>(&handle.design.result); ladder && !filter::isRealisable(*ladder))
+        raise(designError, "the element values overflow or vanish for these requirements; no ladder can be built");
+    const bool computed = withCircuit(handle.design, [&](const auto& circuit) {
+        return filter::isComputed(filter::checkScheme(circuit, handle.design.requirements, {}));
+    });
+    if (!computed) raise(designError, kBeyondDoubles);
     return handle;
 }
 

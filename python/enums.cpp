@@ -44,12 +44,6 @@ void bindEnum(py::module_& module, const char* name, const char* doc, const std:
     for (const auto& entry : values) bound.value(entry.name, entry.value);
 }
 
-// A choice of the request, with the members of its name table.
-template <class Choice>
-void bindChoice(py::module_& module, const char* name, const char* doc) {
-    py::enum_<Choice> bound(module, name, doc);
-    for (const auto& entry : record::namesOf<Choice>()) bound.value(std::string(entry.symbol).c_str(), entry.value);
-}
 
 }  // namespace
 

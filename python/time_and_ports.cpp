@@ -77,6 +77,12 @@ py::dict portResponseOf(const DesignHandle& handle, const Doubles& frequencies) 
     return result;
 }
 
+// The step and port responses are a ladder's; a cascade is refused in one
+// line rather than by pybind11's list of signatures.
+[[noreturn]] void refuseCascade(const char* function) {
+    refuse(std::string(function) + ": design: allowed is a passive ladder, not an active cascade");
+}
+
 }  // namespace
 
 void bindTimeAndPorts(py::module_& module) {
@@ -88,6 +94,10 @@ void bindTimeAndPorts(py::module_& module) {
     module.def("port_response", &portResponseOf, py::arg("design"), py::arg("frequencies_hz"),
                "A ladder's input impedance (complex, ohm), return loss (dB) and VSWR against its source "
                "resistance, ending in its load, at the given frequencies (Hz).");
+    module.def("step_response", [](const CascadeHandle&, py::handle) { refuseCascade("step_response"); },
+               py::arg("design"), py::arg("times_s"));
+    module.def("port_response", [](const CascadeHandle&, py::handle) { refuseCascade("port_response"); },
+               py::arg("design"), py::arg("frequencies_hz"));
 }
 
 }  // namespace varnel::python

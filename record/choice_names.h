@@ -97,12 +97,15 @@ inline constexpr std::array kSectionShapeNames{
     ChoiceName<filter::SectionShape>{filter::SectionShape::FirstOrderHighPass, "first-order-highpass",
                                      "FirstOrderHighPass", "first-order high-pass"}};
 
-inline constexpr std::array kSeriesNames{ChoiceName<filter::Series>{filter::Series::E6, "E6", "E6", "E6"},
-                                         ChoiceName<filter::Series>{filter::Series::E12, "E12", "E12", "E12"},
-                                         ChoiceName<filter::Series>{filter::Series::E24, "E24", "E24", "E24"},
-                                         ChoiceName<filter::Series>{filter::Series::E48, "E48", "E48", "E48"},
-                                         ChoiceName<filter::Series>{filter::Series::E96, "E96", "E96", "E96"},
-                                         ChoiceName<filter::Series>{filter::Series::E192, "E192", "E192", "E192"}};
+// The library's table of the series, whose names are the same everywhere.
+inline constexpr auto kSeriesNames = [] {
+    std::array<ChoiceName<filter::Series>, filter::kSeriesNames.size()> names{};
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const auto& entry = filter::kSeriesNames[k];
+        names[k] = {entry.series, entry.name, entry.name, entry.name};
+    }
+    return names;
+}();
 
 inline constexpr std::array kDistributionNames{
     ChoiceName<filter::Distribution>{filter::Distribution::Uniform, "uniform", "Uniform", "uniform"},

@@ -213,8 +213,8 @@ std::vector<Finalist> exhaustiveSearch(const FitProblem<Design>& problem, const 
     std::vector<std::unique_ptr<Evaluator<Design>>> evaluators;
     for (int worker = 0; worker < workers; ++worker) evaluators.push_back(std::make_unique<Evaluator<Design>>(problem));
     forEachBlock(count, kBlock, workers, [&](std::size_t first, std::size_t last, int worker) {
-        if (stop.now()) return;
         for (std::size_t index = first; index < last; ++index) {
+            if (stop.now()) return;
             const Choice choice = problem.choiceAt(index);
             perWorker[worker].offer(evaluators[worker]->margin(choice), index, choice);
         }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <span>
 #include <numbers>
 #include <array>
 #include <atomic>
@@ -129,14 +131,15 @@ void perturb(const LossyCascade& nominal, LossyCascade& trial, PartDraw& draw, c
     perturb(nominal.cascade, trial.cascade, draw, tolerances);
 }
 
-double percentile(const std::vector<double>& sorted, double share) {
+double percentile(std::span<const double> sorted, double share) {
     const double position = share * static_cast<double>(sorted.size() - 1);
     const auto below = static_cast<std::size_t>(position);
     const std::size_t above = std::min(below + 1, sorted.size() - 1);
     return sorted[below] + (position - static_cast<double>(below)) * (sorted[above] - sorted[below]);
 }
 
-Percentiles percentilesOf(std::vector<double> values) {
+// Sorts the values in place.
+Percentiles percentilesOf(std::span<double> values) {
     if (values.empty()) return {};
     std::sort(values.begin(), values.end());
     return {percentile(values, 0.01), percentile(values, 0.5), percentile(values, 0.99), values.front(),
@@ -184,21 +187,30 @@ struct Envelope {
     }
 };
 
-// The scheme's extremes of every trial, and the envelope over the trials.
+// The scheme's extremes of every trial. The slots are left uninitialised,
+// so that a long run touches its memory only as its trials fill it: zeroing
+// ten million of them up front took a second on a busy machine, during
+// which an interrupt waited.
 struct TrialResults {
-    std::vector<double> worstPassDb;
-    std::vector<double> leastStopDb;
-    int passing = 0;
+    explicit TrialResults(std::size_t trials)
+        : worstPassDb(std::make_unique_for_overwrite<double[]>(trials)),
+          leastStopDb(std::make_unique_for_overwrite<double[]>(trials)),
+          passed(std::make_unique_for_overwrite<char[]>(trials)),
+          count(trials) {}
+    std::unique_ptr<double[]> worstPassDb;
+    std::unique_ptr<double[]> leastStopDb;
+    std::unique_ptr<char[]> passed;
+    std::size_t count;
 };
 
 YieldReport summarise(TrialResults results, const Envelope& envelope, const YieldOptions& options) {
     YieldReport report;
-    report.trials = static_cast<int>(results.worstPassDb.size());
-    report.passing = results.passing;
+    report.trials = static_cast<int>(results.count);
+    report.passing = static_cast<int>(std::count(results.passed.get(), results.passed.get() + results.count, 1));
     report.yield = report.trials > 0 ? static_cast<double>(report.passing) / report.trials : 0;
     report.yield95 = wilsonInterval(report.passing, report.trials);
-    report.worstPassAttenuationDb = percentilesOf(std::move(results.worstPassDb));
-    report.leastStopAttenuationDb = percentilesOf(std::move(results.leastStopDb));
+    report.worstPassAttenuationDb = percentilesOf({results.worstPassDb.get(), results.count});
+    report.leastStopAttenuationDb = percentilesOf({results.leastStopDb.get(), results.count});
     report.envelopeHz = options.envelopeHz;
     report.envelopeMinDb = envelope.decibels(envelope.least);
     report.envelopeMaxDb = envelope.decibels(envelope.most);
@@ -217,9 +229,10 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     // At least every 2048 trials, so that a caller listening for an
     // interrupt through the progress hears it within a fraction of a second.
     const int progressStep = std::clamp(trials / 100, 1, 2048);
-    TrialResults results{std::vector<double>(trials), std::vector<double>(trials)};
-    enum Outcome : char { NotRun, Failed, Passed };
-    std::vector<char> outcome(trials, NotRun);
+    TrialResults results(static_cast<std::size_t>(trials));
+    // Which blocks of trials ran whole: a cancelled run reports the trials
+    // before the first block that did not.
+    std::vector<char> blockRan((static_cast<std::size_t>(trials) + kTrialBlock - 1) / kTrialBlock, 0);
     const int workers = workerCount(options.threads, static_cast<std::size_t>(trials), kTrialBlock);
     std::vector<Envelope> envelopes(workers, Envelope(options.envelopeHz));
     std::vector<Design> designs(workers, nominal);
@@ -229,6 +242,7 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
     forEachBlock(trials, kTrialBlock, workers, [&](std::size_t first, std::size_t last, int worker) {
         if (options.stop && options.stop->load()) return;
         for (std::size_t t = first; t < last; ++t) {
+            if (options.interrupted && options.interrupted->load(std::memory_order_relaxed)) return;
             PartDraw draw(options.seed, t, options.distribution);
             perturb(nominal, designs[worker], draw, options.tolerances);
             fillNetwork(designs[worker], networks[worker]);
@@ -236,26 +250,25 @@ YieldReport runTrials(const Design& nominal, const Requirements& requirements, c
             const SchemeCheck check = judge(extremes, grid);
             results.worstPassDb[t] = check.worstPassAttenuationDb;
             results.leastStopDb[t] = check.leastStopAttenuationDb;
-            outcome[t] = check.passes ? Passed : Failed;
+            results.passed[t] = check.passes ? 1 : 0;
             envelopes[worker].add(networks[worker], extremes.reference.ratio);
         }
+        blockRan[first / kTrialBlock] = 1;
         const int done = completed += static_cast<int>(last - first);
         if (worker == 0 && options.progress && done / progressStep > told / progressStep && done < trials) {
             told = done;
             options.progress(done, trials);
         }
     });
+    if (completed < trials && options.interrupted && options.interrupted->load()) throw YieldInterrupted();
     if (completed < trials) {
-        // Stopped: the trials before the first that did not run, so that the
-        // report is the one a run of that many trials gives (a block taken
-        // just as the stop came may lie beyond; its trials are left out).
-        const auto ran = static_cast<std::size_t>(std::find(outcome.begin(), outcome.end(), NotRun) - outcome.begin());
-        outcome.resize(ran);
-        results.worstPassDb.resize(ran);
-        results.leastStopDb.resize(ran);
+        // Stopped: the trials before the first block that did not run, so
+        // that the report is the one a run of that many trials gives (a block
+        // taken just as the stop came may lie beyond; its trials are left out).
+        const auto firstGap = static_cast<std::size_t>(std::find(blockRan.begin(), blockRan.end(), 0) - blockRan.begin());
+        results.count = std::min(firstGap * kTrialBlock, static_cast<std::size_t>(trials));
     }
-    if (options.progress && trials > 0) options.progress(static_cast<int>(outcome.size()), trials);
-    results.passing = static_cast<int>(std::count(outcome.begin(), outcome.end(), Passed));
+    if (options.progress && trials > 0) options.progress(static_cast<int>(results.count), trials);
     for (int worker = 1; worker < workers; ++worker) envelopes[0].merge(envelopes[worker]);
     return summarise(std::move(results), envelopes[0], options);
 }

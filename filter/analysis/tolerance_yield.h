@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "varnel/filter/analysis/lossy_parts.h"
@@ -42,6 +43,16 @@ struct YieldOptions {
     // without a gap (`trials` fewer than asked); the envelope may hold a
     // few trials more.
     const std::atomic<bool>* stop = nullptr;
+    // Every worker stops at its next trial once *interrupted turns true (a
+    // user's Ctrl-C), and the run ends in YieldInterrupted.
+    const std::atomic<bool>* interrupted = nullptr;
+};
+
+// A yield stopped part way: the trials not run would make any figure of it
+// untrue, so there is no report.
+class YieldInterrupted : public std::runtime_error {
+public:
+    YieldInterrupted() : std::runtime_error("the tolerance trials were interrupted") {}
 };
 
 // Linear interpolation between the sorted trials' values.

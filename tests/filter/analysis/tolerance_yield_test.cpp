@@ -262,6 +262,32 @@ TEST(ToleranceYield, AStoppedRunIsTheRunOfTheTrialsItRan) {
     }
 }
 
+// A run stopped part way gives no report: its figures would count trials
+// that never ran. The flag is raised from the progress, as a listener for
+// Ctrl-C raises it from another thread.
+TEST(ToleranceYield, AnInterruptedRunEndsWithoutAReport) {
+    for (const int threads : {1, 2}) {
+        YieldOptions options = fivePercent(100'000);
+        options.threads = threads;
+        std::atomic<bool> interrupted{false};
+        options.interrupted = &interrupted;
+        int told = 0;
+        options.progress = [&](int, int) {
+            if (++told == 2) interrupted = true;
+        };
+        EXPECT_THROW(estimateYield(ladderOf(kLowPass), testing::requirementsOf(kLowPass), options), YieldInterrupted);
+        EXPECT_EQ(told, 2) << threads << " threads";
+    }
+    // A flag that stays down changes nothing.
+    YieldOptions options = fivePercent(500);
+    const YieldReport plain = estimateYield(ladderOf(kLowPass), testing::requirementsOf(kLowPass), options);
+    std::atomic<bool> interrupted{false};
+    options.interrupted = &interrupted;
+    const YieldReport listened = estimateYield(ladderOf(kLowPass), testing::requirementsOf(kLowPass), options);
+    EXPECT_EQ(listened.passing, plain.passing);
+    EXPECT_EQ(listened.worstPassAttenuationDb.p50, plain.worstPassAttenuationDb.p50);
+}
+
 }  // namespace
 }  // namespace varnel::filter
 
