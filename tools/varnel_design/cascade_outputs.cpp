@@ -8,8 +8,10 @@
 
 #include "record/cascade_record.h"
 #include "record/design_inputs.h"
+#include "varnel/filter/active/section_peaks.h"
 #include "varnel/filter/analysis/cascade_network.h"
 #include "varnel/filter/analysis/gbw_compensation.h"
+#include "varnel/filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/spice_netlist.h"
@@ -59,14 +61,15 @@ std::string designatorOf(const filter::SectionPart& part, std::size_t section) {
     return part.name + "." + std::to_string(section + 1);
 }
 
-void writeSection(std::ostringstream& out, const filter::ActiveSection& section, std::size_t k) {
+void writeSection(std::ostringstream& out, const filter::ActiveSection& section, std::size_t k, double peakDb) {
     const filter::SectionTarget& t = section.target;
     out << "Section " << k + 1 << ": " << sectionWords(section) << ", f0 "
         << engineering(t.poleRadPerS / (2 * std::numbers::pi), "Hz", 6);
     if (!filter::isFirstOrder(t.shape)) out << ", Q " << number(t.q, "%.4f");
     if (t.shape == SectionShape::Notch)
         out << ", notch " << engineering(t.zeroRadPerS / (2 * std::numbers::pi), "Hz", 6);
-    out << ", gain " << number(t.gain, "%.4f") << "\n";
+    out << ", gain " << number(t.gain, "%.4f") << ", largest output " << number(std::abs(peakDb) < 5e-5 ? 0.0 : peakDb, "%+.4f")
+        << " dB from the filter's\n";
     for (const filter::SectionPart& part : section.parts)
         out << "  " << padded(designatorOf(part, k), 6) << " = " << engineering(part.value, unitOf(part)) << "\n";
 }
@@ -75,6 +78,9 @@ void writeSection(std::ostringstream& out, const filter::ActiveSection& section,
 
 std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade) {
     std::vector<std::string> lines;
+    for (const filter::TopologySubstitution& s : cascade.substitutions)
+        lines.push_back("Note: section " + std::to_string(s.section) + " is built as " + topologyWords(s.built) +
+                        ", not " + topologyWords(s.asked) + ": " + s.reason);
     for (const filter::CascadeNote& note : filter::cascadeNotes(cascade)) {
         std::ostringstream out;
         out << "Warning: section " << note.section << ": ";
@@ -343,7 +349,16 @@ std::string cascadeReport(const CascadeDesign& design) {
         << "; pass-band gain " << number(20 * std::log10(cascade.referenceGain), "%.4f") << " dB\n";
     if (design.analysis && design.analysis->standard)
         out << "Values: " << filter::seriesByKindName(*design.analysis->series) << "\n";
-    for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k);
+    if (requirements.response == filter::Response::BandPass && cascade.formDemandHz[0] > 0) {
+        const bool split = cascade.bandForm == filter::BandForm::LowAndHighPass;
+        out << "Band-pass built as " << (split ? "low- and high-pass sections" : "band-pass sections")
+            << ", the form whose op-amps ask for less GBW in all (100 f0 Q gain per op-amp, summed): "
+            << engineering(cascade.formDemandHz[split ? 1 : 0], "Hz", 4) << ", against "
+            << engineering(cascade.formDemandHz[split ? 0 : 1], "Hz", 4) << " as "
+            << (split ? "band-pass sections" : "low- and high-pass sections") << "\n";
+    }
+    const std::vector<double> peaksDb = filter::sectionPeaksDb(cascade);
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k, peaksDb[k]);
     if (cascade.gbwHz > 0) writeGainBandwidthNeeds(out, cascade);
     for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);
@@ -408,6 +423,48 @@ void writeNullor(std::ostringstream& out, const std::string& id, const std::stri
         << "FO" << id << " 0 " << output << " VN" << id << " 1\n";
 }
 
+// The sweep for a plot, then the largest pass-band gain of the simulated
+// circuit itself (a sweep of 2000 points a decade over the pass bands, with
+// .meas MAX over each), and the gain at every band edge from an AC analysis
+// at the edge, less that largest gain: the losses as the report takes them,
+// from the circuit's own peak, whatever its values and op-amps. The peak is
+// carried to the edges' analyses as the text of a variable, since each
+// analysis makes a plot of its own.
+void writeCascadeAnalyses(std::ostringstream& out, const filter::Requirements& requirements) {
+    const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
+    out << ".save v(out)\n";
+    out << ".ac dec " << kSweepPointsPerDecade << " " << fullPrecision(requirements.edgeHz[0] / 2) << " "
+        << fullPrecision(requirements.edgeHz[count - 1] * 2) << "\n";
+    out << ".control\nset numdgt=10\nrun\n";
+    // The open pass bands reach four decades further, towards their limit at
+    // DC or infinity, as the report's check does.
+    const std::vector<filter::BandRange> bands = filter::schemeBands(requirements);
+    std::vector<filter::BandRange> passBands;
+    for (filter::BandRange band : bands) {
+        if (band.band != filter::Band::Pass) continue;
+        if (band.fromHz == bands.front().fromHz) band.fromHz *= 1e-4;
+        if (band.toHz == bands.back().toHz) band.toHz *= 1e4;
+        passBands.push_back(band);
+    }
+    out << "ac dec 2000 " << fullPrecision(passBands.front().fromHz) << " " << fullPrecision(passBands.back().toHz)
+        << "\n";
+    for (std::size_t b = 0; b < passBands.size(); ++b)
+        out << "meas ac passpeak" << b + 1 << " MAX vdb(out) from=" << fullPrecision(passBands[b].fromHz)
+            << " to=" << fullPrecision(passBands[b].toHz) << "\n";
+    if (passBands.size() == 2)
+        out << "let passpeak = (passpeak1 + passpeak2 + abs(passpeak1 - passpeak2)) / 2\n";
+    else
+        out << "let passpeak = passpeak1\n";
+    out << "set passpeakdb = \"$&passpeak\"\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string edge = fullPrecision(requirements.edgeHz[k]);
+        const std::string name = "att_f" + std::to_string(k + 1);
+        out << "ac lin 1 " << edge << " " << edge << "\nlet " << name << " = db(v(out)) - ($passpeakdb)\nprint "
+            << name << "\n";
+    }
+    out << "quit\n.endc\n";
+}
+
 }  // namespace
 
 std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality) {
@@ -415,8 +472,9 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
     const auto& requirements = cascade.requirements;
     out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
         << ", active cascade of " << cascade.sections.size() << " sections\n";
-    out << "* The source is scaled by the pass-band gain, so that v(out) is 0 dB at it:\n"
-           "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+    out << "* The source is scaled by the designed pass-band gain, so that v(out) is near 0 dB there;\n"
+           "* att_fN is the gain at edge N relative to the largest pass-band gain of this circuit\n"
+           "* (passpeak, measured below; -3 means 3 dB down).\n";
     if (cascade.gbwHz > 0) {
         out << "* Op-amps: a single pole, DC gain " << fullPrecision(filter::kAmplifierDcGain) << ", GBW "
             << fullPrecision(cascade.gbwHz) << " Hz\n";
@@ -462,7 +520,7 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
                 writeNullor(out, std::to_string(a + 1) + "_" + std::to_string(k + 1), plus, minus, output);
         }
     }
-    writeAnalyses(out, requirements, "out");
+    writeCascadeAnalyses(out, requirements);
     out << ".end\n";
     return out.str();
 }
