@@ -146,7 +146,10 @@ SectionChoice chooseSection(const SectionTarget& target, TopologyChoice choice, 
                             const std::function<bool(const SectionTarget&, SectionTopology, double)>& accepts) {
     const double startFarad = fixedFarad.value_or(startingCapacitor(target.poleRadPerS, series));
     const std::vector<SectionTopology> automatic = automaticCandidates(target);
-    if (const auto asked = askedTopology(choice)) {
+    // A first-order section is an RC with a follower whatever is asked: no
+    // circuit of the choice has a first-order form, and that is no news.
+    const auto asked = isFirstOrder(target.shape) ? std::nullopt : askedTopology(choice);
+    if (asked) {
         const std::string reason = whyNotRealisable(*asked, target);
         if (reason.empty()) {
             double farad = startFarad;

@@ -64,7 +64,8 @@ struct SectionChoice {
 // takes its next candidate; where none does, the first candidate with the
 // capacitor nearest 1 / (w0 10 kOhm) (the range warning then stays). An
 // asked circuit that can realise the target is kept even where its
-// resistors stay out of range.
+// resistors stay out of range. A first-order section is always a buffered
+// RC, without a substitution.
 // `accepts` can refuse a candidate circuit for another reason (an op-amp
 // too slow to pre-distort it).
 SectionChoice chooseSection(const SectionTarget& target, TopologyChoice choice, Series series,

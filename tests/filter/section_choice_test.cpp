@@ -91,10 +91,12 @@ TEST(SectionChoice, AutomaticChoiceKeepsResistorsInRangeAndTakesNoBiquadWhereOne
                         for (const Topology simpler : simplerCircuits(section.target))
                             EXPECT_FALSE(anyCapacitorRealises(section.target, simpler, Series::E6));
                     }
-                    if (section.topology == Topology::TowThomas)
-                        for (const Topology simpler : simplerCircuits(section.target))
+                    if (section.topology == Topology::TowThomas) {
+                        for (const Topology simpler : simplerCircuits(section.target)) {
                             EXPECT_FALSE(anyCapacitorRealises(section.target, simpler, Series::E6))
                                 << static_cast<int>(simpler);
+                        }
+                    }
                 }
             }
         }
@@ -136,15 +138,14 @@ TEST(SectionChoice, AskedCircuitIsBuiltOrTheSubstitutionIsListed) {
                     SCOPED_TRACE(::testing::Message() << static_cast<int>(a.circuit) << " " << static_cast<int>(family)
                                                       << " response " << static_cast<int>(band.response) << " section "
                                                       << k + 1);
-                    if (section.topology == a.circuit) continue;
+                    if (section.topology == a.circuit || isFirstOrder(section.target.shape)) continue;
                     ASSERT_LT(listed, cascade.substitutions.size());
                     const TopologySubstitution& s = cascade.substitutions[listed++];
                     EXPECT_EQ(s.section, static_cast<int>(k) + 1);
                     EXPECT_EQ(s.asked, a.circuit);
                     EXPECT_EQ(s.built, section.topology);
                     EXPECT_FALSE(s.reason.empty());
-                    if (!isFirstOrder(section.target.shape))
-                        EXPECT_FALSE(anyCapacitorRealises(section.target, a.circuit, Series::E6));
+                    EXPECT_FALSE(anyCapacitorRealises(section.target, a.circuit, Series::E6));
                 }
                 EXPECT_EQ(listed, cascade.substitutions.size());
             }
