@@ -3,7 +3,10 @@
 #include "varnel/filter/active/active_cascade.h"
 #include "varnel/filter/active/cascade_order.h"
 
+#include "varnel/filter/active/section_peaks.h"
+
 #include <algorithm>
+#include <span>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -178,68 +181,95 @@ void assignOuterZeros(std::vector<SectionTarget>& sections, int atOrigin, int at
     }
 }
 
+// The low-and-high-pass form: the zeros at 0 go in pairs to the sections of
+// the lowest pole frequencies (high-pass), those at infinity to the highest
+// (low-pass), and a pair of one of each, if left, to the one between
+// (band-pass). First-order sections as in assignOuterZeros.
+void assignOuterZerosSplit(std::vector<SectionTarget>& sections, int atOrigin, int atInfinity) {
+    std::vector<SectionTarget*> open;
+    for (SectionTarget& section : sections) {
+        if (section.shape == SectionShape::Notch) continue;
+        if (isFirstOrder(section.shape)) {
+            section.shape = atOrigin > 0 && atOrigin >= atInfinity ? SectionShape::FirstOrderHighPass
+                                                                   : SectionShape::FirstOrderLowPass;
+            (section.shape == SectionShape::FirstOrderHighPass ? atOrigin : atInfinity) -= 1;
+            continue;
+        }
+        open.push_back(&section);
+    }
+    std::stable_sort(open.begin(), open.end(),
+                     [](const SectionTarget* a, const SectionTarget* b) { return a->poleRadPerS < b->poleRadPerS; });
+    const std::size_t highPass = std::min<std::size_t>(std::max(atOrigin, 0) / 2, open.size());
+    const std::size_t lowPass = std::min<std::size_t>(std::max(atInfinity, 0) / 2, open.size() - highPass);
+    for (std::size_t k = 0; k < open.size(); ++k)
+        open[k]->shape = k < highPass                   ? SectionShape::HighPass
+                         : k >= open.size() - lowPass ? SectionShape::LowPass
+                                                      : SectionShape::BandPass;
+}
+
 // The orders in which first-order sections come first, then by Q.
 double orderingQ(const SectionTarget& section) { return isFirstOrder(section.shape) ? 0 : section.q; }
 
-// H of a section with the numerator of its shape (see SectionShape).
-Complex targetTransferAt(const SectionTarget& t, Complex s) {
-    const double w0 = t.poleRadPerS;
-    if (isFirstOrder(t.shape)) return t.gain * (t.shape == SectionShape::FirstOrderHighPass ? s : w0) / (s + w0);
-    const Complex d = s * s + (w0 / t.q) * s + w0 * w0;
-    switch (t.shape) {
-        case SectionShape::LowPass:
-            return t.gain * w0 * w0 / d;
-        case SectionShape::HighPass:
-            return t.gain * s * s / d;
-        case SectionShape::BandPass:
-            return t.gain * (w0 / t.q) * s / d;
-        default:
-            return t.gain * (s * s + t.zeroRadPerS * t.zeroRadPerS) / d;
-    }
-}
-
-// Frequencies on which the sections' outputs are watched for their peaks:
-// logarithmically over the sections' frequencies and well beyond, and every
-// section's own w0.
-std::vector<double> peakGrid(const std::vector<SectionTarget>& targets) {
-    double lowest = HUGE_VAL, highest = 0;
-    for (const SectionTarget& t : targets) {
-        lowest = std::min(lowest, t.poleRadPerS);
-        highest = std::max(highest, t.poleRadPerS);
-    }
-    std::vector<double> grid;
-    constexpr int kPoints = 2000;
-    const double from = lowest / 30, ratio = std::log(highest * 30 / from);
-    for (int i = 0; i < kPoints; ++i) grid.push_back(from * std::exp(ratio * i / (kPoints - 1)));
-    for (const SectionTarget& t : targets) grid.push_back(t.poleRadPerS);
-    return grid;
-}
-
 // Each section whose circuit leaves its gain free is given the gain that
 // makes the peak of the cascade up to its output 1 (the peak of the whole
-// function, |H| <= 1); fixed-gain sections keep theirs. A section whose
-// circuit cannot give the gain it needs (a follower asked for more than 1, a
-// multiple-feedback band-pass for more than Q^2) becomes a Tow-Thomas biquad.
-void distributeGain(std::vector<SectionTarget>& targets, std::vector<SectionTopology>& topologies) {
-    constexpr double kGainMargin = 1.001;
-    const std::vector<double> grid = peakGrid(targets);
-    std::vector<Complex> cumulative(grid.size(), 1.0);
+// function, |H| <= 1); fixed-gain sections keep theirs. The circuit of each
+// section is chosen for the gain it must give (section_choice.h): a section
+// the asked circuit cannot realise is built by the automatic choice and the
+// substitution kept with its reason.
+struct SectionPlan {
+    std::vector<SectionTarget> targets;
+    std::vector<SectionChoice> choices;
+};
+
+SectionPlan planSections(std::vector<SectionTarget> targets, const CascadeOptions& options) {
+    const auto accepts = [&options](const SectionTarget& t, SectionTopology topology, double farad) {
+        if (!(options.gbwHz > 0 && options.gbwCompensation)) return true;
+        return compensatedSection(t, topology, farad, options.capacitorSeries, options.gbwHz).has_value();
+    };
+    SectionPlan plan;
+    const std::vector<double> grid = peakGridRadPerS(targets);
     for (std::size_t k = 0; k < targets.size(); ++k) {
         SectionTarget& t = targets[k];
         t.gain = 1;
-        if (hasFixedGain(topologies[k], t)) {
-            t.gain = fixedGain(topologies[k], t);
-        } else {
-            double peak = 0;
-            for (std::size_t i = 0; i < grid.size(); ++i)
-                peak = std::max(peak, std::abs(cumulative[i] * targetTransferAt(t, {0, grid[i]})));
-            t.gain = 1 / peak;
-            if (t.gain > kGainMargin * largestGain(topologies[k], t) && !isFirstOrder(t.shape))
-                topologies[k] = SectionTopology::TowThomas;
-            t.gain = std::min(t.gain, largestGain(topologies[k], t));
-        }
-        for (std::size_t i = 0; i < grid.size(); ++i) cumulative[i] *= targetTransferAt(t, {0, grid[i]});
+        t.gain = 1 / largestOutput(std::span(targets).first(k + 1), grid);
+        const auto asked = askedTopology(options.topology);
+        if (asked && hasFixedGain(*asked, t) && whyNotRealisable(*asked, t).empty()) t.gain = fixedGain(*asked, t);
+        SectionChoice choice =
+            chooseSection(t, options.topology, options.capacitorSeries, options.capacitorFarad, accepts);
+        t.gain = hasFixedGain(choice.topology, t) ? fixedGain(choice.topology, t)
+                                                  : std::min(t.gain, largestGain(choice.topology, t));
+        plan.choices.push_back(std::move(choice));
     }
+    plan.targets = std::move(targets);
+    return plan;
+}
+
+struct BuiltSections {
+    std::vector<ActiveSection> sections;
+    std::vector<int> uncompensated;
+    std::vector<TopologySubstitution> substitutions;
+};
+
+BuiltSections buildSections(std::vector<SectionTarget> factored, const CascadeOptions& options) {
+    const SectionPlan plan = planSections(std::move(factored), options);
+    BuiltSections built;
+    for (std::size_t k = 0; k < plan.targets.size(); ++k) {
+        const SectionTarget& target = plan.targets[k];
+        const SectionChoice& choice = plan.choices[k];
+        if (choice.substitution) {
+            built.substitutions.push_back(*choice.substitution);
+            built.substitutions.back().section = static_cast<int>(k) + 1;
+        }
+        built.sections.push_back(designSection(target, choice.topology, choice.capacitorFarad, options.capacitorSeries));
+        if (options.gbwHz > 0 && options.gbwCompensation) {
+            if (auto compensated = compensatedSection(target, choice.topology, choice.capacitorFarad,
+                                                      options.capacitorSeries, options.gbwHz))
+                built.sections.back() = std::move(*compensated);
+            else
+                built.uncompensated.push_back(static_cast<int>(k) + 1);
+        }
+    }
+    return built;
 }
 
 // A point of the pass band where neither function vanishes.
@@ -269,11 +299,14 @@ FrequencyMap frequencyMapOf(Response response, const OrderEstimate& estimate) {
     return map;
 }
 
-std::vector<SectionTarget> factorSections(const LowPassFunction& function, const FrequencyMap& map) {
+std::vector<SectionTarget> factorSections(const LowPassFunction& function, const FrequencyMap& map, BandForm form) {
     std::vector<SectionTarget> sections = denominators(mappedPoles(function, map));
     const MappedZeros zeros = mappedZeros(function, map);
     assignFiniteZeros(sections, zeros.finiteRadPerS);
-    assignOuterZeros(sections, zeros.atOrigin, zeros.atInfinity);
+    if (form == BandForm::LowAndHighPass)
+        assignOuterZerosSplit(sections, zeros.atOrigin, zeros.atInfinity);
+    else
+        assignOuterZeros(sections, zeros.atOrigin, zeros.atInfinity);
     std::stable_sort(sections.begin(), sections.end(),
                      [](const SectionTarget& a, const SectionTarget& b) { return orderingQ(a) < orderingQ(b); });
     return sections;
@@ -329,22 +362,19 @@ ActiveCascade designCascade(const Requirements& requirements, const OrderEstimat
                                   estimate.selectivity};
     cascade.function = approximate(requirements.approximation, order, scheme);
     cascade.map = frequencyMapOf(requirements.response, estimate);
-    std::vector<SectionTarget> targets = factorSections(cascade.function, cascade.map);
-    std::vector<SectionTopology> topologies;
-    for (const SectionTarget& t : targets) topologies.push_back(chooseTopology(t, options.topology));
-    distributeGain(targets, topologies);
-    for (std::size_t k = 0; k < targets.size(); ++k) {
-        const double c =
-            options.capacitorFarad.value_or(startingCapacitor(targets[k].poleRadPerS, options.capacitorSeries));
-        cascade.sections.push_back(designSection(targets[k], topologies[k], c, options.capacitorSeries));
-        if (options.gbwHz > 0 && options.gbwCompensation) {
-            if (auto compensated =
-                    compensatedSection(targets[k], topologies[k], c, options.capacitorSeries, options.gbwHz))
-                cascade.sections.back() = std::move(*compensated);
-            else
-                cascade.uncompensated.push_back(static_cast<int>(k) + 1);
+    cascade.bandForm = BandForm::BandPassSections;
+    BuiltSections built = buildSections(factorSections(cascade.function, cascade.map, cascade.bandForm), options);
+    if (requirements.response == Response::BandPass) {
+        BuiltSections split = buildSections(factorSections(cascade.function, cascade.map, BandForm::LowAndHighPass), options);
+        cascade.formDemandHz = {gainBandwidthDemandHz(built.sections), gainBandwidthDemandHz(split.sections)};
+        if (cascade.formDemandHz[1] < cascade.formDemandHz[0]) {
+            built = std::move(split);
+            cascade.bandForm = BandForm::LowAndHighPass;
         }
     }
+    cascade.sections = std::move(built.sections);
+    cascade.uncompensated = std::move(built.uncompensated);
+    cascade.substitutions = std::move(built.substitutions);
     cascade.gbwCompensated = options.gbwHz > 0 && options.gbwCompensation;
     const Complex s = passBandPoint(cascade.map);
     Complex product = 1;
@@ -361,6 +391,13 @@ double neededGainBandwidthHz(const ActiveSection& section) {
     const double f0 = t.poleRadPerS / kTwoPi;
     if (isFirstOrder(t.shape)) return kGainBandwidthFactor * f0;
     return kGainBandwidthFactor * f0 * t.q * std::max(t.gain, 1.0);
+}
+
+double gainBandwidthDemandHz(const std::vector<ActiveSection>& sections) {
+    double sum = 0;
+    for (const ActiveSection& section : sections)
+        sum += neededGainBandwidthHz(section) * static_cast<double>(section.amplifiers.size());
+    return sum;
 }
 
 double neededSlewRate(const ActiveSection& section) { return section.target.poleRadPerS * kFullScalePeakVolts; }

@@ -5,11 +5,13 @@
 // (poles paired with their nearest transmission zeros, sections in the order
 // of increasing Q), the gain distributed so that no section's output peaks
 // above the last one's, and every section built in its topology.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "varnel/filter/active/active_sections.h"
+#include "varnel/filter/active/section_choice.h"
 #include "varnel/filter/approximation/approximation.h"
 #include "varnel/filter/design.h"
 
@@ -29,12 +31,24 @@ struct FrequencyMap {
 
 FrequencyMap frequencyMapOf(Response response, const OrderEstimate& estimate);
 
+// How a band-pass's zeros at 0 and infinity are shared among its sections:
+// each section one of each (band-pass sections), or the sections of the
+// lowest pole frequencies two at 0 (high-pass) and those of the highest two
+// at infinity (low-pass), with a band-pass between where one of each is
+// left. Both give the same transfer function; the cascade takes the form
+// whose op-amps ask for the least GBW in all (gainBandwidthDemandHz). A wide
+// band-pass's poles gather near its two edges, where band-pass sections
+// each peak at their own frequency, so that their gains multiply to
+// thousands; low- and high-pass sections keep their gains near 1.
+enum class BandForm { BandPassSections, LowAndHighPass };
+
 // The sections' targets, each with gain 1, first-order sections first and
 // then in the order of increasing Q. Transmission zeros go to the poles
 // nearest to them (on the logarithmic frequency axis, the closest pair
 // first); the zeros at 0 and infinity that are left make the low-, high- and
 // band-pass sections.
-std::vector<SectionTarget> factorSections(const LowPassFunction& function, const FrequencyMap& map);
+std::vector<SectionTarget> factorSections(const LowPassFunction& function, const FrequencyMap& map,
+                                          BandForm form = BandForm::BandPassSections);
 
 // The normalised function at s after the frequency transformation.
 std::complex<double> mappedTransferAt(const LowPassFunction& function, const FrequencyMap& map,
@@ -65,13 +79,18 @@ struct ActiveCascade {
     bool gbwCompensated = false;
     std::vector<int> uncompensated;  // 1-based sections the op-amp is too slow to compensate
     double slewVoltsPerSecond = 0;
+    // A band-pass's form, and the GBW demand of each (band-pass sections,
+    // low and high pass); 0 for the other responses.
+    BandForm bandForm = BandForm::BandPassSections;
+    std::array<double, 2> formDemandHz{};
+    // Sections the asked circuit could not realise, built otherwise.
+    std::vector<TopologySubstitution> substitutions;
 };
 
 // The cascade for a scheme and an order (1 .. kHighestCascadeOrder of the
-// normalised low-pass; band filters have twice as many poles). A section
-// whose asked circuit cannot give the gain the distribution needs (a
-// follower above 1, a multiple-feedback band-pass above Q^2) is built as a
-// Tow-Thomas biquad. Throws
+// normalised low-pass; band filters have twice as many poles). Each
+// section's circuit and capacitor are chosen by chooseSection
+// (section_choice.h) for the gain the distribution gives it. Throws
 // std::invalid_argument where approximate() does.
 ActiveCascade designCascade(const Requirements& requirements, const OrderEstimate& estimate, int order,
                             const CascadeOptions& options);
@@ -107,6 +126,10 @@ constexpr double kFullScalePeakVolts = 10;
 
 // A sine of peak V at f0 changes by at most 2 pi f0 V per second: the slew
 // rate an op-amp needs to pass it undistorted (its full-power bandwidth).
+// The GBW a cascade's op-amps ask for in all: every section's
+// neededGainBandwidthHz once for each of its op-amps.
+double gainBandwidthDemandHz(const std::vector<ActiveSection>& sections);
+
 double neededSlewRate(const ActiveSection& section);
 
 std::vector<CascadeNote> cascadeNotes(const ActiveCascade& cascade);

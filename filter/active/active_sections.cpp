@@ -9,16 +9,6 @@ namespace varnel::filter {
 namespace {
 
 constexpr double kTargetResistorOhm = 10e3;
-// Where unity-gain Sallen-Key and multiple-feedback band-pass sections stop
-// and the Tow-Thomas biquad takes over (see chooseTopology).
-constexpr double kSallenKeyHighestQ = 2;
-constexpr double kMultipleFeedbackBandPassHighestQ = 10;
-// Below this Q a multiple-feedback band-pass cannot give unity gain (K < 2 Q^2
-// with margin), so that the cascade's gain would collapse.
-constexpr double kMultipleFeedbackBandPassLowestQ = 1;
-// Equal-component Sallen-Key needs K = 3 - 1/Q >= 1 with a margin, so that
-// its RF is a resistor and not a short.
-constexpr double kEqualComponentLowestQ = 0.51;
 
 // The smallest value of the series not below `value` (to a relative 1e-12,
 // so that a value of the series is itself).
@@ -290,32 +280,6 @@ SectionCoefficients firstOrderCoefficients(const ActiveSection& s) {
 
 bool isFirstOrder(SectionShape shape) {
     return shape == SectionShape::FirstOrderLowPass || shape == SectionShape::FirstOrderHighPass;
-}
-
-SectionTopology chooseTopology(const SectionTarget& target, TopologyChoice choice) {
-    const SectionShape shape = target.shape;
-    if (isFirstOrder(shape)) return SectionTopology::FirstOrderRc;
-    if (shape == SectionShape::Notch) return SectionTopology::TowThomas;
-    const bool lowOrHigh = shape == SectionShape::LowPass || shape == SectionShape::HighPass;
-    switch (choice) {
-        case TopologyChoice::SallenKey:
-            return lowOrHigh ? SectionTopology::SallenKeyUnity : SectionTopology::TowThomas;
-        case TopologyChoice::SallenKeyEqual:
-            if (!lowOrHigh) return SectionTopology::TowThomas;
-            return target.q >= kEqualComponentLowestQ ? SectionTopology::SallenKeyEqual
-                                                      : SectionTopology::SallenKeyUnity;
-        case TopologyChoice::MultipleFeedback:
-            if (shape == SectionShape::BandPass && target.q < kMultipleFeedbackBandPassLowestQ)
-                return SectionTopology::TowThomas;
-            return SectionTopology::MultipleFeedback;
-        case TopologyChoice::Biquad:
-            return SectionTopology::TowThomas;
-        case TopologyChoice::Auto:
-            break;
-    }
-    if (lowOrHigh) return target.q <= kSallenKeyHighestQ ? SectionTopology::SallenKeyUnity : SectionTopology::TowThomas;
-    const bool moderate = target.q >= kMultipleFeedbackBandPassLowestQ && target.q <= kMultipleFeedbackBandPassHighestQ;
-    return moderate ? SectionTopology::MultipleFeedback : SectionTopology::TowThomas;
 }
 
 bool hasFixedGain(SectionTopology topology, const SectionTarget&) {

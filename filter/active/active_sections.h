@@ -43,20 +43,9 @@ enum class SectionTopology {
     FirstOrderRc,      // an RC divider and a follower (gain <= 1 as the Sallen-Key follower)
 };
 
-// What the user asks for. A section that the asked circuit cannot realise
-// (a notch, a band-pass in Sallen-Key) takes the Tow-Thomas biquad; a
-// first-order section is always an RC with a follower.
+// What the user asks for: the automatic choice (section_choice.h) or one
+// circuit for every section that circuit can realise.
 enum class TopologyChoice { Auto, SallenKey, SallenKeyEqual, MultipleFeedback, Biquad };
-
-// The automatic choice, as application notes make it:
-// - low- and high-pass of Q <= 2: Sallen-Key with unity gain (capacitor
-//   ratio 4 Q^2 <= 16, the fewest parts and the least sensitivity to the op-amp);
-// - band-pass of 1 <= Q <= 10: multiple feedback (resistor spread 2 Q^2 <= 200;
-//   below Q = 1 its gain, less than 2 Q^2, would starve the cascade);
-// - other Q, and every notch: the Tow-Thomas biquad, whose Q is set by one
-//   resistor and whose notch zeros come from the feed-forward paths.
-// An asked multiple-feedback band-pass of Q < 1 takes the biquad as well.
-SectionTopology chooseTopology(const SectionTarget& target, TopologyChoice choice);
 
 // Whether the circuit fixes the section's gain (so the gain distribution
 // cannot choose it; equal-component Sallen-Key) and the gain it then has.

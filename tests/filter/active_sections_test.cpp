@@ -4,6 +4,7 @@
 // nodal solution of the circuit, and the equations reproduce the worked
 // examples of the application notes.
 #include "varnel/filter/active/active_sections.h"
+#include "varnel/filter/active/section_choice.h"
 
 #include <gtest/gtest.h>
 
@@ -122,24 +123,49 @@ TEST(ActiveSections, MultipleFeedbackMatchesTheApplicationNoteExample) {
     EXPECT_NEAR(section.parts[3].value, r3, 1e-9 * r3);
 }
 
-TEST(ActiveSections, AutomaticChoiceFollowsShapeAndQ) {
+// The simplest circuit first: a unity-gain Sallen-Key for low- and high-pass
+// of Q <= 2 and gain <= 1, multiple feedback up to Q 10 where it can give the
+// gain (a band-pass at most Q^2), the Tow-Thomas biquad always last.
+TEST(ActiveSections, AutomaticCandidatesFollowShapeQAndGain) {
+    using T = Topology;
     const struct {
         SectionTarget target;
-        Topology expected;
+        std::vector<Topology> expected;
     } cases[] = {
-        {{Shape::LowPass, 1, 0.7, 0, 1}, Topology::SallenKeyUnity},
-        {{Shape::HighPass, 1, 2.0, 0, 1}, Topology::SallenKeyUnity},
-        {{Shape::LowPass, 1, 2.1, 0, 1}, Topology::TowThomas},
-        {{Shape::BandPass, 1, 10, 0, 1}, Topology::MultipleFeedback},
-        {{Shape::BandPass, 1, 11, 0, 1}, Topology::TowThomas},
-        {{Shape::BandPass, 1, 0.9, 0, 1}, Topology::TowThomas},
-        {{Shape::Notch, 1, 0.5, 1, 1}, Topology::TowThomas},
-        {{Shape::FirstOrderHighPass, 1, 0, 0, 1}, Topology::FirstOrderRc},
+        {{Shape::LowPass, 1, 0.56, 0, 1}, {T::SallenKeyUnity, T::MultipleFeedback, T::TowThomas}},
+        {{Shape::HighPass, 1, 2.0, 0, 0.5}, {T::SallenKeyUnity, T::MultipleFeedback, T::TowThomas}},
+        {{Shape::LowPass, 1, 0.7, 0, 3}, {T::MultipleFeedback, T::TowThomas}},
+        {{Shape::LowPass, 1, 2.1, 0, 1}, {T::MultipleFeedback, T::TowThomas}},
+        {{Shape::LowPass, 1, 11, 0, 1}, {T::TowThomas}},
+        {{Shape::BandPass, 1, 10, 0, 1}, {T::MultipleFeedback, T::TowThomas}},
+        {{Shape::BandPass, 1, 0.9, 0, 0.8}, {T::MultipleFeedback, T::TowThomas}},
+        {{Shape::BandPass, 1, 0.9, 0, 1}, {T::TowThomas}},
+        {{Shape::Notch, 1, 0.5, 1, 1}, {T::TowThomas}},
+        {{Shape::FirstOrderHighPass, 1, 0, 0, 1}, {T::FirstOrderRc}},
     };
-    for (const auto& c : cases) EXPECT_EQ(chooseTopology(c.target, TopologyChoice::Auto), c.expected);
-    EXPECT_EQ(chooseTopology({Shape::BandPass, 1, 3, 0, 1}, TopologyChoice::SallenKey), Topology::TowThomas);
-    EXPECT_EQ(chooseTopology({Shape::LowPass, 1, 0.45, 0, 1}, TopologyChoice::SallenKeyEqual),
-              Topology::SallenKeyUnity);
+    for (const auto& c : cases) EXPECT_EQ(automaticCandidates(c.target), c.expected) << c.target.q;
+}
+
+// An asked circuit is refused for a section only with its reason.
+TEST(ActiveSections, ReasonsWhyACircuitCannotRealiseATarget) {
+    const struct {
+        Topology topology;
+        SectionTarget target;
+        std::string reason;
+    } cases[] = {
+        {Topology::MultipleFeedback, {Shape::Notch, 1, 3, 1.2, 1}, "a notch has no multiple-feedback form"},
+        {Topology::SallenKeyUnity, {Shape::BandPass, 1, 3, 0, 1}, "a band-pass has no Sallen-Key form"},
+        {Topology::SallenKeyUnity, {Shape::LowPass, 1, 1, 0, 2}, "it gives a gain of at most 1 and the section needs 2.0000"},
+        {Topology::MultipleFeedback, {Shape::BandPass, 1, 0.5, 0, 1},
+         "it gives a gain of at most Q^2 = 0.2500 at Q 0.5000 and the section needs 1.0000"},
+        {Topology::SallenKeyEqual, {Shape::LowPass, 1, 0.45, 0, 1},
+         "its gain 3 - 1/Q is below 1 at Q 0.4500 (it needs Q >= 0.51)"},
+        {Topology::MultipleFeedback, {Shape::FirstOrderLowPass, 1, 0, 0, 1},
+         "a first-order section is built as an RC with a follower"},
+        {Topology::SallenKeyUnity, {Shape::LowPass, 1, 1, 0, 1.0005}, ""},
+        {Topology::TowThomas, {Shape::Notch, 1, 3, 1.2, 40}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(whyNotRealisable(c.topology, c.target), c.reason);
 }
 
 }  // namespace

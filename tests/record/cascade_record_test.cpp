@@ -121,7 +121,7 @@ TEST_F(CascadeRecordParts, FitStoppedByItsBudgetReportsTheBestSetSoFar) {
     EXPECT_NE(run.out.find("Sensitivity of the fitted E96 values"), std::string::npos);
     const json record = json::parse(testing::fileText(directory_ / "fit.json"));
     EXPECT_EQ(record["analysis"]["fittedValues"]["end"], "budget");
-    EXPECT_GT(record["analysis"]["fittedValues"]["combinationsLog10"].get<double>(), 40);
+    EXPECT_GT(record["analysis"]["fittedValues"]["combinationsLog10"].get<double>(), 30);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "record/cascade_record.h"
 #include "record/design_inputs.h"
 #include "varnel/filter/analysis/cascade_network.h"
+#include "varnel/filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/spice_netlist.h"
 
@@ -62,6 +63,48 @@ void writeNullor(std::ostringstream& out, const std::string& id, const std::stri
         << "FO" << id << " 0 " << output << " VN" << id << " 1\n";
 }
 
+// The sweep for a plot, then the largest pass-band gain of the simulated
+// circuit itself (a sweep of 2000 points a decade over the pass bands, with
+// .meas MAX over each), and the gain at every band edge from an AC analysis
+// at the edge, less that largest gain: the losses as the report takes them,
+// from the circuit's own peak, whatever its values and op-amps. The peak is
+// carried to the edges' analyses as the text of a variable, since each
+// analysis makes a plot of its own.
+void writeCascadeAnalyses(std::ostringstream& out, const filter::Requirements& requirements) {
+    const auto count = static_cast<std::size_t>(record::edgeCount(requirements.response));
+    out << ".save v(out)\n";
+    out << ".ac dec " << kSweepPointsPerDecade << " " << fullPrecision(requirements.edgeHz[0] / 2) << " "
+        << fullPrecision(requirements.edgeHz[count - 1] * 2) << "\n";
+    out << ".control\nset numdgt=10\nrun\n";
+    // The open pass bands reach four decades further, towards their limit at
+    // DC or infinity, as the report's check does.
+    const std::vector<filter::BandRange> bands = filter::schemeBands(requirements);
+    std::vector<filter::BandRange> passBands;
+    for (filter::BandRange band : bands) {
+        if (band.band != filter::Band::Pass) continue;
+        if (band.fromHz == bands.front().fromHz) band.fromHz *= 1e-4;
+        if (band.toHz == bands.back().toHz) band.toHz *= 1e4;
+        passBands.push_back(band);
+    }
+    out << "ac dec 2000 " << fullPrecision(passBands.front().fromHz) << " " << fullPrecision(passBands.back().toHz)
+        << "\n";
+    for (std::size_t b = 0; b < passBands.size(); ++b)
+        out << "meas ac passpeak" << b + 1 << " MAX vdb(out) from=" << fullPrecision(passBands[b].fromHz)
+            << " to=" << fullPrecision(passBands[b].toHz) << "\n";
+    if (passBands.size() == 2)
+        out << "let passpeak = (passpeak1 + passpeak2 + abs(passpeak1 - passpeak2)) / 2\n";
+    else
+        out << "let passpeak = passpeak1\n";
+    out << "set passpeakdb = \"$&passpeak\"\n";
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string edge = fullPrecision(requirements.edgeHz[k]);
+        const std::string name = "att_f" + std::to_string(k + 1);
+        out << "ac lin 1 " << edge << " " << edge << "\nlet " << name << " = db(v(out)) - ($passpeakdb)\nprint "
+            << name << "\n";
+    }
+    out << "quit\n.endc\n";
+}
+
 }  // namespace
 
 std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::optional<filter::PartQuality>& quality,
@@ -70,8 +113,9 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
     const auto& requirements = cascade.requirements;
     out << "VARNEL " << familyWords(requirements.approximation) << " " << record::nameOf(requirements.response)
         << ", active cascade of " << cascade.sections.size() << " sections\n";
-    out << "* The source is scaled by the pass-band gain, so that v(out) is 0 dB at it:\n"
-           "* att_fN is the gain at edge N relative to it (-3 means 3 dB down).\n";
+    out << "* The source is scaled by the designed pass-band gain, so that v(out) is near 0 dB there;\n"
+           "* att_fN is the gain at edge N relative to the largest pass-band gain of this circuit\n"
+           "* (passpeak, measured below; -3 means 3 dB down).\n";
     if (cascade.gbwHz > 0) {
         out << "* Op-amps: a single pole, DC gain " << fullPrecision(filter::kAmplifierDcGain) << ", GBW "
             << fullPrecision(cascade.gbwHz) << " Hz\n";
@@ -120,7 +164,7 @@ std::string cascadeNetlist(const filter::ActiveCascade& cascade, const std::opti
                 writeNullor(out, id, plus, minus, output);
         }
     }
-    writeAnalyses(out, requirements, "out");
+    writeCascadeAnalyses(out, requirements);
     out << ".end\n";
     return out.str();
 }

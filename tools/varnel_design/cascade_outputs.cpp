@@ -8,8 +8,10 @@
 
 #include "record/cascade_record.h"
 #include "record/design_inputs.h"
+#include "varnel/filter/active/section_peaks.h"
 #include "varnel/filter/analysis/cascade_network.h"
 #include "varnel/filter/analysis/gbw_compensation.h"
+#include "varnel/filter/analysis/scheme_check.h"
 #include "tools/varnel_design/element_text.h"
 #include "tools/varnel_design/fit_run.h"
 #include "tools/varnel_design/spice_netlist.h"
@@ -54,14 +56,15 @@ std::string titleOf(const filter::ActiveCascade& cascade, int order) {
            " op-amp sections";
 }
 
-void writeSection(std::ostringstream& out, const filter::ActiveSection& section, std::size_t k) {
+void writeSection(std::ostringstream& out, const filter::ActiveSection& section, std::size_t k, double peakDb) {
     const filter::SectionTarget& t = section.target;
     out << "Section " << k + 1 << ": " << sectionWords(section) << ", f0 "
         << engineering(t.poleRadPerS / (2 * std::numbers::pi), "Hz", 6);
     if (!filter::isFirstOrder(t.shape)) out << ", Q " << number(t.q, "%.4f");
     if (t.shape == SectionShape::Notch)
         out << ", notch " << engineering(t.zeroRadPerS / (2 * std::numbers::pi), "Hz", 6);
-    out << ", gain " << number(t.gain, "%.4f") << "\n";
+    out << ", gain " << number(t.gain, "%.4f") << ", largest output " << number(std::abs(peakDb) < 5e-5 ? 0.0 : peakDb, "%+.4f")
+        << " dB from the filter's\n";
     for (const filter::SectionPart& part : section.parts)
         out << "  " << padded(designatorOf(part, k), 6) << " = " << engineering(part.value, unitOf(part)) << "\n";
 }
@@ -70,6 +73,9 @@ void writeSection(std::ostringstream& out, const filter::ActiveSection& section,
 
 std::vector<std::string> cascadeWarnings(const filter::ActiveCascade& cascade) {
     std::vector<std::string> lines;
+    for (const filter::TopologySubstitution& s : cascade.substitutions)
+        lines.push_back("Note: section " + std::to_string(s.section) + " is built as " + topologyWords(s.built) +
+                        ", not " + topologyWords(s.asked) + ": " + s.reason);
     for (const filter::CascadeNote& note : filter::cascadeNotes(cascade)) {
         std::ostringstream out;
         out << "Warning: section " << note.section << ": ";
@@ -273,7 +279,16 @@ std::string cascadeReport(const CascadeDesign& design) {
         << "; pass-band gain " << number(20 * std::log10(cascade.referenceGain), "%.4f") << " dB\n";
     if (design.analysis && design.analysis->standard)
         out << "Values: " << filter::seriesByKindName(*design.analysis->series) << "\n";
-    for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k);
+    if (requirements.response == filter::Response::BandPass && cascade.formDemandHz[0] > 0) {
+        const bool split = cascade.bandForm == filter::BandForm::LowAndHighPass;
+        out << "Band-pass built as " << (split ? "low- and high-pass sections" : "band-pass sections")
+            << ", the form whose op-amps ask for less GBW in all (100 f0 Q gain per op-amp, summed): "
+            << engineering(cascade.formDemandHz[split ? 1 : 0], "Hz", 4) << ", against "
+            << engineering(cascade.formDemandHz[split ? 0 : 1], "Hz", 4) << " as "
+            << (split ? "band-pass sections" : "low- and high-pass sections") << "\n";
+    }
+    const std::vector<double> peaksDb = filter::sectionPeaksDb(cascade);
+    for (std::size_t k = 0; k < cascade.sections.size(); ++k) writeSection(out, cascade.sections[k], k, peaksDb[k]);
     if (cascade.gbwHz > 0) writeGainBandwidthNeeds(out, cascade);
     for (const std::string& warning : cascadeWarnings(cascade)) out << warning << "\n";
     if (design.analysis) writeAnalysis(out, design);

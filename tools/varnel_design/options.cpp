@@ -196,10 +196,10 @@ void declareChoices(CLI::App& app, OptionTexts& texts) {
                    "resistors listed with RG = 10 kohm")
         ->type_name("A")->check(quantity(kNoUnit, "1 or 2.5"))->group(group);
     app.add_option("--topology", texts.topology,
-                   "the sections of an active filter: auto (by response and Q), sallen-key (unity gain), "
+                   "the sections of an active filter: auto (the simplest circuit with resistors in 1k..1M), sallen-key (unity gain), "
                    "sallen-key-equal (equal parts, gain 3 - 1/Q), mfb (multiple feedback), biquad (Tow-Thomas), "
                    "or designer's sallen-key-chain, which --equal, --section-values and --gain select as well "
-                   "(default auto)")
+                   "(default auto); a section the asked circuit cannot realise is built by auto, with a note")
         ->type_name(record::typedNames<filter::TopologyChoice>() + "|" + kChainTopology)
         ->transform(oneOf(topologyWords()))->group(group);
     app.add_option("--gbw", texts.gbw,

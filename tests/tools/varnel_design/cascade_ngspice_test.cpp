@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -144,10 +145,11 @@ TEST_P(CascadeNgspice, AttenuationAtADozenFrequencies) {
 // The netlist as written prints the gain at every band edge (att_fN, from an
 // AC analysis at the edge itself): pass edges within the pass-band loss,
 // stop edges beyond the stop-band loss (to 1e-4 dB, the digits ngspice
-// prints). With ideal op-amps, and with op-amps of finite GBW for which the
-// sections are pre-distorted (the same 1e-4 dB: their own poles beyond the
-// sections' shift the response by less); an uncompensated slow op-amp may
-// miss the scheme, its agreement is tested above.
+// prints), each from the circuit's own largest pass-band gain. With ideal
+// op-amps, and with op-amps of finite GBW for which the sections are
+// pre-distorted (to 3e-4 dB: their own poles beyond the sections' shift the
+// response by that); an uncompensated slow op-amp may miss the scheme, its
+// agreement is tested above.
 class IdealCascadeNgspice : public CascadeNgspice {};
 
 TEST_P(IdealCascadeNgspice, NetlistAsWrittenMeetsTheSchemeAtItsEdges) {
@@ -162,13 +164,18 @@ TEST_P(IdealCascadeNgspice, NetlistAsWrittenMeetsTheSchemeAtItsEdges) {
                                        : r.response == filter::Response::BandPass
                                            ? std::vector<bool>{false, true, true, false}
                                            : std::vector<bool>{true, false, false, true};
-    ASSERT_EQ(measured.size(), band ? 4u : 2u) << testing::fileText(directory_ / "filter.cir");
+    const auto edges = std::count_if(measured.begin(), measured.end(),
+                                     [](const auto& entry) { return entry.first.starts_with("att_f"); });
+    ASSERT_EQ(edges, band ? 4 : 2) << testing::fileText(directory_ / "filter.cir");
+    // The edges are taken from the circuit's own largest pass-band gain; the
+    // pre-distorted op-amps' own poles leave up to 0.3 mdB beside it.
+    const double slackDb = c.gbwHz > 0 ? 3e-4 : 1e-4;
     for (std::size_t k = 0; k < passEdge.size(); ++k) {
         const double db = measured.at("att_f" + std::to_string(k + 1));
         if (passEdge[k])
-            EXPECT_GE(db, r.passAttenuationDb - 1e-4) << "edge " << k + 1;
+            EXPECT_GE(db, r.passAttenuationDb - slackDb) << "edge " << k + 1;
         else
-            EXPECT_LE(db, r.stopAttenuationDb + 1e-4) << "edge " << k + 1;
+            EXPECT_LE(db, r.stopAttenuationDb + slackDb) << "edge " << k + 1;
     }
 }
 
