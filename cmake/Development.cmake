@@ -23,6 +23,7 @@ set(VARNEL_PUBLIC_HEADERS
   synthesis/ladder_synthesis.h
   active/active_sections.h
   active/active_cascade.h
+  active/section_choice.h
   analysis/cascade_analysis.h
   analysis/cascade_network.h
   analysis/lossy_parts.h

@@ -23,8 +23,10 @@ std::optional<InputProblem> checkCascadeChoices(const CascadeChoices& choices) {
         return InputProblem{InputField::Order, "1 to 20 for an active cascade"};
     if (choices.capacitorFarad && !inside(*choices.capacitorFarad, 0, kCapacitorLimitFarad))
         return InputProblem{InputField::Capacitor, "farads above 0 and below 10 mF"};
-    if (choices.gbwHz && !inside(*choices.gbwHz, 0, kGainBandwidthLimitHz))
-        return InputProblem{InputField::GainBandwidth, "above 0 and below 1 THz"};
+    // Below 1 Hz no op-amp amplifies at all, and the cascade's gain leaves
+    // the doubles (1e-30 Hz gives a pass-band gain of -3346 dB).
+    if (choices.gbwHz && !(*choices.gbwHz >= 1 && *choices.gbwHz < kGainBandwidthLimitHz))
+        return InputProblem{InputField::GainBandwidth, "from 1 Hz to below 1 THz"};
     if (choices.slewVoltsPerSecond && !inside(*choices.slewVoltsPerSecond, 0, kSlewLimitVoltsPerSecond))
         return InputProblem{InputField::SlewRate, "above 0 and below 1e12 V/s"};
     return std::nullopt;

@@ -117,7 +117,8 @@ def test_the_op_amps_gain_bandwidth_moves_the_response():
      "value: a cascade's capacitors take farads above 0 and below 10 mF, such as 10e-9"),
     (dict(cap_series="E7", edges_hz=(1e3, 2e3)), "cap_series: allowed are E6|E12|E24|E48|E96|E192, not 'E7'"),
     (dict(edges_hz=(1e3, 2e6)), "edges_hz: allowed is 2 increasing frequencies above 0 and below 1 MHz"),
-    (dict(gbw_hz=0, edges_hz=(1e3, 2e3)), "gbw_hz: allowed is above 0 and below 1 THz"),
+    (dict(gbw_hz=0, edges_hz=(1e3, 2e3)), "gbw_hz: allowed is from 1 Hz to below 1 THz"),
+    (dict(gbw_hz=1e-30, edges_hz=(1e3, 2e3)), "gbw_hz: allowed is from 1 Hz to below 1 THz"),
 ])
 def test_bad_arguments_are_refused_in_one_line(keywords, message):
     with pytest.raises(ValueError) as refused:

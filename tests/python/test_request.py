@@ -52,7 +52,7 @@ def cascade_record(tool, tmp_path, **changes):
     (dict(pass_db=-150), ["--pass-db", "-150"], dict(passDb=-150), "between -100 and 0 dB, both excluded"),
     (dict(edges_hz=(1e3, 2e6)), ["--edges", "1k,2M"], dict(edgesHz=[1e3, 2e6]),
      "2 increasing frequencies above 0 and below 1 MHz"),
-    (dict(gbw_hz=2e12), ["--gbw", "2000G"], dict(gbwHz=2e12), "above 0 and below 1 THz"),
+    (dict(gbw_hz=2e12), ["--gbw", "2000G"], dict(gbwHz=2e12), "from 1 Hz to below 1 THz"),
 ], ids=["pass loss", "edges", "gain-bandwidth"])
 def test_the_same_bad_request_is_refused_alike_by_every_front_end(tool, tmp_path, keywords, options, fields,
                                                                    allowed):

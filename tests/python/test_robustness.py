@@ -98,7 +98,8 @@ def test_a_cascade_takes_sensitivities_and_worst_case_as_varnel_design_gives_the
         assert found.designator == name
         assert found.worst_pass_db_per_percent == pytest.approx(float(passing), abs=5e-5)
         assert found.least_stop_db_per_percent == pytest.approx(float(stopping), abs=5e-5)
-    assert "worst pass-band loss 5.84181 dB" in repr(varnel.worst_case(cascade, {"R": 1, "C": 5}))
+    worst = float(next(line for line in report if "worst pass-band attenuation" in line and "corner" in line).split()[3])
+    assert varnel.worst_case(cascade, {"R": 1, "C": 5}).worst_pass_attenuation_db == pytest.approx(-worst, abs=5e-5)
 
 
 def test_a_cascade_is_fitted_as_varnel_design_fits_it(tool):
@@ -136,7 +137,6 @@ OVERFLOWING = [
     ("tiny source, elliptic", dict(approximation="elliptic", source_ohm=1e-200, **DESIGN)),
     ("pass edge near 0 Hz", dict(edges_hz=(1e-300, 2e3))),
     ("chain's edge near 0 Hz", dict(filter="active", topology="sallen-key-chain", edges_hz=(1e-200, 2e3))),
-    ("cascade of op-amps without bandwidth", dict(filter="active", gbw_hz=1e-30, **DESIGN)),
 ]
 
 

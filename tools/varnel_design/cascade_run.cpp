@@ -205,7 +205,10 @@ int runCascadeFromRecord(const Request& request, record::CascadeResult read) {
     design.estimate = read.estimate;
     design.order = read.order;
     design.cascade = std::move(read.cascade);
-    return writeCascade(design, request);
+    const int status = writeCascade(design, request);
+    // A record of a chosen order warns as the design it was written from did.
+    if (status == 0 && design.order != design.estimate.order) warnOfAMissedScheme(design);
+    return status;
 }
 
 }  // namespace varnel::tools
