@@ -138,7 +138,7 @@ def test_fifty_clients_at_once_get_every_answer(studio):
     latencies, failures, end = [], [], time.monotonic() + seconds
 
     def client():
-        connection = http.client.HTTPConnection(studio, timeout=30)
+        connection, reused = http.client.HTTPConnection(studio, timeout=30), False
         while time.monotonic() < end:
             began = time.monotonic()
             try:
@@ -146,10 +146,17 @@ def test_fifty_clients_at_once_get_every_answer(studio):
                 reply = connection.getresponse()
                 reply.read()
                 (latencies if reply.status == 200 else failures).append(time.monotonic() - began)
+                reused = True
             except (OSError, http.client.HTTPException) as error:
-                failures.append(repr(error))
+                # An idle kept-alive connection the server closed just as the
+                # next request went out is retried on a new one, as browsers
+                # do (RFC 9112 9.3.1); any failure on a new connection counts.
+                stale = reused and isinstance(error, (ConnectionResetError, BrokenPipeError,
+                                                      http.client.RemoteDisconnected))
+                if not stale:
+                    failures.append(repr(error))
                 connection.close()
-                connection = http.client.HTTPConnection(studio, timeout=30)
+                connection, reused = http.client.HTTPConnection(studio, timeout=30), False
 
     threads = [threading.Thread(target=client) for _ in range(50)]
     for thread in threads:

@@ -198,15 +198,15 @@ TEST(StandardFit, CountsAstronomicalCombinationsWithoutOverflow) {
     for (const auto& w : words) EXPECT_EQ(combinationsInWords(w.count, w.log10), w.words);
 }
 
-// The 17-part 6th-order Chebyshev low-pass with 1 MHz op-amps fits
-// within 2 s of one core (its thread's CPU time), complete, and never below
-// nearest rounding.
+// A 17-part cascade (the 8th-order Butterworth low-pass with 1 MHz
+// op-amps) fits within 2 s of one core (its thread's CPU time), complete,
+// and never below nearest rounding.
 TEST(StandardFit, SeventeenPartCascadeFitsWithinTwoSecondsOfOneCore) {
     using namespace testing;
-    const Requirements requirements = scheme(A, C, LP, -0.5, -60, {1e3, 1.3e3, 0, 0});
+    const Requirements requirements = scheme(A, B, LP, -0.5, -60, {1e3, 1.3e3, 0, 0});
     CascadeOptions design;
     design.gbwHz = 1e6;
-    const ActiveCascade cascade = designCascade(requirements, estimateOrder(requirements), 6, design);
+    const ActiveCascade cascade = designCascade(requirements, estimateOrder(requirements), 8, design);
     ASSERT_EQ(partValues(cascade).size(), 17u);
     FitOptions options;
     options.series = {Series::E96, Series::E96, Series::E96};
