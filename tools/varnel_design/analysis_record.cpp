@@ -1,9 +1,32 @@
 // The analysis in the design record, losses as entered (negative dB).
 
 #include "tools/varnel_design/analysis_report.h"
+
+#include <cstdio>
+
 #include "tools/varnel_design/fit_run.h"
 
 namespace varnel::tools {
+
+nlohmann::ordered_json schemeCheckRecord(const filter::SchemeCheck& check) {
+    return {{"worstPassDb", -check.worstPassAttenuationDb},
+            {"worstPassHz", check.worstPassHz},
+            {"leastStopDb", -check.leastStopAttenuationDb},
+            {"leastStopHz", check.leastStopHz},
+            {"passMarginDb", check.passMarginDb},
+            {"stopMarginDb", check.stopMarginDb},
+            {"passes", check.passes}};
+}
+
+void warnOfMissedScheme(int order, const filter::SchemeCheck& check) {
+    if (check.passes) return;
+    std::fprintf(stderr,
+                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
+                 "stop-band attenuation %.4f dB\n",
+                 order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
+                 -check.leastStopAttenuationDb);
+}
+
 namespace {
 
 using nlohmann::ordered_json;
@@ -11,13 +34,7 @@ using nlohmann::ordered_json;
 // A chain's losses are taken from its largest pass-band gain: the record
 // gives that gain relative to A^m and where it is.
 ordered_json checkRecord(const filter::Design& design, const filter::SchemeCheck& check) {
-    ordered_json record{{"worstPassDb", -check.worstPassAttenuationDb},
-                        {"worstPassHz", check.worstPassHz},
-                        {"leastStopDb", -check.leastStopAttenuationDb},
-                        {"leastStopHz", check.leastStopHz},
-                        {"passMarginDb", check.passMarginDb},
-                        {"stopMarginDb", check.stopMarginDb},
-                        {"passes", check.passes}};
+    ordered_json record = schemeCheckRecord(check);
     if (std::holds_alternative<filter::SallenKeyChain>(design.result)) {
         record["peakGainDb"] = -check.referenceLossDb;
         record["peakGainHz"] = check.referenceHz;

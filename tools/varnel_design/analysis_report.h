@@ -22,6 +22,13 @@ std::string analysisReport(const filter::Design& design, const DesignAnalysis& a
 
 // The record's "analysis" member.
 nlohmann::ordered_json analysisRecord(const filter::Design& design, const DesignAnalysis& analysis);
+// A scheme check in a record, losses as entered (negative dB): the same
+// fields for every circuit.
+nlohmann::ordered_json schemeCheckRecord(const filter::SchemeCheck& check);
+
+// The warning of a chosen order whose exact values miss the design's own
+// scheme, on standard error (nothing when the check passes).
+void warnOfMissedScheme(int order, const filter::SchemeCheck& check);
 
 // "exact", the series ("E24") or "fitted E24": the values the outputs give.
 std::string valuesName(const DesignAnalysis& analysis);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "record/cascade_record.h"
+#include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/fit_run.h"
 
 namespace varnel::tools {
@@ -36,15 +37,7 @@ nlohmann::ordered_json worstCaseRecord(const CascadeAnalysis& a) {
     return out;
 }
 
-nlohmann::ordered_json checkRecord(const filter::SchemeCheck& check) {
-    return {{"worstPassDb", -check.worstPassAttenuationDb},
-            {"worstPassHz", check.worstPassHz},
-            {"leastStopDb", -check.leastStopAttenuationDb},
-            {"leastStopHz", check.leastStopHz},
-            {"passMarginDb", check.passMarginDb},
-            {"stopMarginDb", check.stopMarginDb},
-            {"passes", check.passes}};
-}
+nlohmann::ordered_json checkRecord(const filter::SchemeCheck& check) { return schemeCheckRecord(check); }
 
 }  // namespace
 

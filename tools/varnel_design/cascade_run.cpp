@@ -8,6 +8,7 @@
 #include "shared/printable_text.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
+#include "tools/varnel_design/analysis_report.h"
 #include "tools/varnel_design/analysis_run.h"
 #include "tools/varnel_design/cascade_outputs.h"
 #include "varnel/filter/active/cascade_order.h"
@@ -162,13 +163,7 @@ int writeCascade(CascadeDesign& design, const Request& request) {
 // estimated one meets it. The exact values are checked against the design's
 // own scheme (with the op-amps of --gbw), once the outputs are written.
 void warnOfAMissedScheme(const CascadeDesign& design) {
-    const filter::SchemeCheck check = filter::checkScheme(design.cascade, design.cascade.requirements, {});
-    if (check.passes) return;
-    std::fprintf(stderr,
-                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
-                 "stop-band attenuation %.4f dB\n",
-                 design.order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
-                 -check.leastStopAttenuationDb);
+    warnOfMissedScheme(design.order, filter::checkScheme(design.cascade, design.cascade.requirements, {}));
 }
 
 }  // namespace

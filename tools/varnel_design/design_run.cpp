@@ -68,13 +68,7 @@ std::string noSolutionText(const filter::NoSolution& failure, const record::Desi
 // A chosen order may fall short of the scheme; the estimated one meets it.
 void warnOfAMissedScheme(const record::DesignInputs& inputs, const filter::Design& design) {
     if (inputs.options.order == 0) return;
-    const filter::SchemeCheck check = exactCheck(design, {});
-    if (check.passes) return;
-    std::fprintf(stderr,
-                 "varnel-design: warning: order %d misses the scheme: worst pass-band attenuation %.4f dB, least "
-                 "stop-band attenuation %.4f dB\n",
-                 design.order, check.worstPassAttenuationDb < 5e-5 ? 0.0 : -check.worstPassAttenuationDb,
-                 -check.leastStopAttenuationDb);
+    warnOfMissedScheme(design.order, exactCheck(design, {}));
 }
 
 // The analyses a Sallen-Key chain cannot take, refused for a chain read from
