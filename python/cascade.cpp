@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "varnel/filter/active/cascade_order.h"
+#include "record/design_outcome.h"
 #include "record/cascade_record.h"
 #include "record/cascade_inputs.h"
 #include "record/choice_names.h"
@@ -121,9 +122,7 @@ CascadeHandle designed(const Requirements& requirements, int order, const Cascad
     handle.estimate = estimateOrder(requirements);
     handle.estimate.order = cascadeOrderOf(handle.estimate);
     handle.order = order != 0 ? order : handle.estimate.order;
-    if (handle.order > kHighestCascadeOrder)
-        raiseDesignError("the scheme needs order " + std::to_string(handle.order) +
-                         ", more than the 20 an active cascade offers; choose one with order=");
+    if (const auto refused = record::cascadeOrderBeyondLimit(handle.order, "order=")) raiseDesignError(*refused);
     try {
         handle.cascade = designCascade(requirements, handle.estimate, handle.order, options);
     } catch (const std::invalid_argument& error) {

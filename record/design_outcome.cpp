@@ -1,5 +1,6 @@
 #include "record/design_outcome.h"
 
+#include "varnel/filter/active/active_cascade.h"
 #include "varnel/filter/approximation/approximation.h"
 
 namespace varnel::record {
@@ -32,6 +33,16 @@ std::optional<std::string> orderBeyondLimit(const DesignInputs& inputs) {
                " filter offers meets the scheme, nor any far beyond; choose one with --order";
     return "the scheme needs order " + std::to_string(estimate.order) + ", more than the " +
            std::to_string(highest) + kind + " filter offers; choose one with --order";
+}
+
+std::optional<std::string> cascadeOrderBeyondLimit(int order, std::string_view orderOption) {
+    if (order <= filter::kHighestCascadeOrder) return std::nullopt;
+    const std::string highest = std::to_string(filter::kHighestCascadeOrder);
+    if (order >= filter::kLargestEstimatedOrder)
+        return "no order up to the " + highest + " an active cascade offers meets the scheme, nor any far beyond; "
+               "choose one with " + std::string(orderOption);
+    return "the scheme needs order " + std::to_string(order) + ", more than the " + highest +
+           " an active cascade offers; choose one with " + std::string(orderOption);
 }
 
 std::optional<std::string> designFailure(const filter::Design& design) {

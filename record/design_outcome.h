@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "record/design_inputs.h"
 
@@ -14,6 +15,9 @@ namespace varnel::record {
 // Before the design: the highest order the filter kind offers, when the
 // scheme needs more and no order was chosen.
 std::optional<std::string> orderBeyondLimit(const DesignInputs& inputs);
+// The same for an active cascade's order (estimated or chosen), with the
+// front end's spelling of the order option ("--order", "order=").
+std::optional<std::string> cascadeOrderBeyondLimit(int order, std::string_view orderOption);
 
 // After the design: the same words as designer's no-solution screen and why,
 // or the ladder that cannot be built.

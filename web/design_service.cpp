@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "varnel/filter/active/cascade_order.h"
 #include "record/design_outcome.h"
 #include "record/design_record.h"
 #include "record/gain_resistors.h"
@@ -195,10 +196,9 @@ Answer cascadeOfRequest(const tools::Request& request, bool withReport, const Tr
     const filter::Requirements& requirements = request.inputs.requirements;
     tools::CascadeDesign design;
     design.estimate = filter::estimateOrder(requirements);
+    design.estimate.order = filter::cascadeOrderOf(design.estimate);
     design.order = request.cascade->order > 0 ? request.cascade->order : design.estimate.order;
-    if (design.order > filter::kHighestCascadeOrder)
-        return refused(422, "the scheme needs order " + std::to_string(design.order) +
-                                ", more than the 20 an active cascade offers; choose one with --order", "order");
+    if (const auto beyond = record::cascadeOrderBeyondLimit(design.order, "--order")) return refused(422, *beyond, "order");
     try {
         design.cascade = filter::designCascade(requirements, design.estimate, design.order, request.cascade->options);
     } catch (const std::invalid_argument& error) {

@@ -126,10 +126,16 @@ def test_bad_arguments_are_refused_in_one_line(keywords, message):
     assert str(refused.value) == message
 
 
-def test_a_scheme_beyond_order_20_is_a_design_error(tool):
+@pytest.mark.parametrize("keywords, options", [
+    (dict(edges_hz=(1e3, 1.01e3), stop_db=-90), ["--edges", "1k,1.01k", "--stop-db", "-90"]),
+    # A Bessel function meets no stop edge this close at any order: words, not a number.
+    (dict(approximation="bessel", edges_hz=(1e3, 2e3)), ["--approximation", "bessel", "--edges", "1k,2k"]),
+], ids=["order 84", "beyond counting"])
+def test_a_scheme_beyond_order_20_is_a_design_error(tool, keywords, options):
     with pytest.raises(varnel.DesignError) as failed:
-        varnel.design_cascade(edges_hz=(1e3, 1.01e3), stop_db=-90)
-    refusal = tool.refusal("--filter", "active", "--edges", "1k,1.01k", "--stop-db", "-90")
+        varnel.design_cascade(**keywords)
+    refusal = tool.refusal("--filter", "active", *options)
+    assert "32767" not in refusal
     assert str(failed.value) == refusal.replace("--order", "order=")
 
 

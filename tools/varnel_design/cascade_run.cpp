@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "record/design_outcome.h"
 #include "shared/printable_text.h"
 #include "tools/schematic/schematic_svg.h"
 #include "tools/varnel_design/analysis_options.h"
@@ -174,9 +175,7 @@ int runCascade(const Request& request) {
     design.estimate = filter::estimateOrder(requirements);
     design.estimate.order = filter::cascadeOrderOf(design.estimate);
     design.order = request.cascade->order > 0 ? request.cascade->order : design.estimate.order;
-    if (design.order > filter::kHighestCascadeOrder)
-        return fail("the scheme needs order " + std::to_string(design.order) +
-                    ", more than the 20 an active cascade offers; choose one with --order");
+    if (const auto refused = record::cascadeOrderBeyondLimit(design.order, "--order")) return fail(*refused);
     try {
         design.cascade = filter::designCascade(requirements, design.estimate, design.order, request.cascade->options);
     } catch (const std::invalid_argument& error) {

@@ -403,6 +403,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {"--filter", "active", "--edges", "1k,1.001k"},
                 1,
                 "the scheme needs order 134, more than the 20 an active cascade offers; choose one with --order"},
+        Refusal{"CascadeBesselWithoutAStopEdgeItCanMeet",
+                {"--filter", "active", "--approximation", "bessel", "--edges", "1k,2k"},
+                1,
+                "no order up to the 20 an active cascade offers meets the scheme, nor any far beyond; choose one "
+                "with --order"},
         Refusal{"GbwForTheChain",
                 {"--filter", "active", "--equal", "r", "--gbw", "1M", "--edges", "1k,2k"},
                 2,
