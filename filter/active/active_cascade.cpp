@@ -156,15 +156,21 @@ void assignFiniteZeros(std::vector<SectionTarget>& sections, std::vector<double>
     }
 }
 
+// A first-order section takes one zero, at 0 (high-pass) where those are
+// at least as many as at infinity.
+void assignFirstOrderZero(SectionTarget& section, int& atOrigin, int& atInfinity) {
+    section.shape = atOrigin > 0 && atOrigin >= atInfinity ? SectionShape::FirstOrderHighPass
+                                                           : SectionShape::FirstOrderLowPass;
+    (section.shape == SectionShape::FirstOrderHighPass ? atOrigin : atInfinity) -= 1;
+}
+
 // The zeros at 0 and infinity that remain: a second-order section takes two
 // of the more numerous kind, or one of each (band-pass).
 void assignOuterZeros(std::vector<SectionTarget>& sections, int atOrigin, int atInfinity) {
     for (SectionTarget& section : sections) {
         if (section.shape == SectionShape::Notch) continue;
         if (isFirstOrder(section.shape)) {
-            section.shape = atOrigin > 0 && atOrigin >= atInfinity ? SectionShape::FirstOrderHighPass
-                                                                   : SectionShape::FirstOrderLowPass;
-            (section.shape == SectionShape::FirstOrderHighPass ? atOrigin : atInfinity) -= 1;
+            assignFirstOrderZero(section, atOrigin, atInfinity);
             continue;
         }
         if (atOrigin >= 2 && atOrigin > atInfinity) {
@@ -190,9 +196,7 @@ void assignOuterZerosSplit(std::vector<SectionTarget>& sections, int atOrigin, i
     for (SectionTarget& section : sections) {
         if (section.shape == SectionShape::Notch) continue;
         if (isFirstOrder(section.shape)) {
-            section.shape = atOrigin > 0 && atOrigin >= atInfinity ? SectionShape::FirstOrderHighPass
-                                                                   : SectionShape::FirstOrderLowPass;
-            (section.shape == SectionShape::FirstOrderHighPass ? atOrigin : atInfinity) -= 1;
+            assignFirstOrderZero(section, atOrigin, atInfinity);
             continue;
         }
         open.push_back(&section);

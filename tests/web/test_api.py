@@ -225,7 +225,9 @@ def test_a_cancelled_job_stops_within_a_second_and_answers_what_it_found(studio,
         time.sleep(0.02)
     stopped_after = time.monotonic() - cancelled_at
     print(f"stopped {stopped_after * 1000:.0f} ms after the cancel")
-    assert stopped_after < 1.5
+    # The aim is a second in the release build; a build with the sanitizers
+    # runs the same work several times slower.
+    assert stopped_after < (6.0 if os.environ.get("VARNEL_SANITIZED") == "1" else 1.5)
     status, answer = reply
     assert status == 200 and answer["state"] == "cancelled", answer
     assert answer["report"].startswith("Cancelled: what was found until then")

@@ -8,18 +8,13 @@
 #include "record/choice_names.h"
 #include "record/design_request.h"
 #include "varnel/filter/analysis/processors.h"
+#include "tools/varnel_design/keyed_list.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
 namespace {
 
 constexpr const char* kToleranceExample = "L=5%,C=5%,R=1%";
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 template <class Number>
 std::optional<Number> wholeNumber(const std::string& text) {
@@ -143,27 +138,6 @@ std::string touchstoneProblem(const std::string& path, const std::vector<OutputR
 
 constexpr const char* kQualityExample = "L=80,C=500";
 constexpr const char* kSeriesResistanceExample = "L=2.5,C=50m";
-
-// Calls `read` with the kind ("l" or "c") and the value text of every item
-// of "L=..,C=.."; the first problem it names, or "KIND is given twice".
-template <class Read>
-std::string readPerKind(const std::string& list, const char* option, Read&& read) {
-    std::string seen;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        const auto comma = std::min(list.find(',', start), list.size());
-        const std::string item = list.substr(start, comma - start);
-        const auto equals = item.find('=');
-        const std::string kind = lowered(item.substr(0, equals));
-        if (const std::string problem = read(kind, equals == std::string::npos ? "" : item.substr(equals + 1));
-            !problem.empty())
-            return problem;
-        if (seen.find(kind) != std::string::npos) return std::string(option) + ": " + kind + " is given twice";
-        seen += kind;
-        start = comma + 1;
-    }
-    return {};
-}
 
 // "L=80,C=500": constant Q; with "@FREQ" at the end the loss resistances
 // fixed to give those Q at FREQ.

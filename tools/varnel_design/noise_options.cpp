@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/varnel_design/keyed_list.h"
 #include "tools/varnel_design/quantity.h"
 
 namespace varnel::tools {
@@ -12,32 +13,17 @@ constexpr double kLargestVoltsPerRootHz = 1e-3;
 constexpr double kLargestAmpsPerRootHz = 1e-6;
 constexpr double kHighestBandHz = 1e9;
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // "en=10n,in=1p", each per root hertz; a density left out is none.
 std::string readOpAmp(const std::string& text, filter::OpAmpNoise& noise) {
     const std::string problem = std::string("--opamp-noise: allowed are en (V/\u221aHz, 0..1m) and in (A/\u221aHz, "
                                             "0..1u), such as ") + kOpAmpExample + ", not '" + text + "'";
-    std::string seen;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        const auto equals = item.find('=');
-        const std::string name = lowered(item.substr(0, equals));
-        if (equals == std::string::npos || (name != "en" && name != "in")) return problem;
-        const double value = parseQuantity(item.substr(equals + 1), kNoUnit).value_or(-1);
+    return readPerKind(text, "--opamp-noise", [&](const std::string& name, const std::string& valueText) {
+        if (name != "en" && name != "in") return problem;
+        const double value = parseQuantity(valueText, kNoUnit).value_or(-1);
         if (!(value >= 0 && value <= (name == "en" ? kLargestVoltsPerRootHz : kLargestAmpsPerRootHz))) return problem;
-        if (seen.find(name) != std::string::npos) return "--opamp-noise: " + name + " is given twice";
-        seen += name + ";";
         (name == "en" ? noise.voltsPerRootHz : noise.ampsPerRootHz) = value;
-        start = comma + 1;
-    }
-    return {};
+        return std::string();
+    });
 }
 
 }  // namespace

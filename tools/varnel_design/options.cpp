@@ -16,6 +16,7 @@
 #include "record/design_request.h"
 #include "varnel/filter/approximation/approximation.h"
 #include "tools/varnel_design/analysis_options.h"
+#include "tools/varnel_design/keyed_list.h"
 #include "tools/varnel_design/output_table.h"
 #include "tools/varnel_design/quantity.h"
 
@@ -58,12 +59,6 @@ constexpr std::array<const char*, 8> kActiveOnly{"--equal",    "--value", "--sec
 constexpr std::array<const char*, 3> kChainOnly{"--equal", "--section-values", "--gain"};
 constexpr std::array<const char*, 3> kCascadeOnly{"--gbw", "--slew", "--cap-series"};
 constexpr std::array<std::string_view, 2> kVoltsPerMicrosecond{"V/us", "V/\u00b5s"};
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The words a choice is typed as, from its name table: "t", "pi".
 template <class Choice>
